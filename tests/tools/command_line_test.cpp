@@ -1,0 +1,162 @@
+// The asm6803 program itself: its options, exit status, the files it writes and the
+// ones it must not leave behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/tools/asm_test_support.h"
+#include "tools/asm6803/command_line.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(CommandLine, HelpDescribesTheToolAndSucceeds) {
+    ScratchFolder folder;
+    RunResult run = run_asm6803({"--help"}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    for (const char* topic : {"usage: asm6803", "--origin", "--size", "--map", "-I", "INCLUDE",
+                              "ASSERT", "FCC", "local", "$FF"}) {
+        EXPECT_NE(run.output.find(topic), std::string::npos) << topic;
+    }
+}
+
+TEST(CommandLine, BadCommandLinesExitWithTwo) {
+    ScratchFolder folder;
+    folder.write("ok.asm", " NOP\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"ok.asm"},                                // no -o
+        {"-o", "out.bin"},                         // no source
+        {"-o", "out.bin", "ok.asm", "other.asm"},  // two sources
+        {"--frobnicate", "-o", "out.bin", "ok.asm"},
+        {"--origin", "$C000", "-o", "out.bin", "ok.asm"},  // --size missing
+        {"--origin", "zz", "--size", "1", "-o", "out.bin", "ok.asm"},
+        {"--origin", "0xF000", "--size", "0x1001", "-o", "out.bin", "ok.asm"},  // past $FFFF
+        {"-o", "out.bin", "ok.asm", "-I"},  // -I without a folder
+    };
+    for (const auto& args : cases) {
+        RunResult run = run_asm6803(args, folder.path());
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_NE(run.errors.find("asm6803: "), std::string::npos) << shown;
+        EXPECT_FALSE(fs::exists(folder / "out.bin")) << shown;
+    }
+}
+
+TEST(CommandLine, NumbersInEveryNotation) {
+    const std::pair<const char*, long> cases[] = {
+        {"4096", 4096}, {"0x1000", 0x1000}, {"0X1f", 0x1F}, {"$C800", 0xC800}, {"0", 0}};
+    for (const auto& [text, value] : cases) {
+        std::optional<long> parsed = parse_number_argument(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(*parsed, value) << text;
+    }
+    for (const char* bad : {"", "$", "0x", "12k", "-5", "$-1", "C800"}) {
+        EXPECT_FALSE(parse_number_argument(bad).has_value()) << bad;
+    }
+}
+
+TEST(CommandLine, WindowFillsUnassembledBytesWithFF) {
+    ScratchFolder folder;
+    folder.write("rom.asm", " ORG $C004\n FCB 1,2\n ORG $C00F\n FCB 3\n");
+    RunResult run = run_asm6803({"--origin", "$C000", "--size", "16", "-o", "rom.bin", "rom.asm"},
+                                folder.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string image = read_file(folder / "rom.bin");
+    std::string expected(16, '\xFF');
+    expected[4] = 1;
+    expected[5] = 2;
+    expected[15] = 3;
+    EXPECT_EQ(image, expected);
+}
+
+TEST(CommandLine, WithoutWindowTheImageSpansTheAssembledBytes) {
+    ScratchFolder folder;
+    folder.write("code.asm", " ORG $14\n FCB 2\n ORG $10\n FCB 1\n RMB 100\n");
+    RunResult run = run_asm6803({"-o", "code.bin", "code.asm"}, folder.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file(folder / "code.bin"), std::string("\x01\xFF\xFF\xFF\x02", 5));
+}
+
+TEST(CommandLine, OverflowFailsAndLeavesNoImage) {
+    ScratchFolder folder;
+    folder.write("rom.asm", " ORG $C000\n NOP\n NOP\n LDX #0\n");
+    RunResult run = run_asm6803(
+        {"--origin", "0xC000", "--size", "3", "-o", "rom.bin", "--map", "rom.map", "rom.asm"},
+        folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("rom.asm:4: image overflows $C000-$C002: byte assembled at $C003"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(folder / "rom.bin"));
+    EXPECT_FALSE(fs::exists(folder / "rom.map"));
+}
+
+TEST(CommandLine, FailureRemovesTheImageOfAnEarlierRun) {
+    ScratchFolder folder;
+    folder.write("code.asm", " NOP\n");
+    ASSERT_EQ(
+        run_asm6803({"-o", "code.bin", "--map", "code.map", "code.asm"}, folder.path()).status, 0);
+    ASSERT_TRUE(fs::exists(folder / "code.bin"));
+    ASSERT_TRUE(fs::exists(folder / "code.map"));
+
+    folder.write("code.asm", " NOP\n LDAA UNDEFINED\n");
+    RunResult run = run_asm6803({"-o", "code.bin", "--map", "code.map", "code.asm"}, folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("code.asm:2: undefined symbol 'UNDEFINED'"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "code.bin"));
+    EXPECT_FALSE(fs::exists(folder / "code.map"));
+    // No temporary file is left either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+              3);  // code.asm, stdout.txt, stderr.txt
+}
+
+TEST(CommandLine, EveryErrorIsReportedAsFileLineMessage) {
+    ScratchFolder folder;
+    folder.write("bad.asm", " FROB\n NOP\n LDAA #999\n BRA FAR\n RMB 200\nFAR NOP\n");
+    RunResult run = run_asm6803({"-o", "bad.bin", "bad.asm"}, folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("bad.asm:1: unknown mnemonic 'FROB'\n"
+                              "bad.asm:3: value 999 ($3E7) too wide for an 8-bit immediate"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("bad.asm:4: branch out of range"), std::string::npos);
+    EXPECT_NE(run.errors.find("3 errors"), std::string::npos);
+}
+
+TEST(CommandLine, MissingSourceIsAnAssemblyError) {
+    ScratchFolder folder;
+    RunResult run = run_asm6803({"-o", "x.bin", "absent.asm"}, folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("absent.asm: cannot read the source file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "x.bin"));
+}
+
+TEST(CommandLine, IncludeFoldersFromTheCommandLine) {
+    ScratchFolder folder;
+    folder.write("src/main.asm", " INCLUDE \"defs.inc\"\n INCLUDE \"more.inc\"\n FCB A,B\n");
+    folder.write("first/defs.inc", "A EQU 1\n");
+    folder.write("second/defs.inc", "A EQU 99\n");
+    folder.write("second/more.inc", "B EQU 2\n");
+    RunResult run =
+        run_asm6803({"-I", "first", "-Isecond", "-o", "out.bin", "--map=out.map", "src/main.asm"},
+                    folder.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file(folder / "out.bin"), std::string("\x01\x02", 2));
+    EXPECT_EQ(read_file(folder / "out.map"), "A $0001\nB $0002\n");
+}
+
+TEST(CommandLine, IncludeCycleOnDisk) {
+    ScratchFolder folder;
+    folder.write("a.asm", " INCLUDE \"sub/b.inc\"\n");
+    folder.write("sub/b.inc", " INCLUDE \"../a.asm\"\n");
+    RunResult run = run_asm6803({"-o", "out.bin", "a.asm"}, folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("sub/b.inc:1: include cycle"), std::string::npos) << run.errors;
+}
+
+}  // namespace
