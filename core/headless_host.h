@@ -1,0 +1,19 @@
+// The host without a window, used by the tests and by zelmorand-run: it keeps the pause
+// state and records what the emulation asked of it.
+#pragma once
+
+#include <vector>
+
+struct HeadlessHost {
+    int paused = 0;
+    int frames_presented = 0;
+    int status_bar_updates = 0;
+    int tape_counter_refreshes = 0;
+    int tape_window_refreshes = 0;
+    std::vector<int> warnings;  // message numbers, in the order they were posted
+};
+
+extern HeadlessHost headless_host;
+
+// Forgets everything recorded and resumes the processor.
+void headless_host_reset();

@@ -1,0 +1,31 @@
+// The three ROM images of the machine: the 14K BASIC, the 8K BASIC and the monitor.
+// They are built from the firmware sources and embedded; an image file of the same name
+// and exact size in the working folder replaces one at the next cold start.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+enum class RomId { basic14k, basic8k, monitor };
+
+struct RomSymbol {
+    std::string_view name;
+    int value;
+};
+
+struct RomImage {
+    std::string_view file_name;  // "basic14k.rom", ...
+    int base;                     // first address it answers at
+    std::span<const std::uint8_t> builtin;
+    std::span<const RomSymbol> symbols;  // the assembler's symbol map of the built-in image
+};
+
+const RomImage& rom_image(RomId id);
+
+// The address of a symbol of the built-in image, or -1 when it has none of that name.
+int rom_symbol(RomId id, std::string_view name);
+
+// Copies the image in force into out (exactly the image's size): the file of the
+// working folder when it has the right size, else the built-in image.
+void read_rom_image(RomId id, std::span<std::uint8_t> out);

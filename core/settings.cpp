@@ -1,0 +1,4 @@
+#include "core/settings.h"
+
+Settings settings;
+std::string working_folder;

@@ -1,0 +1,1 @@
+* Floating-point package: conversions between numbers, whole numbers and text.

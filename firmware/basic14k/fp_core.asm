@@ -1,0 +1,1 @@
+* Floating-point package: arithmetic (+ - * /), loading and storing, comparison.
