@@ -1,0 +1,128 @@
+// The runner's command line: option values, the order of the actions, bad usage and
+// the escapes of TEXT arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/runner/runner_options.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, RunnerOptions& options, std::string& error) {
+    args.insert(args.begin(), "zelmorand-run");
+    return parse_runner_options(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(RunnerOptionsTest, DefaultsAreTheDesktopDefaults) {
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_EQ(options.basic_setting, 1);
+    EXPECT_EQ(options.ram_setting, 1);
+    EXPECT_EQ(options.speed_khz, 1000);
+    EXPECT_EQ(options.max_cycles, 1'000'000'000u);
+    EXPECT_TRUE(options.actions.empty());
+    EXPECT_FALSE(options.until_prompt);
+}
+
+TEST(RunnerOptionsTest, ReadsEveryOption) {
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--basic", "8k", "--ram", "16k", "--speed", "2500", "--tape", "a.k7",
+                       "--tape-writable", "--max-cycles", "123", "--screen", "--screenshot",
+                       "s.bmp", "--stats", "--stop-on-invalid", "--until-prompt"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.basic_setting, 0);
+    EXPECT_EQ(options.ram_setting, 0);
+    EXPECT_EQ(options.speed_khz, 2500);
+    EXPECT_EQ(options.tape_path, "a.k7");
+    EXPECT_TRUE(options.tape_writable);
+    EXPECT_EQ(options.max_cycles, 123u);
+    EXPECT_TRUE(options.screen);
+    EXPECT_EQ(options.screenshot_path, "s.bmp");
+    EXPECT_TRUE(options.stats);
+    EXPECT_TRUE(options.stop_on_invalid);
+    EXPECT_TRUE(options.until_prompt);
+}
+
+TEST(RunnerOptionsTest, KeepsTheActionsInTheirOrder) {
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--type-text", "10 GOTO 10\\nRUN\\n", "--cycles", "500000", "--press", "\\e",
+                       "--type", "list.bas", "--until-prompt"},
+                      options, error));
+    using Kind = RunnerAction::Kind;
+    ASSERT_EQ(options.actions.size(), 4u);
+    EXPECT_EQ(options.actions[0].kind, Kind::type_text);
+    EXPECT_EQ(options.actions[0].text, "10 GOTO 10\rRUN\r");
+    EXPECT_EQ(options.actions[1].kind, Kind::cycles);
+    EXPECT_EQ(options.actions[1].cycles, 500000u);
+    EXPECT_EQ(options.actions[2].kind, Kind::press);
+    EXPECT_EQ(options.actions[2].text, "\x1b");
+    EXPECT_EQ(options.actions[3].kind, Kind::type_file);
+    EXPECT_EQ(options.actions[3].text, "list.bas");
+}
+
+struct BadUsage {
+    std::vector<const char*> args;
+    const char* named;  // what the message must mention
+};
+
+void PrintTo(const BadUsage& c, std::ostream* os) {
+    for (const char* arg : c.args) *os << arg << " ";
+}
+
+class RunnerBadUsageTest : public ::testing::TestWithParam<BadUsage> {};
+
+TEST_P(RunnerBadUsageTest, IsRefusedWithAMessage) {
+    RunnerOptions options;
+    std::string error;
+    EXPECT_FALSE(parse(GetParam().args, options, error));
+    EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerBadUsageTest,
+    ::testing::Values(
+        BadUsage{{"--bogus"}, "--bogus"}, BadUsage{{"--basic", "12k"}, "12k"},
+        BadUsage{{"--ram", "48k"}, "48k"}, BadUsage{{"--speed", "99"}, "99"},
+        BadUsage{{"--speed", "10000"}, "10000"}, BadUsage{{"--speed", "fast"}, "fast"},
+        BadUsage{{"--cycles", "-1"}, "-1"}, BadUsage{{"--cycles", "12x"}, "12x"},
+        BadUsage{{"--cycles", "99999999999999999999999"}, "9999"},
+        BadUsage{{"--max-cycles", ""}, "--max-cycles"}, BadUsage{{"--cycles"}, "--cycles"},
+        BadUsage{{"--type"}, "--type"}, BadUsage{{"--tape-writable"}, "--tape"},
+        BadUsage{{"--tape", ""}, "--tape"}, BadUsage{{"--screenshot", ""}, "--screenshot"},
+        BadUsage{{"--type-text", "A\\q"}, "\\q"}, BadUsage{{"--press", "\\x4"}, "\\x"},
+        BadUsage{{"--press", "\\xg0"}, "\\x"}, BadUsage{{"--type-text", "A\\"}, "backslash"}));
+
+struct EscapeCase {
+    std::string text;
+    std::string decoded;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class RunnerTextTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RunnerTextTest, DecodesEscapes) {
+    std::string decoded;
+    std::string error;
+    ASSERT_TRUE(decode_runner_text(GetParam().text, decoded, error)) << error;
+    EXPECT_EQ(decoded, GetParam().decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerTextTest,
+                         ::testing::Values(EscapeCase{"PRINT 1", "PRINT 1"},
+                                           EscapeCase{"A\\nB", "A\rB"}, EscapeCase{"\\e", "\x1b"},
+                                           EscapeCase{"\\x03", "\x03"},
+                                           EscapeCase{"\\xC1\\xda", "\xc1\xda"},
+                                           EscapeCase{"\\x00", std::string(1, '\0')},
+                                           EscapeCase{"\\\\n", "\\n"}, EscapeCase{"C:\\\\", "C:\\"},
+                                           EscapeCase{"\\x41\\x42", "AB"}, EscapeCase{"", ""}));
+
+}  // namespace

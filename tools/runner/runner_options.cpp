@@ -1,0 +1,189 @@
+#include "tools/runner/runner_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr int kMinSpeedKhz = 100;
+constexpr int kMaxSpeedKhz = 9999;
+constexpr char kReturn = 13;
+constexpr char kEscape = 27;
+
+bool parse_count(std::string_view text, std::uint64_t& value) {
+    if (text.empty()) return false;
+    auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result == std::errc() && end == text.data() + text.size();
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+class ArgumentReader {
+  public:
+    ArgumentReader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+    bool done() const { return next_ >= argc_; }
+    std::string_view take() { return argv_[next_++]; }
+    // The value after option; false with a message when it is missing.
+    bool value(std::string_view option, std::string& out, std::string& error) {
+        if (done()) {
+            error = "option " + std::string(option) + " needs a value";
+            return false;
+        }
+        out = take();
+        return true;
+    }
+
+  private:
+    int argc_;
+    const char* const* argv_;
+    int next_ = 1;
+};
+
+bool parse_choice(std::string_view option, const std::string& value, std::string_view first,
+                  std::string_view second, int& out, std::string& error) {
+    // first selects setting 1, second setting 0
+    if (value == first) {
+        out = 1;
+    } else if (value == second) {
+        out = 0;
+    } else {
+        error = std::string(option) + " takes " + std::string(first) + " or " +
+                std::string(second) + ", not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool parse_cycles_value(std::string_view option, const std::string& value, std::uint64_t& out,
+                        std::string& error) {
+    if (parse_count(value, out)) return true;
+    error = std::string(option) + " takes a number of cycles, not '" + value + "'";
+    return false;
+}
+
+}  // namespace
+
+bool decode_runner_text(const std::string& text, std::string& decoded, std::string& error) {
+    decoded.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            decoded += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            error = "text ends with a lone backslash";
+            return false;
+        }
+        switch (text[i]) {
+            case 'n': decoded += kReturn; break;
+            case 'e': decoded += kEscape; break;
+            case '\\': decoded += '\\'; break;
+            case 'x': {
+                int high = i + 1 < text.size() ? hex_digit(text[i + 1]) : -1;
+                int low = i + 2 < text.size() ? hex_digit(text[i + 2]) : -1;
+                if (high < 0 || low < 0) {
+                    error = "\\x needs two hexadecimal digits";
+                    return false;
+                }
+                decoded += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default: error = std::string("unknown escape \\") + text[i]; return false;
+        }
+    }
+    return true;
+}
+
+bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& options,
+                          std::string& error) {
+    ArgumentReader args(argc, argv);
+    std::string value;
+    while (!args.done()) {
+        std::string_view option = args.take();
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--basic") {
+            if (!args.value(option, value, error) ||
+                !parse_choice(option, value, "14k", "8k", options.basic_setting, error)) {
+                return false;
+            }
+        } else if (option == "--ram") {
+            if (!args.value(option, value, error) ||
+                !parse_choice(option, value, "32k", "16k", options.ram_setting, error)) {
+                return false;
+            }
+        } else if (option == "--speed") {
+            if (!args.value(option, value, error)) return false;
+            std::uint64_t speed = 0;
+            if (!parse_count(value, speed) || speed < kMinSpeedKhz || speed > kMaxSpeedKhz) {
+                error = "--speed takes 100..9999 kHz, not '" + value + "'";
+                return false;
+            }
+            options.speed_khz = static_cast<int>(speed);
+        } else if (option == "--tape") {
+            if (!args.value(option, value, error)) return false;
+            if (value.empty()) {
+                error = "--tape needs a file name";
+                return false;
+            }
+            options.tape_path = value;
+        } else if (option == "--tape-writable") {
+            options.tape_writable = true;
+        } else if (option == "--type") {
+            if (!args.value(option, value, error)) return false;
+            options.actions.push_back({RunnerAction::Kind::type_file, value});
+        } else if (option == "--type-text" || option == "--press") {
+            if (!args.value(option, value, error)) return false;
+            RunnerAction action{
+                option == "--press" ? RunnerAction::Kind::press : RunnerAction::Kind::type_text,
+                {}};
+            if (!decode_runner_text(value, action.text, error)) {
+                error = std::string(option) + ": " + error;
+                return false;
+            }
+            options.actions.push_back(std::move(action));
+        } else if (option == "--cycles") {
+            RunnerAction action{RunnerAction::Kind::cycles, {}};
+            if (!args.value(option, value, error) ||
+                !parse_cycles_value(option, value, action.cycles, error)) {
+                return false;
+            }
+            options.actions.push_back(std::move(action));
+        } else if (option == "--until-prompt") {
+            options.until_prompt = true;
+        } else if (option == "--max-cycles") {
+            if (!args.value(option, value, error) ||
+                !parse_cycles_value(option, value, options.max_cycles, error)) {
+                return false;
+            }
+        } else if (option == "--screen") {
+            options.screen = true;
+        } else if (option == "--screenshot") {
+            if (!args.value(option, value, error)) return false;
+            if (value.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshot_path = value;
+        } else if (option == "--stats") {
+            options.stats = true;
+        } else if (option == "--stop-on-invalid") {
+            options.stop_on_invalid = true;
+        } else {
+            error = "unknown option '" + std::string(option) + "' (see --help)";
+            return false;
+        }
+    }
+    if (options.tape_writable && options.tape_path.empty()) {
+        error = "--tape-writable needs --tape FILE";
+        return false;
+    }
+    return true;
+}

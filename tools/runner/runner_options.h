@@ -1,0 +1,48 @@
+// The command line of zelmorand-run: machine choices, the actions in the order given,
+// how the run ends and what it prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunnerAction {
+    enum class Kind {
+        type_file,  // --type FILE: the keyboard simulation types the file
+        type_text,  // --type-text TEXT: it types the text (escapes decoded)
+        press,      // --press TEXT: one key into the port per tick, no waiting
+        cycles,     // --cycles N: run N cycles
+    };
+    Kind kind;
+    std::string text;          // file name, or decoded text
+    std::uint64_t cycles = 0;  // for Kind::cycles
+};
+
+struct RunnerOptions {
+    int basic_setting = 1;  // 0 = 8K BASIC and monitor, 1 = 14K BASIC
+    int ram_setting = 1;    // 0 = 16K, 1 = 32K
+    int speed_khz = 1000;
+    std::string tape_path;  // empty = no tape
+    bool tape_writable = false;
+    std::vector<RunnerAction> actions;
+    // Ends the run once all text is typed and the firmware waits for a key. Also the
+    // ending when the actions do not end with --cycles.
+    bool until_prompt = false;
+    std::uint64_t max_cycles = 1'000'000'000;
+    bool screen = false;
+    std::string screenshot_path;
+    bool stats = false;
+    bool stop_on_invalid = false;
+    bool help = false;
+};
+
+// Parses argv[1..argc-1]. Returns false with a one-line message in error on bad usage.
+bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& options,
+                          std::string& error);
+
+// Decodes a TEXT argument: "\n" Return (13), "\e" Escape (27), "\xHH" any code, "\\" a
+// backslash; every other byte stands for itself. False with a message on a bad escape.
+bool decode_runner_text(const std::string& text, std::string& decoded, std::string& error);
+
+// The text of --help.
+extern const char* const kRunnerUsage;

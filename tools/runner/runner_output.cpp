@@ -1,0 +1,24 @@
+#include "tools/runner/runner_output.h"
+
+#include "display/screen_reader.h"
+#include "display/screenshot.h"
+
+void print_screen(std::FILE* out) {
+    for (const std::string& row : screen_text_rows()) std::fprintf(out, "%s\n", row.c_str());
+}
+
+void print_stats(std::FILE* out, const RunResult& result) {
+    double mhz = result.host_seconds > 0
+                     ? static_cast<double>(result.cycles) / result.host_seconds / 1e6
+                     : 0.0;
+    std::fprintf(out, "cycles: %llu\n", static_cast<unsigned long long>(result.cycles));
+    std::fprintf(out, "instructions: %llu\n", static_cast<unsigned long long>(result.instructions));
+    std::fprintf(out, "host_seconds: %.6f\n", result.host_seconds);
+    std::fprintf(out, "emulated_mhz: %.3f\n", mhz);
+}
+
+bool write_screenshot(const std::string& path, std::string& error) {
+    if (write_bmp(path)) return true;
+    error = "cannot write the screenshot " + path;
+    return false;
+}

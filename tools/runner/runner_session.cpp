@@ -1,0 +1,289 @@
+#include "tools/runner/runner_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "core/headless_host.h"
+#include "core/host.h"
+#include "core/machine.h"
+#include "core/rom_images.h"
+#include "core/run_loop.h"
+#include "core/settings.h"
+#include "peripherals/keyboard_simulation.h"
+#include "peripherals/tape.h"
+
+namespace {
+
+constexpr int kRegKeyCode = 0x06;  // 0x8006
+constexpr int kRegKeyFlag = 0x07;  // 0x8007
+constexpr int kKeyWaiting = 0x80;
+constexpr int kIllegalOpcodeMessage = 35;
+// After a tick the processor may stand on the second instruction of the key-wait loop;
+// this many single steps are enough to bring a waiting firmware back to the loop's top.
+constexpr int kKeyWaitProbeSteps = 8;
+
+// The firmware's key-wait loops, by the symbol maps of the built-in images: every wait
+// for a key in the 14K BASIC goes through KEY_WAIT; the 8K BASIC and the monitor name
+// theirs with a prefix.
+std::vector<int> key_wait_addresses(int basic_setting) {
+    std::vector<int> addresses;
+    if (basic_setting == 1) {
+        if (int address = rom_symbol(RomId::basic14k, "KEY_WAIT"); address >= 0) {
+            addresses.push_back(address);
+        }
+        return addresses;
+    }
+    for (RomId id : {RomId::basic8k, RomId::monitor}) {
+        for (const RomSymbol& symbol : rom_image(id).symbols) {
+            if (symbol.name.ends_with("KEY_WAIT")) addresses.push_back(symbol.value);
+        }
+    }
+    return addresses;
+}
+
+bool file_readable(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    return std::ifstream(path, std::ios::binary).good();
+}
+
+// Mounts the tape for the cold start to reopen, as if the settings file had named it.
+void remember_tape(const RunnerOptions& options) {
+    tape = TapeImage{};
+    if (options.tape_path.empty()) return;
+    std::error_code error;
+    if (options.tape_writable && !std::filesystem::exists(options.tape_path, error)) {
+        std::ofstream blank(options.tape_path, std::ios::binary);  // a blank tape
+    }
+    std::size_t cut = options.tape_path.find_last_of('/');
+    tape.folder = cut == std::string::npos ? "" : options.tape_path.substr(0, cut + 1);
+    tape.file_name =
+        cut == std::string::npos ? options.tape_path : options.tape_path.substr(cut + 1);
+    tape.write_protected = options.tape_writable ? 0 : 1;
+}
+
+class Session {
+  public:
+    explicit Session(const RunnerOptions& options)
+        : options_(options), key_waits_(key_wait_addresses(options.basic_setting)) {}
+
+    RunResult run();
+
+  private:
+    enum class Stop { none, bound, invalid, abandoned };
+
+    std::uint64_t tick_budget() const {
+        return static_cast<std::uint64_t>(kTickMilliseconds) * options_.speed_khz;
+    }
+    Stop check() const;
+    Stop tick();
+    Stop partial_tick(std::uint64_t cycles);
+    Stop run_cycles_action(std::uint64_t cycles);
+    Stop press(const std::string& keys);
+    Stop type(const RunnerAction& action);
+    Stop wait_for_key_wait();
+    bool at_key_wait();
+    RunResult finish(Stop stop);
+
+    const RunnerOptions& options_;
+    std::vector<int> key_waits_;
+    std::uint64_t clock_ = 0;  // emulated time of the run, in cycles
+    std::uint64_t ticks_ = 0;
+    std::uint64_t typing_ticks_ = 0;
+    std::uint64_t start_cycles_ = 0;
+    std::uint64_t start_instructions_ = 0;
+    std::chrono::steady_clock::time_point start_time_;
+};
+
+Session::Stop Session::check() const {
+    if (options_.stop_on_invalid &&
+        std::find(headless_host.warnings.begin(), headless_host.warnings.end(),
+                  kIllegalOpcodeMessage) != headless_host.warnings.end()) {
+        return Stop::invalid;
+    }
+    if (clock_ >= options_.max_cycles) return Stop::bound;
+    return Stop::none;
+}
+
+// One tick of the timer. A tick cut short by an undefined opcode still lasts its 78 ms:
+// the next tick comes at its time, so the run's clock counts the whole budget.
+Session::Stop Session::tick() {
+    std::uint64_t before = machine.total_cycles;
+    bool paused = is_paused() != 0;
+    ++ticks_;
+    if (simulation_state() == SimulationState::running) ++typing_ticks_;
+    emulation_tick();
+    std::uint64_t spent = machine.total_cycles - before;
+    if (!paused && simulation_state() == SimulationState::idle) {
+        spent = std::max(spent, tick_budget());
+    }
+    clock_ += spent;
+    return check();
+}
+
+// The end of a --cycles action shorter than a tick.
+Session::Stop Session::partial_tick(std::uint64_t cycles) {
+    if (simulation_state() != SimulationState::idle || is_paused()) return tick();
+    std::uint64_t before = machine.total_cycles;
+    run_cycles(static_cast<int>(cycles));
+    clock_ += std::max(machine.total_cycles - before, cycles);
+    return check();
+}
+
+Session::Stop Session::run_cycles_action(std::uint64_t cycles) {
+    std::uint64_t end = clock_ + cycles;
+    while (clock_ < end) {
+        std::uint64_t left = end - clock_;
+        Stop stop = left >= tick_budget() ? tick() : partial_tick(left);
+        if (stop != Stop::none) return stop;
+    }
+    return Stop::none;
+}
+
+// Keys as a user presses them: into the port as key_to_port leaves them, one per tick.
+Session::Stop Session::press(const std::string& keys) {
+    for (char key : keys) {
+        machine.io[kRegKeyCode] = static_cast<std::uint8_t>(key);
+        machine.io[kRegKeyFlag] = kKeyWaiting;
+        if (Stop stop = tick(); stop != Stop::none) return stop;
+    }
+    return Stop::none;
+}
+
+bool Session::at_key_wait() {
+    auto waiting = [this] {
+        return (machine.io[kRegKeyFlag] & kKeyWaiting) == 0 &&
+               std::find(key_waits_.begin(), key_waits_.end(), machine.cpu.pc) != key_waits_.end();
+    };
+    for (int step = 0; step < kKeyWaitProbeSteps && !waiting(); ++step) {
+        if (is_paused()) return false;
+        std::uint64_t before = machine.total_cycles;
+        run_cycles(1);
+        clock_ += machine.total_cycles - before;
+    }
+    return waiting();
+}
+
+Session::Stop Session::wait_for_key_wait() {
+    if (key_waits_.empty()) return Stop::none;  // nothing to wait for
+    for (;;) {
+        if (Stop stop = check(); stop != Stop::none) return stop;
+        if (at_key_wait()) return Stop::none;
+        if (Stop stop = tick(); stop != Stop::none) return stop;
+    }
+}
+
+Session::Stop Session::type(const RunnerAction& action) {
+    if (Stop stop = wait_for_key_wait(); stop != Stop::none) return stop;
+    if (action.kind == RunnerAction::Kind::type_file) {
+        simulation_file_path = action.text;
+        load_text_file();
+    } else {
+        load_clipboard_text(action.text);
+    }
+    start_simulation();
+    while (simulation_state() != SimulationState::idle) {
+        if (Stop stop = tick(); stop != Stop::none) return stop;
+    }
+    return keyboard_simulation.abandoned ? Stop::abandoned : Stop::none;
+}
+
+RunResult Session::run() {
+    start_time_ = std::chrono::steady_clock::now();
+    start_cycles_ = machine.total_cycles;
+    start_instructions_ = machine.total_instructions;
+
+    Stop stop = Stop::none;
+    for (const RunnerAction& action : options_.actions) {
+        switch (action.kind) {
+            case RunnerAction::Kind::type_file:
+            case RunnerAction::Kind::type_text: stop = type(action); break;
+            case RunnerAction::Kind::press: stop = press(action.text); break;
+            case RunnerAction::Kind::cycles: stop = run_cycles_action(action.cycles); break;
+        }
+        if (stop != Stop::none) break;
+    }
+    bool ends_with_cycles =
+        !options_.actions.empty() && options_.actions.back().kind == RunnerAction::Kind::cycles;
+    if (stop == Stop::none && (options_.until_prompt || !ends_with_cycles)) {
+        stop = wait_for_key_wait();
+    }
+    return finish(stop);
+}
+
+RunResult Session::finish(Stop stop) {
+    RunResult result;
+    result.ran = true;
+    result.ticks = ticks_;
+    result.typing_ticks = typing_ticks_;
+    result.cycles = machine.total_cycles - start_cycles_;
+    result.instructions = machine.total_instructions - start_instructions_;
+    result.host_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_time_).count();
+    char line[96];
+    switch (stop) {
+        case Stop::none: break;
+        case Stop::bound:
+            result.exit_status = kExitCycleBound;
+            std::snprintf(line, sizeof line, "the cycle bound of %llu cycles was reached",
+                          static_cast<unsigned long long>(options_.max_cycles));
+            result.message = line;
+            break;
+        case Stop::abandoned:
+            result.exit_status = kExitCycleBound;
+            std::snprintf(line, sizeof line,
+                          "typing abandoned: the firmware did not reach 0x%04x within %d cycles",
+                          kKeyWaitAddress, kSimulationWaitCycles);
+            result.message = line;
+            break;
+        case Stop::invalid: {
+            int address = (machine.cpu.pc - 1) & 0xFFFF;
+            std::snprintf(line, sizeof line, "undefined opcode 0x%02x at 0x%04x", bus_read(address),
+                          address);
+            result.exit_status = kExitInvalidOpcode;
+            result.message = line;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+RunResult run_machine(const RunnerOptions& options) {
+    for (const RunnerAction& action : options.actions) {
+        if (action.kind == RunnerAction::Kind::type_file && !file_readable(action.text)) {
+            return {kExitUsage, "cannot read the text file " + action.text};
+        }
+    }
+
+    settings = Settings{};
+    settings.basic_setting = options.basic_setting;
+    settings.ram_setting = options.ram_setting;
+    settings.speed_khz = options.speed_khz;
+    settings.stop_on_invalid_opcode = options.stop_on_invalid ? 1 : 0;
+    working_folder.clear();  // the current folder: its ROM image files are honoured
+    headless_host_reset();
+    stop_simulation();
+    keyboard_simulation.burst_limit = kBurstOneLine;
+    remember_tape(options);
+
+    machine_cold_start();
+    if (!options.tape_path.empty() && !tape.loaded) {
+        return {kExitUsage, "cannot read the tape " + options.tape_path};
+    }
+
+    RunResult result = Session(options).run();
+    if (tape.loaded && tape.dirty && tape_save_back() != 0) {
+        std::string tape_message = "cannot write the tape back to " + options.tape_path;
+        if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
+        result.message =
+            result.message.empty() ? tape_message : result.message + "; " + tape_message;
+    }
+    return result;
+}

@@ -1,0 +1,45 @@
+// The help text of zelmorand-run.
+#include "tools/runner/runner_options.h"
+
+const char* const kRunnerUsage = R"(Usage: zelmorand-run [OPTION]... [ACTION]... [--until-prompt]
+
+Cold-starts the emulated Proteus III without a window, runs it in 78 ms ticks as the
+desktop program does, performs the actions in the order given and prints what was asked.
+
+Machine:
+  --basic 14k|8k        firmware (default 14k)
+  --ram 16k|32k         installed RAM (default 32k)
+  --speed KHZ           processor speed, 100..9999 kHz (default 1000)
+  --tape FILE.k7        mount a K7 tape image (write protected)
+  --tape-writable       let the machine write to the tape; a missing FILE becomes a
+                        blank tape, and a modified tape is written back at the end
+  --stop-on-invalid     end the run at the first undefined opcode
+
+Actions, in order:
+  --type FILE           type a text file through the keyboard simulation
+  --type-text TEXT      type TEXT through the keyboard simulation
+  --press TEXT          put the keys of TEXT into the keyboard port, one per tick,
+                        without waiting for the firmware (BREAK is "\e"); keys
+                        pressed while the firmware starts up are lost: let it
+                        start with --cycles N first
+  --cycles N            run N emulated cycles
+  In TEXT, \n is Return (13), \e Escape (27), \xHH the code HH, \\ a backslash.
+  Typed text ends at a \x00. Before each typing the machine runs until its firmware
+  waits for a key.
+
+End of the run:
+  --until-prompt        once all text is typed and the firmware waits for a key (also
+                        the default when the last action is not --cycles)
+  --max-cycles N        bound on every run (default 1000000000)
+
+Output:
+  --screen              print the 16 screen rows as UTF-8 text
+  --screenshot FILE     write the screen as a BMP file
+  --stats               print cycles, instructions, host_seconds and emulated_mhz on
+                        standard error
+  --help                show this text
+
+Exit status: 0 done, 2 bad usage or a file that cannot be read or written, 3 the cycle
+bound was reached first (or the typing was abandoned because the firmware did not wait
+for a key), 4 an undefined opcode was met under --stop-on-invalid.
+)";
