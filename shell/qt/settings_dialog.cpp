@@ -1,0 +1,250 @@
+#include "shell/qt/settings_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <array>
+
+#include "core/host.h"
+#include "core/machine.h"
+#include "core/settings.h"
+#include "shell/qt/dialog_units.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/message_boxes.h"
+#include "shell/qt/start_up.h"
+
+namespace {
+
+constexpr int kCaption = 80;
+// Longest zoom a field takes: three digits, as the settings file keeps them.
+constexpr int kZoomFieldDigits = 3;
+
+enum class Kind { group, radio, edit, label, push, check };
+
+struct Control {
+    int id;
+    Kind kind;
+    int x, y, width, height;
+    const char* text;  // the window's own text, or nullptr
+    int message;       // the catalogue's text, or 0
+};
+
+constexpr std::array<Control, 34> kControls = {{
+    {kIdLanguageGroup, Kind::group, 5, 10, 50, 39, nullptr, 81},
+    {kIdFrench, Kind::radio, 10, 22, 39, 10, nullptr, 82},
+    {kIdEnglish, Kind::radio, 10, 32, 39, 10, nullptr, 83},
+    {kIdProcessorGroup, Kind::group, 60, 10, 130, 39, nullptr, 88},
+    {kIdSpeed, Kind::edit, 65, 22, 22, 10, nullptr, 0},
+    {kIdSpeedUnit, Kind::label, 89, 23, 16, 8, "kHz", 0},
+    {kIdSpeedHalve, Kind::push, 114, 22, 12, 10, "<<", 0},
+    {kIdSpeedDown, Kind::push, 126, 22, 12, 10, "<", 0},
+    {kIdSpeedNormal, Kind::push, 138, 22, 22, 10, "100%", 0},
+    {kIdSpeedUp, Kind::push, 160, 22, 12, 10, ">", 0},
+    {kIdSpeedDouble, Kind::push, 172, 22, 12, 10, ">>", 0},
+    {kIdStopOnInvalid, Kind::check, 65, 36, 120, 10, nullptr, 89},
+    {kIdRamGroup, Kind::group, 5, 55, 50, 45, "RAM", 0},
+    {kIdRam16K, Kind::radio, 10, 67, 39, 10, "16K", 0},
+    {kIdRam32K, Kind::radio, 10, 77, 39, 10, "32K", 0},
+    {kIdRam48K, Kind::radio, 10, 87, 39, 10, "48K", 0},
+    {kIdBasicGroup, Kind::group, 5, 105, 50, 35, "BASIC", 0},
+    {kIdBasic8K, Kind::radio, 10, 117, 39, 10, " 8K", 0},
+    {kIdBasic14K, Kind::radio, 10, 127, 39, 10, "14K", 0},
+    {kIdZoomGroup, Kind::group, 60, 55, 130, 65, nullptr, 95},
+    {kIdWidthLabel, Kind::label, 75, 70, 28, 8, nullptr, 96},
+    {kIdZoomWidth, Kind::edit, 105, 69, 18, 10, nullptr, 0},
+    {kIdWidthUnit, Kind::label, 125, 70, 56, 8, nullptr, 97},
+    {kIdHeightLabel, Kind::label, 75, 85, 28, 8, nullptr, 98},
+    {kIdZoomHeight, Kind::edit, 105, 84, 18, 10, nullptr, 0},
+    {kIdHeightUnit, Kind::label, 125, 85, 56, 8, nullptr, 99},
+    {kIdZoom50, Kind::push, 67, 102, 25, 10, " 50%", 0},
+    {kIdZoom100, Kind::push, 97, 102, 25, 10, "100%", 0},
+    {kIdZoom150, Kind::push, 127, 102, 25, 10, "150%", 0},
+    {kIdZoom200, Kind::push, 157, 102, 25, 10, "200%", 0},
+    {kIdCancel, Kind::push, 5, 145, 55, 15, nullptr, 78},
+    {kIdRestoreDefaults, Kind::push, 60, 125, 130, 15, nullptr, 77},
+    {kIdApply, Kind::push, 65, 145, 60, 15, nullptr, 76},
+    {kIdOk, Kind::push, 130, 145, 60, 15, nullptr, 79},
+}};
+
+QWidget* make_control(const Control& control, QWidget* parent) {
+    QString text = control.text != nullptr ? QString::fromLatin1(control.text) : QString();
+    switch (control.kind) {
+        case Kind::group: return new QGroupBox(text, parent);
+        case Kind::radio: return new QRadioButton(text, parent);
+        case Kind::check: return new QCheckBox(text, parent);
+        case Kind::push: return new QPushButton(text, parent);
+        case Kind::label: return new QLabel(text, parent);
+        case Kind::edit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setAlignment(Qt::AlignRight);
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
+void set_text(QWidget* widget, const QString& text) {
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    }
+}
+
+// Checks the button of the group that stands for choice (first_id + choice), or none.
+void select(QButtonGroup* group, int first_id, int choice) {
+    if (QAbstractButton* button = group->button(first_id + choice)) {
+        button->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+    group->setExclusive(true);
+}
+
+int choice_of(const QButtonGroup* group, int first_id) {
+    int id = group->checkedId();
+    return id < 0 ? -1 : id - first_id;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(MainWindow& main_window)
+    : QDialog(&main_window, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      main_window_(main_window) {
+    setObjectName(QStringLiteral("zelmorandoptions"));
+    DialogUnits units(font());
+    language_ = new QButtonGroup(this);
+    ram_ = new QButtonGroup(this);
+    basic_ = new QButtonGroup(this);
+
+    for (const Control& control : kControls) {
+        QWidget* widget = make_control(control, this);
+        widget->setObjectName(QStringLiteral("id%1").arg(control.id));
+        widget->setGeometry(units.rect(control.x, control.y, control.width, control.height));
+        controls_[control.id] = widget;
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            int id = control.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { button_clicked(id); });
+        }
+    }
+    for (int id : {kIdFrench, kIdEnglish}) {
+        language_->addButton(qobject_cast<QAbstractButton*>(control(id)), id);
+    }
+    for (int id : {kIdRam16K, kIdRam32K, kIdRam48K}) {
+        ram_->addButton(qobject_cast<QAbstractButton*>(control(id)), id);
+    }
+    for (int id : {kIdBasic8K, kIdBasic14K}) {
+        basic_->addButton(qobject_cast<QAbstractButton*>(control(id)), id);
+    }
+    control(kIdRam48K)->setEnabled(false);
+    qobject_cast<QPushButton*>(control(kIdOk))->setDefault(true);
+    qobject_cast<QLineEdit*>(control(kIdZoomWidth))->setMaxLength(kZoomFieldDigits);
+    qobject_cast<QLineEdit*>(control(kIdZoomHeight))->setMaxLength(kZoomFieldDigits);
+    units.place_window(*this, &main_window, 30, 20, 195, 165);
+    setFixedSize(size());
+
+    // A window the user resized by dragging is reflected in the zoom, even if the
+    // window is then cancelled.
+    main_window_.zoom_from_window();
+    show_form(form_from_settings());
+    set_settings_texts();
+}
+
+QWidget* SettingsDialog::control(int id) const {
+    auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void SettingsDialog::set_settings_texts() {
+    setWindowTitle(message(kCaption));
+    for (const Control& control : kControls) {
+        if (control.message != 0) set_text(this->control(control.id), message(control.message));
+    }
+}
+
+SettingsForm SettingsDialog::read_form() const {
+    SettingsForm form;
+    form.language = language_->checkedId() == kIdEnglish ? 1 : 0;
+    form.speed = qobject_cast<QLineEdit*>(control(kIdSpeed))->text().toStdString();
+    form.stop_on_invalid = qobject_cast<QCheckBox*>(control(kIdStopOnInvalid))->isChecked();
+    form.ram_choice = choice_of(ram_, kIdRam16K);
+    form.basic_choice = choice_of(basic_, kIdBasic8K);
+    form.zoom_width = qobject_cast<QLineEdit*>(control(kIdZoomWidth))->text().toStdString();
+    form.zoom_height = qobject_cast<QLineEdit*>(control(kIdZoomHeight))->text().toStdString();
+    return form;
+}
+
+void SettingsDialog::show_form(const SettingsForm& form) {
+    select(language_, kIdFrench, form.language);
+    qobject_cast<QLineEdit*>(control(kIdSpeed))->setText(QString::fromStdString(form.speed));
+    qobject_cast<QCheckBox*>(control(kIdStopOnInvalid))->setChecked(form.stop_on_invalid);
+    select(ram_, kIdRam16K, form.ram_choice);
+    select(basic_, kIdBasic8K, form.basic_choice);
+    qobject_cast<QLineEdit*>(control(kIdZoomWidth))
+        ->setText(QString::fromStdString(form.zoom_width));
+    qobject_cast<QLineEdit*>(control(kIdZoomHeight))
+        ->setText(QString::fromStdString(form.zoom_height));
+}
+
+void SettingsDialog::button_clicked(int id) {
+    switch (id) {
+        case kIdSpeedHalve:
+        case kIdSpeedDown:
+        case kIdSpeedNormal:
+        case kIdSpeedUp:
+        case kIdSpeedDouble: {
+            auto* speed = qobject_cast<QLineEdit*>(control(kIdSpeed));
+            int value = read_field_number(speed->text().toStdString());
+            speed->setText(QString::number(speed_after_button(id, value)));
+            break;
+        }
+        case kIdZoom50:
+        case kIdZoom100:
+        case kIdZoom150:
+        case kIdZoom200: {
+            QString percent = QString::number(zoom_button_percent(id));
+            qobject_cast<QLineEdit*>(control(kIdZoomWidth))->setText(percent);
+            qobject_cast<QLineEdit*>(control(kIdZoomHeight))->setText(percent);
+            break;
+        }
+        case kIdRestoreDefaults: show_form(default_form()); break;
+        case kIdCancel: reject(); break;
+        case kIdApply:
+            apply();
+            set_settings_texts();
+            break;
+        case kIdOk:
+            apply();
+            accept();
+            break;
+        default: break;
+    }
+}
+
+void SettingsDialog::apply() {
+    MachineChoice choice = take_settings_form(read_form());
+    main_window_.apply_window_zoom();
+    use_language_for_qt_texts(settings.language);
+    if (choice.differs && ask_confirmation(kRebootQuestionMessage) == 1) {
+        settings.ram_setting = choice.ram_setting;
+        settings.basic_setting = choice.basic_setting;
+        machine_cold_start();
+    }
+    update_status_bar();
+}
+
+void run_settings_window(MainWindow& main_window) {
+    SettingsDialog dialog(main_window);
+    dialog.exec();
+}
