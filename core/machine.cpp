@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "display/terminal.h"
 #include "peripherals/key_map.h"
+#include "peripherals/key_queue.h"
 #include "peripherals/tape.h"
 
 Machine machine;
@@ -76,6 +77,7 @@ void machine_cold_start() {
     machine.ram_size = settings.ram_setting == 0 ? 0x4000 : 0x8000;
     map_rom_window();
     build_key_table();
+    key_queue_clear();
     machine.memory.fill(0);
     machine.io.fill(0xFF);
     tape_load(0);

@@ -26,10 +26,14 @@ void build_key_table() {
     }
 }
 
+int key_code(int key, int modifier_index) {
+    return key_table.codes[(key & 0xFF) * kKeyColumns + column_of(modifier_index)];
+}
+
 void key_to_port(int key, int modifier_index) {
     machine.io[kRegKeyCode] = 0;
     machine.io[kRegKeyFlag] &= static_cast<std::uint8_t>(~kKeyWaiting);
-    int code = key_table.codes[(key & 0xFF) * kKeyColumns + column_of(modifier_index)];
+    int code = key_code(key, modifier_index);
     if (code != 0) {
         machine.io[kRegKeyCode] = static_cast<std::uint8_t>(code);
         machine.io[kRegKeyFlag] = kKeyWaiting;

@@ -33,6 +33,10 @@ extern KeyTable key_table;
 // Rebuilds key_table from DefaultKeyMap (every cold start).
 void build_key_table();
 
+// The machine code of a key with a modifier index (as key_to_port looks it up); 0 when
+// the key gives nothing.
+int key_code(int key, int modifier_index);
+
 // A key press: withdraws any key waiting in the port, then puts the key's code there if
 // it has one. Only the low 8 bits of key count. Modifier indexes 5..7 (left Ctrl held
 // together with Shift or right Ctrl) read the left Ctrl column: left Ctrl wins. Any

@@ -16,6 +16,7 @@
 #include "display/frame_buffer.h"
 #include "display/qt/frame_view.h"
 #include "peripherals/key_map.h"
+#include "peripherals/key_queue.h"
 #include "peripherals/tape.h"
 #include "shell/menu_table.h"
 #include "shell/message_catalogue.h"
@@ -63,7 +64,10 @@ MainWindow::MainWindow() {
 
     timer_.setInterval(kTickMilliseconds);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [] { emulation_tick(); });
+    connect(&timer_, &QTimer::timeout, this, [] {
+        key_queue_tick();
+        emulation_tick();
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -207,7 +211,7 @@ void MainWindow::open_help_window() {
     window->show();
 }
 
-void MainWindow::key_down(int virtual_key, int modifier_index) {
+void MainWindow::key_down(int virtual_key, int modifier_index, bool auto_repeat) {
     switch (virtual_key) {
         case vk::kPause: set_pause(1 - shell.paused); break;
         case vk::kPrior: set_full_screen(1); break;
@@ -218,7 +222,7 @@ void MainWindow::key_down(int virtual_key, int modifier_index) {
             clear_frame();
             machine_cold_start();
             break;
-        default: key_to_port(virtual_key, modifier_index); break;
+        default: key_press(virtual_key, modifier_index, auto_repeat); break;
     }
 }
 
@@ -230,7 +234,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     int modifiers = keyboard_.modifier_index(*event);
     keyboard_.key_pressed(*event);
-    key_down(virtual_key_of(*event), modifiers);
+    key_down(virtual_key_of(*event), modifiers, event->isAutoRepeat());
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -43,7 +43,7 @@ class MainWindow : public QMainWindow {
     void run_command(int command);
     // A key press in Windows virtual-key numbering with the modifier index 0..7: the
     // shortcut keys act here, every other key goes to the emulated keyboard.
-    void key_down(int virtual_key, int modifier_index);
+    void key_down(int virtual_key, int modifier_index, bool auto_repeat = false);
 
     // The warning box for message n; a warning that comes while one is shown is lost.
     void show_warning(int n);

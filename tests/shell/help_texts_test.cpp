@@ -90,8 +90,7 @@ std::string shown_code(int code) {
     if (code == 0x20) return "esp";
     if (code > 0x20 && code < 0x60) return std::string(1, static_cast<char>(code));
     if (code >= 0xC1 && code <= 0xDA) return std::string(1, static_cast<char>(code - 0xC1 + 'a'));
-    if (code >= 0x01 && code <= 0x1A)
-        return "^" + std::string(1, static_cast<char>(code - 1 + 'A'));
+    if (code >= 0x01 && code <= 0x1A) return {'^', static_cast<char>(code - 1 + 'A')};
     return "~";
 }
 

@@ -145,9 +145,11 @@ class KeyboardTest : public QObject {
         QVERIFY(window.keyboard().left_ctrl());
         send_key(target, QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier, 56);
         QCOMPARE(int(machine.io[6]), 0x02);
+        machine.io[7] = 0;  // the machine takes the key before the next press
         send_key(target, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, kLeftCtrl);
         send_key(target, QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, 56);
         QCOMPARE(int(machine.io[6]), 0x42);
+        machine.io[7] = 0;
 
         // A release that went to another window: the next key without Ctrl is plain.
         send_key(target, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, kRightCtrl);
