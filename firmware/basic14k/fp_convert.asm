@@ -1,1 +1,681 @@
 * Floating-point package: conversions between numbers, whole numbers and text.
+*
+* Decimal scaling works on 40-bit mantissas (FP_MULX, FP_DIVX) with the
+* powers of ten up to 1E13, which are exact, so that text read or written
+* is rounded once, at the end, from a value 8 bits more precise.
+
+SCALE_LEFT  EQU $B4            ; decimal exponent still to apply
+FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
+
+* ---------------------------------------------------------------------
+* FP_FROMU: FAC = D taken as unsigned. FP_FROMD: FAC = D taken as signed.
+* Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_FROMU
+        CLR FAC_SGN
+        BRA FROM_MAGNITUDE
+FP_FROMD
+        STAA FAC_SGN
+        TSTA
+        BPL FROM_MAGNITUDE
+        COMA
+        COMB
+        ADDD #1
+*       falls into FROM_MAGNITUDE
+
+* FROM_MAGNITUDE: FAC = D (unsigned), keeping FAC's sign.
+FROM_MAGNITUDE
+        LDX #0
+        STX FAC_M2
+        STX FAC_EXT
+        STD FAC_M0
+        BEQ .zero
+        LDAB #128+16
+        TSTA
+        BNE .bits
+        LDAA FAC_M1             ; high byte 0: a whole byte up
+        STAA FAC_M0
+        CLR FAC_M1
+        LDAB #128+8
+        TSTA
+.bits   BMI .store
+.bit    DECB
+        ASL FAC_M1
+        ROLA
+        BPL .bit
+        STAA FAC_M0
+.store  STAB FAC_EXP
+        RTS
+.zero   JMP FP_ZERO
+
+* ---------------------------------------------------------------------
+* FP_TOINT: D = INT(FAC), which must lie in -32768..32767.
+* FP_TOADDR: D = INT(FAC) in -32768..65535, a negative n giving 65536+n.
+* Otherwise both leave by ERR_ILLQTY. FAC becomes INT(FAC).
+* Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_TOINT
+        BSR TO_WHOLE
+        BEQ .done
+        STD CNV_V0
+        LDAA FAC_SGN
+        BMI TO_NEGATIVE
+        LDAA CNV_V0
+        BMI TO_ILLEGAL
+        LDD CNV_V0
+.done   RTS
+
+FP_TOADDR
+        BSR TO_WHOLE
+        BEQ .done
+        STD CNV_V0
+        LDAA FAC_SGN
+        BMI TO_NEGATIVE
+        LDD CNV_V0
+.done   RTS
+
+* TO_NEGATIVE: D = -(CNV_V0), which must be 1..32768.
+TO_NEGATIVE
+        LDD CNV_V0
+        SUBD #1
+        BMI TO_ILLEGAL
+        COMA
+        COMB
+        RTS
+TO_ILLEGAL
+        JMP ERR_ILLQTY
+
+* TO_WHOLE: FAC = INT(FAC); D = its magnitude, which must be below 65536
+* (else ERR_ILLQTY); flags of D = 0.
+TO_WHOLE
+        JSR FP_INT
+        LDAB FAC_EXP
+        BEQ .zero
+        CMPB #128+16
+        BHI TO_ILLEGAL
+        LDAB #128+16
+        SUBB FAC_EXP            ; B = places to shift right
+        CMPB #8
+        BLO .bits
+        SUBB #8
+        LDX #0
+        ABX
+        LDAB FAC_M0
+        CLRA
+        BRA .shift
+.bits   LDX #0
+        ABX
+        LDD FAC_M0
+.shift  CPX #0
+        BEQ .done
+.bit    LSRD
+        DEX
+        BNE .bit
+.done   SUBD #0
+        RTS
+.zero   CLRA
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_FIN: reads a number at X: spaces, an optional sign, digits with an
+* optional point, then an optional E with an optional sign and digits
+* (E or e; an E not followed by a digit is not part of the number). FAC = its
+* value, X = the first character after it, carry clear. With no digit
+* there: FAC = 0, X unchanged, carry set. ERR_OVERFLOW when too large;
+* too small gives 0. Up to 11 significant digits count, the others are
+* taken as 0. Changes A, B.
+* ---------------------------------------------------------------------
+FP_FIN
+        STX FIN_START
+        LDD #0
+        STD FIN_SIGN            ; FIN_SIGN, FIN_POINT
+        STD FIN_DIGITS          ; FIN_DIGITS, FIN_DEXP
+        STD FIN_EXPV            ; FIN_EXPV, FIN_ESIGN
+        STD FAC_M0              ; the digits, a 40-bit whole number
+        STD FAC_M2
+        STAA FAC_EXT
+        STAA FAC_SGN
+.space  LDAA 0,X
+        CMPA #' '
+        BNE .sign
+        INX
+        BRA .space
+.sign   CMPA #'-'
+        BNE .plus
+        COM FIN_SIGN
+        BRA .signed
+.plus   CMPA #'+'
+        BNE .mantissa
+.signed INX
+.mantissa
+        LDAA 0,X
+        CMPA #'.'
+        BEQ .point
+        SUBA #'0'
+        CMPA #9
+        BHI .end_digits
+        INX
+        STAA FIN_CARRY
+        LDAB #1
+        STAB FIN_DIGITS
+        LDAB FAC_M0
+        CMPB #$19               ; N x 10 + 9 would pass 40 bits
+        BHS .full
+        LDAA FAC_EXT            ; N = N x 10 + digit
+        LDAB #10
+        MUL
+        ADDB FIN_CARRY
+        ADCA #0
+        STAB FAC_EXT
+        STAA FIN_CARRY
+        LDAA FAC_M3
+        LDAB #10
+        MUL
+        ADDB FIN_CARRY
+        ADCA #0
+        STAB FAC_M3
+        STAA FIN_CARRY
+        LDAA FAC_M2
+        LDAB #10
+        MUL
+        ADDB FIN_CARRY
+        ADCA #0
+        STAB FAC_M2
+        STAA FIN_CARRY
+        LDAA FAC_M1
+        LDAB #10
+        MUL
+        ADDB FIN_CARRY
+        ADCA #0
+        STAB FAC_M1
+        STAA FIN_CARRY
+        LDAA FAC_M0
+        LDAB #10
+        MUL
+        ADDB FIN_CARRY
+        STAB FAC_M0
+        LDAB FIN_POINT
+        BEQ .mantissa
+        LDAB FIN_DEXP           ; a fraction digit: one place down
+        CMPB #-100
+        BLE .mantissa
+        DEC FIN_DEXP
+        BRA .mantissa
+.full   LDAB FIN_POINT          ; a whole digit past the precision:
+        BNE .mantissa           ; one place up
+        LDAB FIN_DEXP
+        CMPB #100
+        BGE .mantissa
+        INC FIN_DEXP
+        BRA .mantissa
+.point  LDAB FIN_POINT
+        BNE .end_digits
+        INC FIN_POINT
+        INX
+        BRA .mantissa
+.end_digits
+        LDAB FIN_DIGITS
+        BNE .exponent
+        LDX FIN_START
+        JSR FP_ZERO
+        SEC
+        RTS
+.exponent
+        STX FIN_PTR
+        LDAA 0,X
+        CMPA #'E'
+        BEQ .e
+        CMPA #'e'
+        BNE .scale
+.e      INX
+        LDAA 0,X
+        CMPA #'+'
+        BEQ .esign
+        CMPA #'-'
+        BNE .edigit
+        COM FIN_ESIGN
+.esign  INX
+        LDAA 0,X
+.edigit SUBA #'0'
+        CMPA #9
+        BHI .no_exponent
+.eloop  INX
+        STAA FIN_CARRY
+        LDAA FIN_EXPV
+        CMPA #20                ; far out of range already: stays there
+        BLO .eadd
+        LDAA #199
+        STAA FIN_EXPV
+        BRA .enext
+.eadd   LDAB #10
+        MUL
+        ADDB FIN_CARRY
+        STAB FIN_EXPV
+.enext  LDAA 0,X
+        SUBA #'0'
+        CMPA #9
+        BLS .eloop
+        STX FIN_PTR
+        BRA .scale
+.no_exponent
+        CLR FIN_ESIGN           ; the number ends before the E
+        CLR FIN_EXPV
+.scale  LDAB FIN_EXPV           ; D = the exponent after E, signed
+        CLRA
+        TST FIN_ESIGN
+        BPL .eplus
+        COMA
+        NEGB
+        BNE .eplus
+        INCA
+.eplus  STD CNV_V0
+        LDAB FIN_DEXP           ; + the exponent from the digits
+        CLRA
+        TSTB
+        BPL .dplus
+        COMA
+.dplus  ADDD CNV_V0
+        TSTA                    ; within -60..60 (beyond, any number of
+        BMI .negative           ; 11 digits overflows or becomes 0)
+        BNE .big
+        CMPB #60
+        BLS .power
+.big    LDAB #60
+        BRA .power
+.negative
+        CMPA #$FF
+        BNE .tiny
+        CMPB #-60
+        BHS .power
+.tiny   LDAB #-60
+.power  PSHB
+        LDAA #128+40
+        STAA FAC_EXP
+        JSR FP_NORM40
+        PULB
+        JSR SCALE10
+        JSR FP_ROUND
+        LDAA FIN_SIGN
+        STAA FAC_SGN
+        LDX FIN_PTR
+        CLC
+        RTS
+
+* ---------------------------------------------------------------------
+* SCALE10: FAC = FAC x 10^B (B signed), on 40-bit mantissas, unrounded.
+* Changes A, B, X, ARG.
+* ---------------------------------------------------------------------
+SCALE10
+        STAB SCALE_LEFT
+.loop   LDAB SCALE_LEFT
+        BEQ .done
+        BMI .down
+        CMPB #13
+        BLS .up_last
+        SUBB #13
+        STAB SCALE_LEFT
+        LDAB #13
+        BRA .up
+.up_last
+        CLR SCALE_LEFT
+.up     BSR POW10_X
+        JSR FP_LDARG
+        JSR FP_MULX
+        BRA .loop
+.down   NEGB
+        CMPB #13
+        BLS .down_last
+        ADDB #-13
+        NEGB
+        STAB SCALE_LEFT
+        LDAB #13
+        BRA .divide
+.down_last
+        CLR SCALE_LEFT
+.divide PSHB
+        BSR FAC_TO_ARGX
+        PULB
+        BSR POW10_X
+        JSR FP_LDFAC
+        JSR FP_DIVX
+        BRA .loop
+.done   RTS
+
+* POW10_X: X = the packed 10^B (B = 0..13). Changes A, B.
+POW10_X
+        LDAA #5
+        MUL
+        ADDD #POW10_TABLE
+        STD CNV_V0
+        LDX CNV_V0
+        RTS
+
+* FAC_TO_ARGX: ARG = FAC with its 40-bit mantissa. Changes A, X.
+FAC_TO_ARGX
+        JSR FP_FAC2ARG
+        LDAA FAC_EXT
+        STAA ARG_EXT
+        RTS
+
+* The powers of ten 1E0..1E13, packed: all exact in 32 bits.
+POW10_TABLE
+        FCB $81,$00,$00,$00,$00   ; 1E0
+        FCB $84,$20,$00,$00,$00   ; 1E1
+        FCB $87,$48,$00,$00,$00   ; 1E2
+        FCB $8A,$7A,$00,$00,$00   ; 1E3
+        FCB $8E,$1C,$40,$00,$00   ; 1E4
+        FCB $91,$43,$50,$00,$00   ; 1E5
+        FCB $94,$74,$24,$00,$00   ; 1E6
+        FCB $98,$18,$96,$80,$00   ; 1E7
+        FCB $9B,$3E,$BC,$20,$00   ; 1E8
+        FCB $9E,$6E,$6B,$28,$00   ; 1E9
+        FCB $A2,$15,$02,$F9,$00   ; 1E10
+        FCB $A5,$3A,$43,$B7,$40   ; 1E11
+        FCB $A8,$68,$D4,$A5,$10   ; 1E12
+        FCB $AC,$11,$84,$E7,$2A   ; 1E13
+
+* ---------------------------------------------------------------------
+* FP_FOUT: writes FAC as PRINT shows it (a space or minus sign, up to 9
+* significant digits correctly rounded, trailing zeros dropped, whole
+* numbers without a point, E notation outside 0.01 <= |x| < 1E9) into
+* FP_BUF, ended by a 0 byte, without the trailing space. X = its first
+* character. FAC and ARG are changed. Changes A, B.
+* ---------------------------------------------------------------------
+FP_FOUT
+        LDX #FP_BUF
+        LDAA #' '
+        LDAB FAC_EXP            ; (0 is never negative)
+        BEQ .sign
+        LDAB FAC_SGN
+        BPL .sign
+        LDAA #'-'
+.sign   STAA 0,X
+        INX
+        STX FOUT_PTR
+        CLR FAC_SGN
+        CLR FAC_EXT
+        LDAA FAC_EXP
+        BNE .whole
+        LDD #'0'*256
+        STD 0,X
+        BRA .finish
+.whole  CMPA #128+30            ; a whole number below 2^30 is written
+        BHI .scaled             ; from its bits directly
+        CMPA #128
+        BLS .scaled
+        BSR FOUT_WHOLE
+        BCS .scaled
+        LDX #FOUT_DIGS-1        ; skip the leading zeros
+.lead   INX
+        LDAA 0,X
+        BEQ .lead
+        STX FOUT_DPTR
+        LDAB #FOUT_DIGS+8       ; k = 8 - leading zeros
+        SUBB FOUT_DPTR+1
+        STAB FOUT_K
+        BRA .format
+.scaled BSR FOUT_SCALE
+        LDX #FOUT_DIGS
+        STX FOUT_DPTR
+.format LDX #FOUT_DIGS+9        ; digits kept: up to the last non-zero
+.trail  DEX
+        LDAA 0,X
+        BEQ .trail
+        STX CNV_V0
+        LDAB CNV_V0+1
+        SUBB FOUT_DPTR+1
+        INCB
+        STAB FOUT_NDIG
+        JSR FOUT_TEXT
+.finish LDX #FP_BUF
+        RTS
+
+* FOUT_WHOLE: when FAC (exponent 129..158) is a whole number below 1E9,
+* FOUT_DIGS = its 9 digits, carry clear; else carry set. Changes A, B, X.
+FOUT_WHOLE
+        JSR WHOLE32
+        TSTA
+        BNE .fraction
+.check  LDD CNV_V0              ; below 1E9 = $3B9ACA00?
+        SUBD #$3B9A
+        BLO .digits
+        BNE .fraction
+        LDD CNV_V2
+        SUBD #$CA00
+        BHS .fraction
+.digits JSR FOUT_DIGITS
+        CLC
+        RTS
+.fraction
+        SEC
+        RTS
+
+* FOUT_SCALE: for FAC > 0, FOUT_DIGS = the 9 digits of FAC rounded to 9
+* significant digits, FOUT_K = the decimal exponent of the first one.
+* Changes A, B, X, ARG.
+FOUT_SCALE
+        LDAB FAC_EXP            ; k = (exponent - 129) x 77 / 256, floored:
+        SUBB #129               ; an estimate of log10 FAC
+        BCS .below
+        LDAA #77
+        MUL
+        TAB
+        BRA .estimate
+.below  NEGB
+        LDAA #77
+        MUL
+        COMA                    ; floor of the negative: -(high) - 1
+        NEGB                    ; unless the low byte was 0
+        BNE .borrow
+        INCA
+.borrow TAB
+.estimate
+        STAB FOUT_K
+        LDAA #8                 ; FAC x 10^(8-k) should lie in 1E8..1E9
+        SBA
+        TAB
+        JSR SCALE10
+.check  LDAA FAC_EXP            ; too large: below 1E9 = $9E,$EE6B2800?
+        CMPA #$9E
+        BLO .low
+        BHI .over
+        LDD FAC_M0
+        SUBD #$EE6B
+        BLO .low
+        BNE .over
+        LDD FAC_M2
+        SUBD #$2800
+        BLO .low
+.over   INC FOUT_K
+        LDAB #-1
+        JSR SCALE10
+        BRA .check
+.low    LDAA FAC_EXP
+        CMPA #$9B               ; too small: 1E8 = $9B,$BEBC2000
+        BHI .round
+        BLO .under
+        LDD FAC_M0
+        SUBD #$BEBC
+        BHI .round
+        BLO .under
+        LDD FAC_M2
+        SUBD #$2000
+        BHS .round
+.under  DEC FOUT_K
+        LDAB #1
+        JSR SCALE10
+        BRA .check
+.round  LDX FAC_M0              ; whole part, rounded half up
+        STX CNV_V0
+        LDX FAC_M2
+        STX CNV_V2
+        LDAB #128+31
+        SUBB FAC_EXP            ; one place less than the whole part
+.shift  LSR CNV_V0
+        ROR CNV_V0+1
+        ROR CNV_V2
+        ROR CNV_V2+1
+        DECB
+        BNE .shift
+        LDD CNV_V2              ; + the half, then the last place
+        ADDD #1
+        STD CNV_V2
+        LDD CNV_V0
+        ADCB #0
+        ADCA #0
+        LSRA
+        RORB
+        STD CNV_V0
+        ROR CNV_V2
+        ROR CNV_V2+1
+        LDD CNV_V0              ; 1E9 after rounding: 1E8, k + 1
+        SUBD #$3B9A
+        BNE .digits
+        LDD CNV_V2
+        SUBD #$CA00
+        BNE .digits
+        LDD #$05F5
+        STD CNV_V0
+        LDD #$E100
+        STD CNV_V2
+        INC FOUT_K
+.digits
+*       falls into FOUT_DIGITS
+
+* FOUT_DIGITS: FOUT_DIGS = the 9 decimal digits of CNV_V0..3 (< 1E9),
+* most significant first. Changes A, B, X.
+FOUT_DIGITS
+        LDX CNV_V0
+        BNE .all
+        STX FOUT_DIGS           ; below 65536: the first four digits are 0
+        STX FOUT_DIGS+2
+        LDX #FOUT_DIGS+4
+        STX FOUT_DPTR
+        LDX #POW10_WORDS+16
+        BRA .power
+.all    LDX #FOUT_DIGS
+        STX FOUT_DPTR
+        LDX #POW10_WORDS
+.power  CLR FOUT_DIG
+.try    LDD CNV_V2
+        SUBD 2,X
+        STD FOUT_POW
+        LDD CNV_V0
+        SBCB 1,X
+        SBCA 0,X
+        BCS .store
+        STD CNV_V0
+        LDD FOUT_POW
+        STD CNV_V2
+        INC FOUT_DIG
+        BRA .try
+.store  LDAA FOUT_DIG
+        PSHX
+        LDX FOUT_DPTR
+        STAA 0,X
+        INX
+        STX FOUT_DPTR
+        PULX
+        INX
+        INX
+        INX
+        INX
+        CPX #POW10_WORDS+32
+        BNE .power
+        LDAA CNV_V2+1           ; the units are what is left
+        LDX FOUT_DPTR
+        STAA 0,X
+        RTS
+
+* The powers of ten 1E8..1E1 as 32-bit whole numbers, for the digits.
+POW10_WORDS
+        FDB $05F5,$E100         ; 1E8
+        FDB $0098,$9680         ; 1E7
+        FDB $000F,$4240         ; 1E6
+        FDB $0001,$86A0         ; 1E5
+        FDB $0000,$2710         ; 1E4
+        FDB $0000,$03E8         ; 1E3
+        FDB $0000,$0064         ; 1E2
+        FDB $0000,$000A         ; 1E1
+
+* FOUT_TEXT: writes the FOUT_NDIG digits at FOUT_DPTR, whose first has
+* the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte.
+* Changes A, B, X.
+FOUT_TEXT
+        LDAB FOUT_K
+        CMPB #-2
+        BLT .e_form
+        CMPB #8
+        BGT .e_form
+        TSTB
+        BPL .whole
+        LDAA #'.'               ; .0ddd or .ddd
+        BSR FOUT_PUT
+.zeros  INCB
+        BEQ .rest
+        LDAA #'0'
+        BSR FOUT_PUT
+        BRA .zeros
+.whole  INCB                    ; k + 1 digits before the point
+.int    BSR FOUT_NEXT
+        BSR FOUT_PUT
+        DECB
+        BNE .int
+        TST FOUT_NDIG
+        BEQ .end
+        LDAA #'.'
+        BSR FOUT_PUT
+.rest   TST FOUT_NDIG
+        BEQ .end
+        BSR FOUT_NEXT
+        BSR FOUT_PUT
+        BRA .rest
+.e_form BSR FOUT_NEXT           ; d.dddE+kk
+        BSR FOUT_PUT
+        TST FOUT_NDIG
+        BEQ .exp
+        LDAA #'.'
+        BSR FOUT_PUT
+.frac   BSR FOUT_NEXT
+        BSR FOUT_PUT
+        TST FOUT_NDIG
+        BNE .frac
+.exp    LDAA #'E'
+        BSR FOUT_PUT
+        LDAA #'+'
+        LDAB FOUT_K
+        BPL .eplus
+        LDAA #'-'
+        NEGB
+.eplus  BSR FOUT_PUT
+        LDAA #'0'-1
+.tens   INCA
+        SUBB #10
+        BCC .tens
+        BSR FOUT_PUT
+        TBA
+        ADDA #'0'+10
+        BSR FOUT_PUT
+.end    CLRA
+*       falls into FOUT_PUT
+
+* FOUT_PUT: stores A at FOUT_PTR and moves it on. Keeps A, B.
+FOUT_PUT
+        LDX FOUT_PTR
+        STAA 0,X
+        INX
+        STX FOUT_PTR
+        RTS
+
+* FOUT_NEXT: A = the next digit as a character, '0' once they run out.
+* Keeps B.
+FOUT_NEXT
+        LDAA #'0'
+        TST FOUT_NDIG
+        BEQ .none
+        DEC FOUT_NDIG
+        LDX FOUT_DPTR
+        ADDA 0,X
+        INX
+        STX FOUT_DPTR
+.none   RTS

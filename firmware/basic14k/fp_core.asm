@@ -1,1 +1,920 @@
 * Floating-point package: arithmetic (+ - * /), loading and storing, comparison.
+*
+* Numbers are 5 bytes in memory: the exponent (excess 128, 0 for the
+* number 0), then the 32-bit mantissa, most significant byte first, whose
+* top bit (always 1) holds the sign instead. FAC and ARG hold them
+* unpacked in the direct page (fp_vars.inc). + - * / use the full 32-bit
+* mantissas and round the exact result to nearest, halfway cases away
+* from zero; a result too small for the exponent becomes 0, one too large
+* leaves through ERR_OVERFLOW.
+
+        INCLUDE "fp_vars.inc"
+
+* ---------------------------------------------------------------------
+* FP_LDFAC: FAC = the number at X. Keeps X. Changes A, B.
+* ---------------------------------------------------------------------
+FP_LDFAC
+        LDAA 0,X
+        STAA FAC_EXP
+        LDAA 1,X
+        STAA FAC_SGN
+        ORAA #$80
+        STAA FAC_M0
+        LDAA 2,X
+        STAA FAC_M1
+        LDD 3,X
+        STD FAC_M2
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_LDARG: ARG = the number at X. Keeps X. Changes A, B.
+* ---------------------------------------------------------------------
+FP_LDARG
+        LDAA 0,X
+        STAA ARG_EXP
+        LDAA 1,X
+        STAA ARG_SGN
+        ORAA #$80
+        STAA ARG_M0
+        LDAA 2,X
+        STAA ARG_M1
+        LDD 3,X
+        STD ARG_M2
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_STFAC: the number at X = FAC (FAC is always rounded). 0 is stored
+* as five zero bytes. Keeps X and FAC. Changes A, B.
+* ---------------------------------------------------------------------
+FP_STFAC
+        LDAA FAC_EXP
+        BEQ .zero
+        STAA 0,X
+        LDAA FAC_SGN
+        ORAA #$7F               ; $FF when negative, $7F when positive
+        ANDA FAC_M0
+        STAA 1,X
+        LDAA FAC_M1
+        STAA 2,X
+        LDD FAC_M2
+        STD 3,X
+        RTS
+.zero   CLRB
+        STD 0,X
+        STD 2,X
+        STAA 4,X
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_FAC2ARG: ARG = FAC. Keeps FAC. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_FAC2ARG
+        LDAA FAC_EXP
+        STAA ARG_EXP
+        LDX FAC_M0
+        STX ARG_M0
+        LDX FAC_M2
+        STX ARG_M2
+        LDAA FAC_SGN
+        STAA ARG_SGN
+        CLR ARG_EXT
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_ARG2FAC: FAC = ARG. Keeps ARG. Changes A, X.
+* ---------------------------------------------------------------------
+FP_ARG2FAC
+        LDAA ARG_EXP
+        STAA FAC_EXP
+        LDX ARG_M0
+        STX FAC_M0
+        LDX ARG_M2
+        STX FAC_M2
+        LDAA ARG_SGN
+        STAA FAC_SGN
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_ZERO: FAC = 0 (its rounding byte too). Changes A.
+* ---------------------------------------------------------------------
+FP_ZERO
+        CLRA
+        STAA FAC_EXP
+        STAA FAC_EXT
+        STAA FAC_SGN
+FP_RETURN
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_SUB: FAC = ARG - FAC. FP_ADD: FAC = ARG + FAC.
+* The operand with the smaller exponent is copied into a window with four
+* zero bytes above it, shifted right by the bits of the difference, then
+* taken at a byte offset; the bytes that fall off it are folded into the
+* lowest bit of its rounding byte, which rounds a difference correctly.
+* ARG is kept. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_SUB
+        LDAA FAC_SGN
+        EORA #$80
+        STAA FAC_SGN
+FP_ADD
+        LDAB ARG_EXP
+        BEQ FP_RETURN           ; x + 0 = x
+        LDAA FAC_EXP
+        BEQ FP_ARG2FAC          ; 0 + y = y
+        LDAA FAC_SGN
+        EORA ARG_SGN
+        STAA ADD_SIGNS
+        LDAA FAC_EXP
+        SBA                     ; A = FAC_EXP - ARG_EXP
+        BCS .arg_larger
+        LDX ARG_M0              ; FAC is the larger: align ARG
+        STX ADD_M0
+        LDX ARG_M2
+        STX ADD_M2
+        BRA .align
+.arg_larger
+        NEGA
+        LDX FAC_M0              ; align FAC, and ARG becomes the base
+        STX ADD_M0
+        LDX FAC_M2
+        STX ADD_M2
+        LDX ARG_M0
+        STX FAC_M0
+        LDX ARG_M2
+        STX FAC_M2
+        STAB FAC_EXP
+        LDAB ARG_SGN
+        STAB FAC_SGN
+.align  CMPA #34                ; the smaller is below a quarter ulp:
+        BLO .shift              ; the larger is the rounded result
+        RTS
+.shift
+        CLRB
+        STAB ADD_EXT
+        TAB
+        ANDB #7
+        BEQ .bytes
+        PSHA
+        LDX #0
+        ABX                     ; X = bits to shift
+        LDD ADD_M0
+.bit    LSRD
+        ROR ADD_M2
+        ROR ADD_M2+1
+        ROR ADD_EXT
+        DEX
+        BNE .bit
+        STD ADD_M0
+        PULA
+.bytes  LSRA
+        LSRA
+        LSRA                    ; A = whole bytes to drop
+        BNE .drop
+        LDX #ADD_M0
+        BRA .sum
+.drop   LDX #0
+        STX ADD_Z0
+        STX ADD_Z0+2
+        TAB
+        LDX #ADD_M0-1           ; one byte
+        LDAA ADD_EXT
+        DECB
+        BEQ .sticky
+        DEX                     ; two
+        ORAA ADD_M2+1
+        DECB
+        BEQ .sticky
+        DEX                     ; three
+        ORAA ADD_M2
+        DECB
+        BEQ .sticky
+        DEX                     ; four
+        ORAA ADD_M0+1
+.sticky TSTA
+        BEQ .sum
+        LDAA 4,X
+        ORAA #1
+        STAA 4,X
+.sum    LDAA ADD_SIGNS          ; X = the aligned mantissa, 5 bytes
+        BPL .same
+        CLRA
+        SUBA 4,X
+        STAA FAC_EXT
+        LDD FAC_M2
+        SBCB 3,X
+        SBCA 2,X
+        STD FAC_M2
+        LDD FAC_M0
+        SBCB 1,X
+        SBCA 0,X
+        STD FAC_M0
+        BCS .negate             ; equal exponents, FAC's mantissa smaller
+        BMI FP_ROUND
+        BRA FP_NORMALIZE
+.negate LDD #0                  ; (the rounding byte is 0 here)
+        SUBD FAC_M2
+        STD FAC_M2
+        LDAA #0
+        LDAB #0
+        SBCB FAC_M1
+        SBCA FAC_M0
+        STD FAC_M0
+        LDAA FAC_SGN
+        EORA #$80
+        STAA FAC_SGN
+        BRA FP_NORMALIZE
+.same   LDAA 4,X
+        STAA FAC_EXT
+        LDD FAC_M2
+        ADDD 2,X
+        STD FAC_M2
+        LDD FAC_M0
+        ADCB 1,X
+        ADCA 0,X
+        STD FAC_M0
+        BCC FP_ROUND
+        ROR FAC_M0              ; carry out: one place right
+        ROR FAC_M1
+        ROR FAC_M2
+        ROR FAC_M3
+        ROR FAC_EXT
+        INC FAC_EXP
+        BNE FP_ROUND
+        JMP ERR_OVERFLOW
+
+* ---------------------------------------------------------------------
+* FP_ROUND: rounds FAC's mantissa to 32 bits by its rounding byte, a half
+* away from zero; a carry out of the mantissa raises the exponent
+* (ERR_OVERFLOW past the largest). Changes A, B.
+* ---------------------------------------------------------------------
+FP_ROUND
+        LDAA FAC_EXT
+        BPL .done
+        LDD FAC_M2
+        ADDD #1
+        STD FAC_M2
+        BCC .done
+        LDD FAC_M0
+        ADDD #1
+        STD FAC_M0
+        BCC .done
+        LDAA #$80               ; 1.0000 becomes 0.1000 one exponent up
+        STAA FAC_M0
+        INC FAC_EXP
+        BNE .done
+        JMP ERR_OVERFLOW
+.done   RTS
+
+* ---------------------------------------------------------------------
+* FP_NORMALIZE: FP_NORM40, then FP_ROUND. Changes A, B, X.
+* FP_NORM40: shifts FAC's mantissa and rounding byte (40 bits) left until
+* the top bit is set, lowering the exponent. A zero mantissa or an
+* exponent that falls to 0 gives FAC = 0. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_NORMALIZE
+        BSR FP_NORM40
+        BRA FP_ROUND
+
+FP_NORM40
+        LDAB FAC_EXP
+        LDAA FAC_M0
+        BNE .bits
+        LDAA FAC_M1
+        ORAA FAC_M2
+        ORAA FAC_M3
+        ORAA FAC_EXT
+        BEQ .zero
+.byte   SUBB #8
+        BLS .zero
+        LDX FAC_M1
+        STX FAC_M0
+        LDX FAC_M3
+        STX FAC_M2
+        CLR FAC_EXT
+        LDAA FAC_M0
+        BEQ .byte
+.bits   TSTA
+        BMI .store
+.bit    DECB
+        BEQ .zero
+        ASL FAC_EXT
+        ROL FAC_M3
+        ROL FAC_M2
+        ROL FAC_M1
+        ROLA
+        BPL .bit
+        STAA FAC_M0
+.store  STAB FAC_EXP
+        RTS
+.zero   JMP FP_ZERO
+
+* ---------------------------------------------------------------------
+* FP_MUL: FAC = ARG x FAC, rounded. FP_MULX: the same with FAC's rounding
+* byte taken as 8 more multiplier bits and the product left unrounded
+* (40 bits in FAC_M0..FAC_EXT), for the conversions.
+* The multiplier is taken one byte (one row) at a time from its least
+* significant end; each row adds multiplicand x byte into the product
+* (FAC_M0..FAC_X4) with the four 8x8 products added as 16-bit words.
+* Zero multiplier bytes cost nothing, so FP_MUL picks as multiplier the
+* operand whose low byte is 0 when only one has one. Keeps ARG.
+* Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_MUL
+        LDAA FAC_EXP
+        BEQ .zero               ; 0 x y
+        LDAB ARG_EXP
+        BEQ .zero               ; x x 0
+        LDAA FAC_M3
+        BEQ .fac_multiplier
+        LDAA ARG_M3
+        BNE .fac_multiplier
+        LDX ARG_M0              ; ARG has the spare low byte
+        STX MUL_F0
+        LDX ARG_M2
+        STX MUL_F0+2
+        LDX FAC_M0
+        STX MUL_A0
+        LDX FAC_M2
+        STX MUL_A2
+        BRA .product
+.fac_multiplier
+        LDX FAC_M0
+        STX MUL_F0
+        LDX FAC_M2
+        STX MUL_F0+2
+        LDX ARG_M0
+        STX MUL_A0
+        LDX ARG_M2
+        STX MUL_A2
+.product
+        LDX #FAC_M0+3           ; four rows
+        BSR MUL_MANTISSAS
+        BSR MUL_EXPONENT
+        JMP FP_ROUND
+.zero   JMP FP_ZERO
+
+FP_MULX
+        LDAA FAC_EXP
+        BEQ .zero
+        LDAB ARG_EXP
+        BEQ .zero
+        LDX FAC_M0
+        STX MUL_F0
+        LDX FAC_M2
+        STX MUL_F0+2
+        LDAA FAC_EXT
+        STAA MUL_F4
+        LDX ARG_M0
+        STX MUL_A0
+        LDX ARG_M2
+        STX MUL_A2
+        LDX #FAC_M0+4           ; five rows
+        BSR MUL_MANTISSAS
+        BRA MUL_EXPONENT
+.zero   JMP FP_ZERO
+
+* ---------------------------------------------------------------------
+* MUL_EXPONENT: normalises the product of MUL_MANTISSAS (at most one
+* place), sets FAC's exponent to ARG_EXP + FAC_EXP - 128 and its sign.
+* Underflow gives FAC = 0; overflow leaves by ERR_OVERFLOW.
+* Changes A, B.
+* ---------------------------------------------------------------------
+MUL_EXPONENT
+        LDAB #128
+        LDAA FAC_M0
+        BMI MUL_EXP_B
+        ASL FAC_X1
+        ROL FAC_EXT
+        ROL FAC_M3
+        ROL FAC_M2
+        ROL FAC_M1
+        ROL FAC_M0
+        INCB
+*       falls into MUL_EXP_B
+
+* MUL_EXP_B: FAC's exponent = ARG_EXP + FAC_EXP - B and its sign, for a
+* product normalised with B = 128 (or 129 after one place left).
+MUL_EXP_B
+        LDAA ARG_EXP
+        ADDA FAC_EXP
+        BCS .high
+        SBA
+        BLS .under
+        BRA .store
+.high   SBA                     ; the sum passed 255: the result fits
+        BCC .over               ; only if it is below B
+.store  STAA FAC_EXP
+        LDAA FAC_SGN
+        EORA ARG_SGN
+        STAA FAC_SGN
+        RTS
+.under  JMP FP_ZERO
+.over   JMP ERR_OVERFLOW
+
+* ---------------------------------------------------------------------
+* MUL_MANTISSAS: FAC_M0..FAC_X4 = MUL_A (4 bytes) x MUL_F (5 bytes, or
+* 4 bytes and FAC_X4 left alone), from the row X = FAC_M0+4 (or +3) up.
+* Changes A, B, X.
+* ---------------------------------------------------------------------
+MUL_MANTISSAS
+        LDD #0
+        STD FAC_M0
+        STD FAC_M2
+        STD FAC_EXT
+        STD FAC_X2
+        STAA FAC_X4
+.row    LDAB MUL_F0-FAC_M0,X
+        BEQ .next
+        STAB MUL_BYTE
+        LDAA MUL_A3
+        MUL
+        ADDD 3,X
+        STD 3,X
+        BCC .c3
+        INC 2,X
+        BNE .c3
+        INC 1,X
+        BNE .c3
+        INC 0,X
+.c3     LDAA MUL_A2
+        LDAB MUL_BYTE
+        MUL
+        ADDD 2,X
+        STD 2,X
+        BCC .c2
+        INC 1,X
+        BNE .c2
+        INC 0,X
+.c2     LDAA MUL_A1
+        LDAB MUL_BYTE
+        MUL
+        ADDD 1,X
+        STD 1,X
+        BCC .c1
+        INC 0,X
+.c1     LDAA MUL_A0
+        LDAB MUL_BYTE
+        MUL
+        ADDD 0,X
+        STD 0,X
+.next   DEX
+        CPX #FAC_M0-1
+        BNE .row
+        RTS
+
+
+* ---------------------------------------------------------------------
+* MUL_SPLIT: FAC = ARG x FAC rounded, and MUL_LO (packed) = the exact
+* rest ARG x FAC - FAC, from the low half of the product; MUL_HI is
+* scratch. For the power function. Changes A, B, X, ARG.
+* ---------------------------------------------------------------------
+MUL_SPLIT
+        LDAA FAC_EXP
+        BEQ .none
+        LDAA ARG_EXP
+        BNE .both
+.none   JMP .zero
+.both
+        LDX FAC_M0
+        STX MUL_F0
+        LDX FAC_M2
+        STX MUL_F0+2
+        LDX ARG_M0
+        STX MUL_A0
+        LDX ARG_M2
+        STX MUL_A2
+        LDX #FAC_M0+3
+        BSR MUL_MANTISSAS
+        LDAB #128
+        LDAA FAC_M0
+        BMI .exp
+        ASL FAC_X3              ; all 64 bits one place left
+        ROL FAC_X2
+        ROL FAC_X1
+        ROL FAC_EXT
+        ROL FAC_M3
+        ROL FAC_M2
+        ROL FAC_M1
+        ROL FAC_M0
+        INCB
+.exp    JSR MUL_EXP_B
+        LDAA FAC_EXP
+        BEQ .zero
+        LDAA FAC_EXT            ; the low 32 bits; rounding up makes the
+        BPL .below              ; rest negative: 2^32 minus them
+        LDD #0
+        SUBD FAC_X2
+        STD ARG_M2
+        LDAA #0
+        LDAB #0
+        SBCB FAC_X1
+        SBCA FAC_EXT
+        STD ARG_M0
+        LDAA FAC_SGN
+        EORA #$80
+        BRA .sign
+.below  LDD FAC_EXT
+        STD ARG_M0
+        LDD FAC_X2
+        STD ARG_M2
+        LDAA FAC_SGN
+.sign   STAA ARG_SGN
+        LDAA FAC_EXP
+        SUBA #32
+        BHI .lo_exp
+        CLRA                    ; below the smallest number: 0
+.lo_exp STAA ARG_EXP
+        JSR FP_ROUND
+        LDX #MUL_HI
+        JSR FP_STFAC
+        JSR FP_ARG2FAC
+        CLR FAC_EXT
+        LDAA FAC_EXP
+        BEQ .lo
+        JSR FP_NORM40
+.lo     LDX #MUL_LO
+        JSR FP_STFAC
+        LDX #MUL_HI
+        JMP FP_LDFAC
+.zero   JSR FP_ZERO
+        LDX #MUL_LO
+        JMP FP_STFAC
+
+* ---------------------------------------------------------------------
+* FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
+* FP_DIVX: the same with ARG_EXT as 8 more dividend bits and the quotient
+* left unrounded in 40 bits (FAC_M0..FAC_EXT), for the conversions.
+* Long division in base 256. The remainder slides through a window one
+* byte per digit; each digit is estimated from the remainder's top two
+* bytes and the divisor's top byte (never too small, at most 2 too
+* large), its multiple of the divisor is subtracted, and the divisor is
+* added back while the remainder is negative. Keeps ARG. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_DIV
+        CLR ARG_EXT
+        LDAB #4
+        BSR DIV_CORE
+        JMP FP_ROUND
+
+FP_DIVX
+        LDAB #5
+*       falls into DIV_CORE
+
+* DIV_CORE: B = quotient digits to compute (4 or 5).
+DIV_CORE
+        LDAA FAC_EXP
+        BNE .divisor
+        JMP ERR_DIVZERO
+.divisor
+        LDAA ARG_EXP
+        BNE .go
+        JMP FP_ZERO
+.go     LDX #DIV_W0-1
+        ABX
+        STX DIV_END             ; window position of the last digit
+        LDX #0                  ; the window past the dividend is 0
+        STX DIV_W5
+        STX DIV_W7
+        LDD ARG_M2              ; first remainder: ARG - FAC, or else
+        SUBD FAC_M2             ; 2 ARG - FAC with the exponent one less
+        STD DIV_W0+2
+        LDD ARG_M0
+        SBCB FAC_M1
+        SBCA FAC_M0
+        STD DIV_W0
+        LDAB #129
+        LDAA ARG_EXT
+        BCC .first
+        ASLA                    ; the extension's top bit carries in
+        LDD DIV_W0+2
+        ADCB ARG_M3
+        ADCA ARG_M2
+        STD DIV_W0+2
+        LDD DIV_W0
+        ADCB ARG_M1
+        ADCA ARG_M0
+        STD DIV_W0
+        LDAA ARG_EXT
+        ASLA
+        LDAB #128
+.first  STAA DIV_W4
+        PSHB                    ; exponent bias, 128 or 129
+        LDX #DIV_W0
+.digit  LDAA 0,X                ; estimate: top two bytes / divisor's top
+        CMPA FAC_M0
+        BHS .full
+        LDAB 1,X
+        ASLB
+        ROLA
+        BCS .s1
+        CMPA FAC_M0
+        BLO .n1
+.s1     SUBA FAC_M0
+        INCB
+.n1     ASLB
+        ROLA
+        BCS .s2
+        CMPA FAC_M0
+        BLO .n2
+.s2     SUBA FAC_M0
+        INCB
+.n2     ASLB
+        ROLA
+        BCS .s3
+        CMPA FAC_M0
+        BLO .n3
+.s3     SUBA FAC_M0
+        INCB
+.n3     ASLB
+        ROLA
+        BCS .s4
+        CMPA FAC_M0
+        BLO .n4
+.s4     SUBA FAC_M0
+        INCB
+.n4     ASLB
+        ROLA
+        BCS .s5
+        CMPA FAC_M0
+        BLO .n5
+.s5     SUBA FAC_M0
+        INCB
+.n5     ASLB
+        ROLA
+        BCS .s6
+        CMPA FAC_M0
+        BLO .n6
+.s6     SUBA FAC_M0
+        INCB
+.n6     ASLB
+        ROLA
+        BCS .s7
+        CMPA FAC_M0
+        BLO .n7
+.s7     SUBA FAC_M0
+        INCB
+.n7     ASLB
+        ROLA
+        BCS .s8
+        CMPA FAC_M0
+        BLO .estimate
+.s8     INCB
+        BRA .estimate
+.full   LDAB #$FF
+.estimate
+        STAB DIV_QHAT           ; digit x divisor into DIV_P0..DIV_P4
+        LDAA FAC_M3
+        MUL
+        STD DIV_P3
+        LDAA FAC_M2
+        LDAB DIV_QHAT
+        MUL
+        ADDB DIV_P3
+        ADCA #0
+        STD DIV_P2
+        LDAA FAC_M1
+        LDAB DIV_QHAT
+        MUL
+        ADDB DIV_P2
+        ADCA #0
+        STD DIV_P1
+        LDAA FAC_M0
+        LDAB DIV_QHAT
+        MUL
+        ADDB DIV_P1
+        ADCA #0
+        STD DIV_P0
+        LDD 3,X                 ; remainder - digit x divisor
+        SUBD DIV_P3
+        STD 3,X
+        LDD 1,X
+        SBCB DIV_P2
+        SBCA DIV_P1
+        STD 1,X
+        LDAA 0,X
+        SBCA DIV_P0
+        STAA 0,X
+        BEQ .keep
+.back   DEC DIV_QHAT            ; negative: the digit was too large
+        LDD 3,X
+        ADDD FAC_M2
+        STD 3,X
+        LDD 1,X
+        ADCB FAC_M1
+        ADCA FAC_M0
+        STD 1,X
+        LDAA 0,X
+        ADCA #0
+        STAA 0,X
+        BNE .back
+.keep   LDAB DIV_QHAT
+        STAB 0,X                ; the digit takes the byte left free
+        CPX DIV_END
+        BEQ .mantissa
+        INX
+        JMP .digit
+.mantissa
+        CLRB                    ; quotient 1.q1 q2 q3 q4 [q5], one place
+        CPX #DIV_W4             ; right: the mantissa and rounding byte
+        BNE .four
+        LDAB DIV_W4
+.four   STAB FAC_EXT
+        LDD DIV_W0
+        STD FAC_M0
+        LDD DIV_W0+2
+        STD FAC_M2
+        SEC
+        ROR FAC_M0
+        ROR FAC_M1
+        ROR FAC_M2
+        ROR FAC_M3
+        ROR FAC_EXT
+        PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
+        CLRA
+        ADDB ARG_EXP
+        ADCA #0
+        SUBB FAC_EXP
+        SBCA #0
+        BMI .under
+        BNE .over
+        TSTB
+        BEQ .under
+        STAB FAC_EXP
+        LDAA FAC_SGN
+        EORA ARG_SGN
+        STAA FAC_SGN
+        RTS
+.under  JMP FP_ZERO
+.over   JMP ERR_OVERFLOW
+
+* ---------------------------------------------------------------------
+* FP_CMP: compares ARG with FAC. A = 0 when equal, 1 when ARG > FAC,
+* $FF when ARG < FAC, with the flags of TSTA. Changes B.
+* ---------------------------------------------------------------------
+FP_CMP
+        LDAA ARG_EXP
+        BEQ .arg_zero
+        LDAB FAC_EXP
+        BEQ .arg_sign           ; x against 0: the sign of x
+        LDAA ARG_SGN
+        EORA FAC_SGN
+        BMI .arg_sign           ; signs differ: the sign of ARG
+        LDAA ARG_EXP
+        CMPA FAC_EXP
+        BNE .magnitude
+        LDD ARG_M0
+        SUBD FAC_M0
+        BNE .magnitude
+        LDD ARG_M2
+        SUBD FAC_M2
+        BEQ .equal
+.magnitude
+        LDAA #1                 ; C set: |ARG| < |FAC|
+        BCC .signed
+        LDAA #$FF
+.signed LDAB ARG_SGN            ; both negative: the other way round
+        BPL .done
+        NEGA
+.done   TSTA
+        RTS
+.arg_sign
+        LDAB ARG_SGN
+        BRA .sign_of_b
+.arg_zero
+        LDAB FAC_EXP
+        BEQ .equal
+        LDAB FAC_SGN            ; 0 against y: the opposite sign of y
+        COMB
+.sign_of_b
+        LDAA #1
+        TSTB
+        BPL .done
+        LDAA #$FF
+        RTS
+.equal  CLRA
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_SIGN: A = 0 when FAC is 0, 1 when positive, $FF when negative, with
+* the flags of TSTA. Changes nothing else.
+* ---------------------------------------------------------------------
+FP_SIGN
+        LDAA FAC_EXP
+        BEQ .done
+        LDAA FAC_SGN
+        BMI .negative
+        LDAA #1
+        RTS
+.negative
+        LDAA #$FF
+.done   RTS
+
+* ---------------------------------------------------------------------
+* FP_NEG: FAC = -FAC. FP_ABS: FAC = |FAC|. Change A.
+* ---------------------------------------------------------------------
+FP_NEG
+        LDAA FAC_SGN
+        EORA #$80
+        STAA FAC_SGN
+        RTS
+
+FP_ABS
+        CLRA
+        STAA FAC_SGN
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_SGN: FAC = -1, 0 or 1, the sign of FAC. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_SGN
+        BSR FP_SIGN
+        TAB
+        CLRA
+        TSTB
+        BPL .positive
+        COMA
+.positive
+        JMP FP_FROMD
+
+* ---------------------------------------------------------------------
+* FP_INT: FAC = the largest whole number not above FAC. The fraction
+* bits are cleared; a negative number that had some is then made one
+* larger in magnitude. Changes A, B, X.
+* ---------------------------------------------------------------------
+INT_MASK    EQU FP_SCRATCH      ; whole bits of the partial byte
+INT_DROP    EQU FP_SCRATCH+1    ; OR of the cleared bits
+
+FP_INT
+        LDAB FAC_EXP
+        SUBB #128
+        BLS .small              ; |FAC| < 1, or 0
+        CMPB #32
+        BHS .done               ; no fraction bits
+        LDX #FAC_M0
+.whole  SUBB #8
+        BCS .part
+        INX
+        BRA .whole
+.part   ADDB #8                 ; B = whole bits of the byte at X
+        PSHX
+        LDX #INT_MASKS
+        ABX
+        LDAB 0,X
+        PULX
+        STAB INT_MASK
+        LDAA 0,X
+        TAB
+        ANDA INT_MASK
+        STAA 0,X
+        EORB 0,X                ; the bits just cleared
+        STAB INT_DROP
+        PSHX
+.clear  INX                     ; the bytes below are all fraction
+        CPX #FAC_M0+4
+        BEQ .cleared
+        LDAA 0,X
+        ORAA INT_DROP
+        STAA INT_DROP
+        CLR 0,X
+        BRA .clear
+.cleared
+        PULX
+        LDAA INT_DROP
+        BEQ .done
+        LDAA FAC_SGN
+        BPL .done
+        LDAB INT_MASK           ; one unit at the lowest whole bit
+        NEGB
+        BEQ .prev               ; (bit 0 of the byte above)
+        ADDB 0,X
+        STAB 0,X
+        BCC .done
+.prev   DEX
+        CPX #FAC_M0-1
+        BEQ .carry_out
+        INC 0,X
+        BEQ .prev
+.done   RTS
+.carry_out
+        LDAA #$80               ; all ones became a power of two
+        STAA FAC_M0
+        INC FAC_EXP
+        BNE .done
+        JMP ERR_OVERFLOW
+.small  LDAA FAC_EXP
+        BEQ .done
+        LDAA FAC_SGN
+        BMI .minus_one
+        JMP FP_ZERO
+.minus_one
+        LDAA #129
+        STAA FAC_EXP
+        LDD #$8000
+        STD FAC_M0
+        LDD #0
+        STD FAC_M2
+        RTS
+
+INT_MASKS
+        FCB $00,$80,$C0,$E0,$F0,$F8,$FC,$FE

@@ -1,1 +1,894 @@
 * Floating-point package: SQR, SIN, COS, TAN, ATN, LOG, EXP, power and RND.
+*
+* Each function reduces its argument to a small range with the care that
+* keeps the reduction exact where it can be (constants split into a short
+* part whose multiples are exact and a remainder), then evaluates a
+* polynomial fitted to the range as a correction to its leading term, so
+* that the rounding of the last operations dominates the error.
+
+* ---------------------------------------------------------------------
+* Small helpers: FAC op= the number at X. They change A, B, X and ARG.
+* ---------------------------------------------------------------------
+MUL_BY  JSR FP_LDARG            ; FAC = FAC x [X]
+        JMP FP_MUL
+ADD_TO  JSR FP_LDARG            ; FAC = FAC + [X]
+        JMP FP_ADD
+SUB_FROM
+        JSR FP_LDARG            ; FAC = [X] - FAC
+        JMP FP_SUB
+DIV_INTO
+        JSR FP_LDARG            ; FAC = [X] / FAC
+        JMP FP_DIV
+DIV_BY  PSHX                    ; FAC = FAC / [X]
+        JSR FP_FAC2ARG
+        PULX
+        JSR FP_LDFAC
+        JMP FP_DIV
+
+* ---------------------------------------------------------------------
+* FP_POLY: FAC = c(n) z^n + ... + c(1) z + c(0) for z = FAC, from the
+* table at X: n, then the packed c(n) down to c(0). Changes A, B, X, ARG,
+* FP_T4.
+* ---------------------------------------------------------------------
+FP_POLY
+        STX POLY_PTR
+        LDX #FP_T4
+        JSR FP_STFAC
+        LDX POLY_PTR
+        LDAA 0,X
+        STAA POLY_CNT
+        INX
+        JSR FP_LDFAC
+.step   LDAB #5
+        ABX
+        STX POLY_PTR
+        LDX #FP_T4
+        JSR MUL_BY
+        LDX POLY_PTR
+        JSR ADD_TO
+        LDX POLY_PTR
+        DEC POLY_CNT
+        BNE .step
+        RTS
+
+* POLY_CORRECT: FAC = t + t z P(z), where t is at FP_T3 and z = FAC,
+* P from the table at X. Changes A, B, X, ARG, FP_T2, FP_T4.
+POLY_CORRECT
+        PSHX
+        LDX #FP_T2
+        JSR FP_STFAC            ; z
+        PULX
+        BSR FP_POLY
+        LDX #FP_T2
+        JSR MUL_BY
+        LDX #FP_T3
+        JSR MUL_BY
+        LDX #FP_T3
+        JMP ADD_TO
+
+* SQUARE_T3: FP_T3 = FAC, FAC = FAC^2. Changes A, B, X, ARG.
+SQUARE_T3
+        LDX #FP_T3
+        JSR FP_STFAC
+        JSR FP_FAC2ARG
+        JMP FP_MUL
+
+* ---------------------------------------------------------------------
+* FP_SQR: FAC = the square root of FAC; ERR_ILLQTY when negative.
+* x = a 2^2j with a in [0.25, 1); a linear first guess (3 %) and three
+* Newton steps y = (y + a/y) / 2. Changes A, B, X, ARG, FP_T1, FP_T2.
+* ---------------------------------------------------------------------
+FP_SQR
+        LDAA FAC_EXP
+        BEQ .done
+        LDAB FAC_SGN
+        BPL .positive
+        JMP ERR_ILLQTY
+.positive
+        ADDA #1                 ; FN_COUNT = (exponent - 127) / 2,
+        RORA                    ; floored: the result's exponent less 128
+        SUBA #64
+        STAA FN_COUNT
+        LDAB #128               ; a: exponent 128 (even) or 127 (odd)
+        LDAA FAC_EXP
+        LSRA
+        BCC .even
+        DECB
+.even   STAB FAC_EXP
+        LDX #FP_T1
+        JSR FP_STFAC
+        LDX #SQR_SLOPE
+        JSR MUL_BY
+        LDX #SQR_BASE
+        JSR ADD_TO
+        LDAA #3
+        STAA FN_FLAGS
+.newton LDX #FP_T2
+        JSR FP_STFAC            ; y
+        LDX #FP_T1
+        JSR DIV_INTO            ; a / y
+        LDX #FP_T2
+        JSR ADD_TO
+        DEC FAC_EXP             ; halved (y stays far above 0)
+        DEC FN_FLAGS
+        BNE .newton
+        LDAA FAC_EXP
+        ADDA FN_COUNT
+        STAA FAC_EXP
+.done   RTS
+
+* ---------------------------------------------------------------------
+* FP_SIN, FP_COS: FAC = SIN(FAC), COS(FAC). FP_TAN: FAC = TAN(FAC).
+* x = k pi/2 + r with |r| <= pi/4; k x (pi/2) is taken off in three
+* parts, the first two short enough that their multiples are exact for
+* |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of x. COS uses the
+* quadrant after SIN's. Change A, B, X, ARG, FP_T1..FP_T4.
+* ---------------------------------------------------------------------
+FP_COS
+        LDAA #1
+        BRA TRIG
+FP_SIN
+        CLRA
+TRIG    STAA FN_QUAD
+        BSR TRIG_REDUCE
+        LDAA FN_QUAD
+        BITA #1
+        BNE .cos
+        BSR SIN_CORE
+        BRA .sign
+.cos    BSR COS_CORE
+.sign   LDAA FN_QUAD
+        BITA #2
+        BEQ .done
+        JMP FP_NEG
+.done   RTS
+
+FP_TAN
+        CLR FN_QUAD
+        BSR TRIG_REDUCE
+        LDX #FP_T1
+        JSR FP_STFAC            ; r
+        BSR COS_CORE
+        LDX #FP_T1
+        JSR FP_LDARG            ; r in ARG, cos in FAC
+        LDX #FP_T1
+        JSR FP_STFAC            ; cos
+        JSR FP_ARG2FAC
+        BSR SIN_CORE
+        LDAA FN_QUAD
+        BITA #1
+        BNE .odd
+        LDX #FP_T1              ; sin / cos
+        JMP DIV_BY
+.odd    LDX #FP_T1              ; -cos / sin
+        JSR DIV_INTO
+        JMP FP_NEG
+
+* SIN_CORE: FAC = sin r for r = FAC, |r| <= pi/4.
+SIN_CORE
+        JSR SQUARE_T3
+        LDX #SIN_POLY
+        JMP POLY_CORRECT
+
+* COS_CORE: FAC = cos r for r = FAC, |r| <= pi/4.
+COS_CORE
+        JSR FP_FAC2ARG
+        JSR FP_MUL
+        LDX #FP_T3
+        LDD #$8100              ; t = 1: cos r = 1 + z P(z)
+        STD 0,X
+        CLRA
+        STD 2,X
+        STAA 4,X
+        LDX #COS_POLY
+        JMP POLY_CORRECT
+
+* TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
+TRIG_REDUCE
+        LDX #FP_T1
+        JSR FP_STFAC            ; x
+        LDX #TWO_OVER_PI
+        JSR MUL_BY
+        LDX #FP_HALF
+        JSR ADD_TO
+        JSR FP_INT              ; k
+        LDAA FAC_EXP
+        BNE .turns
+        LDX #FP_T1              ; |x| < pi/4: r = x
+        JMP FP_LDFAC
+.turns  CLRB
+        CMPA #128+32
+        BHI .quadrant           ; beyond 2^32 the low bits are 0
+        JSR WHOLE32
+        LDAB CNV_V2+1
+        LDAA FAC_SGN
+        BPL .quadrant
+        NEGB
+.quadrant
+        ADDB FN_QUAD
+        STAB FN_QUAD
+        LDX #FP_T2
+        JSR FP_STFAC            ; k
+        LDX #PIO2_1
+        BSR .part
+        LDX #PIO2_2
+        BSR .part
+        LDX #PIO2_3
+        BSR .part
+        LDAA FAC_EXP            ; far too large an x can leave |r| >= 1:
+        CMPA #129               ; r = 0 keeps the result within -1..1
+        BLO .done
+        JMP FP_ZERO
+.done   RTS
+.part   PSHX                    ; FP_T1 = FAC = FP_T1 - k x [X]
+        LDX #FP_T2
+        JSR FP_LDFAC
+        PULX
+        JSR MUL_BY
+        LDX #FP_T1
+        JSR SUB_FROM
+        LDX #FP_T1
+        JMP FP_STFAC
+
+* ---------------------------------------------------------------------
+* FP_ATN: FAC = ATN(FAC), in -pi/2..pi/2. Beyond 1 it uses
+* pi/2 - atn(1/x); above tan(pi/12), pi/6 + atn((x sqr 3 - 1)/(x + sqr 3)).
+* Changes A, B, X, ARG, FP_T1..FP_T4.
+* ---------------------------------------------------------------------
+FP_ATN
+        LDAA FAC_EXP
+        BEQ .done
+        LDAA FAC_SGN
+        ANDA #$80
+        STAA FN_FLAGS           ; bit 7: negative
+        CLR FAC_SGN
+        LDAA FAC_EXP
+        CMPA #129
+        BLO .small              ; below 1
+        LDX #FP_ONE
+        JSR DIV_INTO
+        INC FN_FLAGS            ; bit 0: 1/x was taken
+.small  LDX #TAN_PI_12          ; compare with tan(pi/12)
+        JSR FP_LDARG
+        JSR FP_CMP
+        BPL .core               ; ARG >= FAC
+        LDX #FP_T1
+        JSR FP_STFAC
+        LDX #SQRT3
+        JSR ADD_TO
+        LDX #FP_T2
+        JSR FP_STFAC            ; x + sqr 3
+        LDX #FP_T1
+        JSR FP_LDFAC
+        LDX #SQRT3
+        JSR MUL_BY
+        LDX #FP_ONE
+        JSR SUB_FROM
+        JSR FP_NEG              ; x sqr 3 - 1
+        LDX #FP_T2
+        JSR DIV_BY
+        LDAA FN_FLAGS
+        ORAA #2                 ; bit 1: pi/6 to add
+        STAA FN_FLAGS
+.core   JSR SQUARE_T3
+        LDX #ATN_POLY
+        JSR POLY_CORRECT
+        LDAA FN_FLAGS
+        BITA #2
+        BEQ .inverse
+        LDX #PI_6
+        JSR ADD_TO
+.inverse
+        LDAA FN_FLAGS
+        BITA #1
+        BEQ .sign
+        LDX #PI_2
+        JSR SUB_FROM
+.sign   LDAA FN_FLAGS
+        STAA FAC_SGN
+.done   RTS
+
+* ---------------------------------------------------------------------
+* FP_LOG: FAC = the natural logarithm of FAC; ERR_ILLQTY for FAC <= 0.
+* x = m 2^e with m in [0.707, 1.414); ln m = 2 atanh s = 2s + s z P(z)
+* with s = (m-1)/(m+1), z = s^2; e ln 2 is added in two parts. The sum
+* is formed as a number and a small rest (LOG_SPLIT), then rounded once.
+* Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
+* ---------------------------------------------------------------------
+FP_LOG
+        CLR FN_FLAGS            ; without the correction of s
+        JSR LOG_SPLIT
+        LDX #FP_T3
+        JMP ADD_TO
+
+* LOG_REDUCE: FAC = m and FN_COUNT = e for FAC = m 2^e, m in
+* [0.707, 1.414); ERR_ILLQTY for FAC <= 0.
+LOG_REDUCE
+        LDAA FAC_EXP
+        BEQ .illegal
+        LDAB FAC_SGN
+        BPL .positive
+.illegal
+        JMP ERR_ILLQTY
+.positive
+        SUBA #128
+        LDAB #128
+        LDX FAC_M0              ; below sqr 0.5 = $B504F334: m x 2
+        CPX #$B504
+        BHI .reduced
+        BLO .double
+        LDX FAC_M2
+        CPX #$F334
+        BHS .reduced
+.double DECA
+        INCB
+.reduced
+        STAA FN_COUNT
+        STAB FAC_EXP
+        RTS
+
+* LOG_SPLIT: ln FAC as FAC + FP_T3 (a number and a small rest). The sum
+* e ln2 + 2s keeps its rounding error; with bit 7 of FN_FLAGS set (for
+* the power function) the rounding of s = u/v (u = m - 1, v = m + 1 + dv
+* exact) is corrected too, by ds = (u - s v - s dv) / v with s v exact
+* from MUL_SPLIT. Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
+LOG_SPLIT
+        BSR LOG_REDUCE
+        LDX #FP_T1
+        JSR FP_STFAC            ; m
+        LDX #FP_ONE
+        JSR SUB_FROM
+        JSR FP_NEG
+        LDX #FP_T2
+        JSR FP_STFAC            ; u = m - 1, exact
+        LDX #FP_T1
+        JSR FP_LDFAC
+        LDX #FP_ONE
+        JSR ADD_TO
+        LDX #FP_T3
+        JSR FP_STFAC            ; v = m + 1, rounded
+        LDX #FP_T2
+        JSR DIV_INTO
+        LDX #FP_T1
+        JSR FP_STFAC            ; s = u / v
+        TST FN_FLAGS
+        BMI .correct
+        JSR FP_ZERO             ; ds = 0
+        BRA .ds
+.correct
+        LDX #FP_T3
+        JSR FP_LDFAC
+        LDX #FP_TWO
+        JSR SUB_FROM
+        LDX #FP_T2
+        JSR ADD_TO              ; dv = u - (v - 2), exact
+        LDX #FP_T4
+        JSR FP_STFAC
+        LDX #FP_T1
+        JSR FP_LDFAC
+        LDX #FP_T3
+        JSR FP_LDARG
+        JSR MUL_SPLIT           ; s v and its rest
+        LDX #FP_T2
+        JSR SUB_FROM
+        LDX #MUL_LO
+        JSR SUB_FROM
+        JSR FP_NEG              ; u - s v, nearly exact
+        LDX #FP_T2
+        JSR FP_STFAC
+        LDX #FP_T1
+        JSR FP_LDFAC
+        LDX #FP_T4
+        JSR MUL_BY
+        LDX #FP_T2
+        JSR SUB_FROM
+        LDX #FP_T3
+        JSR DIV_BY
+.ds     LDX #FP_T2
+        JSR FP_STFAC            ; ds
+        LDX #FP_T1
+        JSR FP_LDFAC
+        JSR FP_FAC2ARG
+        JSR FP_MUL
+        LDX #FP_T3
+        JSR FP_STFAC            ; z = s^2
+        LDX #LOG_POLY
+        JSR FP_POLY
+        LDX #FP_T3
+        JSR MUL_BY
+        LDX #FP_T1
+        JSR MUL_BY              ; s z P(z)
+        LDX #FP_T2
+        JSR FP_LDARG
+        LDAA ARG_EXP
+        BEQ .no_ds
+        INC ARG_EXP
+.no_ds  JSR FP_ADD              ; + 2 ds
+        LDX #FP_T3
+        JSR FP_STFAC
+        LDAB FN_COUNT
+        CLRA
+        TSTB
+        BPL .e
+        COMA
+.e      JSR FP_FROMD
+        LDX #FP_T4
+        JSR FP_STFAC            ; e
+        LDX #LN2_2
+        JSR MUL_BY
+        LDX #FP_T3
+        JSR ADD_TO
+        LDX #FP_T3
+        JSR FP_STFAC            ; the small terms
+        LDX #FP_T4
+        JSR FP_LDFAC
+        LDX #LN2_1
+        JSR MUL_BY
+        LDX #FP_T2
+        JSR FP_STFAC            ; a = e ln2 (high part), exact
+        LDAA FP_T1
+        BEQ .b
+        INC FP_T1               ; b = 2s, exact
+.b      LDX #FP_T1
+        JSR ADD_TO
+        LDX #FP_T4
+        JSR FP_STFAC            ; H = a + b, rounded
+        LDAA FP_T2              ; its rounding error, the larger first
+        CMPA FP_T1
+        BLO .b_larger
+        LDX #FP_T2
+        JSR SUB_FROM
+        LDX #FP_T1
+        JSR ADD_TO
+        BRA .rest
+.b_larger
+        LDX #FP_T1
+        JSR SUB_FROM
+        LDX #FP_T2
+        JSR ADD_TO
+.rest   LDX #FP_T3
+        JSR ADD_TO
+        LDX #FP_T3
+        JSR FP_STFAC
+        LDX #FP_T4
+        JMP FP_LDFAC
+
+* ---------------------------------------------------------------------
+* FP_EXP: FAC = e^FAC. x = k ln 2 + r with |r| <= ln2/2, k ln 2 taken
+* off in two parts (the first exact); e^r = 1 + r + r^2 P(r), then 2^k.
+* ERR_OVERFLOW above about 88.03; 0 below about -88.7.
+* Changes A, B, X, ARG, FP_T1..FP_T4.
+* ---------------------------------------------------------------------
+FP_EXP
+        CLR FN_FLAGS
+*       falls into EXP_SPLIT
+
+* EXP_SPLIT: FAC = e^(FAC + MUL_LO) when bit 7 of FN_FLAGS is set (MUL_LO
+* small), else e^FAC.
+EXP_SPLIT
+        LDAA FAC_EXP
+        CMPA #128+8
+        BLO .range              ; |x| < 128
+        LDAA FAC_SGN
+        BMI .zero
+        JMP ERR_OVERFLOW
+.zero   JMP FP_ZERO
+.range  LDX #FP_T1
+        JSR FP_STFAC            ; x
+        LDX #LOG2_E
+        JSR MUL_BY
+        LDX #FP_HALF
+        JSR ADD_TO
+        JSR FP_TOINT            ; k, also in FAC
+        STD EXP_K
+        LDAA FAC_EXP
+        BEQ .reduced
+        LDX #FP_T2
+        JSR FP_STFAC            ; k
+        LDX #LN2_1
+        JSR MUL_BY
+        LDX #FP_T1
+        JSR SUB_FROM
+        LDX #FP_T1
+        JSR FP_STFAC
+        LDX #FP_T2
+        JSR FP_LDFAC
+        LDX #LN2_2
+        JSR MUL_BY
+        LDX #FP_T1
+        JSR SUB_FROM
+        LDX #FP_T1
+        JSR FP_STFAC            ; r
+.reduced
+        LDX #FP_T1
+        JSR FP_LDFAC
+        TST FN_FLAGS
+        BPL .r
+        LDX #MUL_LO             ; r + the small rest
+        JSR ADD_TO
+        LDX #FP_T1
+        JSR FP_STFAC
+.r      LDAA FAC_EXP
+        BEQ .one
+        BSR SQUARE_T2
+        LDX #EXP_POLY
+        JSR FP_POLY
+        LDX #FP_T2
+        JSR MUL_BY              ; r^2 P(r)
+        LDX #FP_T1
+        JSR ADD_TO
+        LDX #FP_ONE
+        JSR ADD_TO
+        BRA .scale
+.one    LDX #FP_ONE
+        JSR FP_LDFAC
+.scale  LDD EXP_K               ; FAC x 2^k
+        ADDB FAC_EXP
+        ADCA #0
+        BMI .under
+        BNE .over
+        TSTB
+        BEQ .under
+        STAB FAC_EXP
+        RTS
+.under  JMP FP_ZERO
+.over   JMP ERR_OVERFLOW
+
+EXP_K   EQU CNV_V0              ; k, 2 bytes
+
+* SQUARE_T2: FP_T2 = FAC^2, FAC = r (FP_T1), for EXP.
+SQUARE_T2
+        JSR FP_FAC2ARG
+        JSR FP_MUL
+        LDX #FP_T2
+        JSR FP_STFAC
+        LDX #FP_T1
+        JMP FP_LDFAC
+
+* ---------------------------------------------------------------------
+* FP_POW: FAC = ARG ^ FAC. 0^0 = 1, 0^y = 0 for y > 0 (ERR_DIVZERO for
+* y < 0). A whole y is done by repeated squaring while every product is
+* exact (then 1/x^|y| for a negative y, rounded once); otherwise, and for
+* other y, by EXP(y LOG |x|) with y LOG |x| carried to 8 more bits. A
+* negative x needs a whole y, whose parity gives the sign, else
+* ERR_ILLQTY. Changes A, B, X, ARG, FP_T1..FP_T4.
+* ---------------------------------------------------------------------
+FP_POW
+        LDAA FAC_EXP
+        BNE .y
+        LDX #FP_ONE             ; x^0 = 1
+        JMP FP_LDFAC
+.y      CLR FN_QUAD             ; bit 7: the result is negative
+        LDX #POW_Y
+        JSR FP_STFAC
+        LDX #POW_X
+        JSR ARG_TO_X
+        LDAA ARG_EXP
+        BNE .x
+        LDAA FAC_SGN            ; 0^y
+        BPL .zero
+        JMP ERR_DIVZERO
+.zero   JMP FP_ZERO
+.x      JSR FP_INT
+        LDX #POW_Y
+        JSR FP_LDARG
+        JSR FP_CMP
+        BNE .fraction
+        LDAA FAC_EXP            ; a whole y: its parity
+        CMPA #128+32
+        BHI .parity_done
+        JSR WHOLE32
+        LDAA CNV_V2+1
+        LSRA
+        BCC .parity_done
+        LDAA POW_X+1            ; odd y: the sign of x
+        ANDA #$80
+        STAA FN_QUAD
+.parity_done
+        LDAA FAC_EXP            ; |y| < 32768; when negative, |y| < 16
+        LDAB POW_Y+1            ; and 2^-8 <= |x| < 2^7, so that x^|y|
+        BPL .limit              ; cannot overflow where 1/x^|y| is
+        CMPA #128+4             ; only small
+        BHI .logexp
+        LDAA POW_X
+        CMPA #128-7
+        BLO .logexp
+        CMPA #128+7
+        BLS .repeat
+        BRA .logexp
+.limit  CMPA #128+15
+        BLS .repeat
+        BRA .logexp
+.fraction
+        LDAA POW_X+1
+        BPL .logexp
+        JMP ERR_ILLQTY
+.logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
+        JSR FP_LDFAC            ; the rounding of t alone would cost
+        CLR FAC_SGN             ; |t| ulp
+        LDAA #$80               ; with the correction of s
+        STAA FN_FLAGS
+        JSR LOG_SPLIT
+        LDX #POW_Y
+        JSR FP_LDARG
+        JSR MUL_SPLIT           ; t = y H, with its exact rest
+        LDX #FP_T1
+        JSR FP_STFAC
+        LDX #FP_T3
+        JSR FP_LDFAC
+        LDX #POW_Y
+        JSR MUL_BY
+        LDX #MUL_LO
+        JSR ADD_TO              ; dt = y L + the rest
+        LDX #MUL_LO
+        JSR FP_STFAC
+        LDX #FP_T1
+        JSR FP_LDFAC
+        LDAA #$80
+        STAA FN_FLAGS
+        JSR EXP_SPLIT
+        BRA .sign
+.repeat JSR FP_ABS              ; |y| as a whole number in CNV_V
+        JSR FP_TOINT
+        STD CNV_V0
+        LDX #POW_X
+        JSR FP_LDFAC
+        CLR FAC_SGN
+        LDX #FP_T3
+        JSR FP_STFAC            ; the square
+        LDX #FP_ONE
+        JSR FP_LDFAC            ; the product
+.bit    LSR CNV_V0
+        ROR CNV_V0+1
+        BCC .square
+        LDX #FP_T3
+        JSR MUL_BY
+        BSR POW_EXACT
+        BNE .inexact
+.square LDD CNV_V0
+        BEQ .inverse
+        LDX #FP_T4
+        JSR FP_STFAC
+        LDX #FP_T3
+        JSR FP_LDFAC
+        JSR FP_FAC2ARG
+        JSR FP_MUL
+        BSR POW_EXACT
+        BNE .inexact
+        LDX #FP_T3
+        JSR FP_STFAC
+        LDX #FP_T4
+        JSR FP_LDFAC
+        BRA .bit
+.inexact
+        JMP .logexp             ; a product was rounded: the precise way
+.inverse
+        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
+        BPL .sign
+        LDX #FP_ONE
+        JSR DIV_INTO
+.sign   LDAA FAC_EXP
+        BEQ .done
+        LDAA FN_QUAD
+        STAA FAC_SGN
+.done   RTS
+
+* POW_EXACT: Z set when the last product lost no bits to rounding.
+POW_EXACT
+        LDAA FAC_EXT
+        ORAA FAC_X1
+        ORAA FAC_X2
+        ORAA FAC_X3
+        RTS
+
+* ARG_TO_X: the number at X = ARG. Changes A, B, X.
+ARG_TO_X
+        PSHX
+        LDX #FP_T4
+        JSR FP_STFAC
+        JSR FP_ARG2FAC
+        PULX
+        JSR FP_STFAC
+        LDX #FP_T4
+        JMP FP_LDFAC
+
+* ---------------------------------------------------------------------
+* WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
+* 129..160; A = the OR of the fraction bits (0 for a whole number).
+* Changes B, X.
+* ---------------------------------------------------------------------
+WHOLE32
+        LDX FAC_M0
+        STX CNV_V0
+        LDX FAC_M2
+        STX CNV_V2
+        CLR INT_DROP
+        LDAB #128+32
+        SUBB FAC_EXP            ; places to shift right
+.bytes  CMPB #8
+        BLO .bits
+        LDAA CNV_V2+1
+        ORAA INT_DROP
+        STAA INT_DROP
+        LDX CNV_V0+1
+        STX CNV_V2
+        LDAA CNV_V0
+        STAA CNV_V0+1
+        CLR CNV_V0
+        SUBB #8
+        BRA .bytes
+.bits   TSTB
+        BEQ .done
+.bit    LSR CNV_V0
+        ROR CNV_V0+1
+        ROR CNV_V2
+        ROR CNV_V2+1
+        BCC .next
+        LDAA #1
+        ORAA INT_DROP
+        STAA INT_DROP
+.next   DECB
+        BNE .bit
+.done   LDAA INT_DROP
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last
+* one again; < 0: the generator is seeded from FAC's bytes, then steps.
+* The generator is s = s x 1664525 + 1013904223 (mod 2^32), whose period
+* is 2^32; the number is s / 2^32. Changes A, B, X.
+* FP_RNDINIT: the seed of a cold start. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_RNDINIT
+        LDX #$5EED
+        STX RND_SEED
+        LDX #$2718
+        STX RND_SEED+2
+        RTS
+
+FP_RND
+        LDAA FAC_EXP
+        BNE .new
+        JMP .value
+.new
+        LDAB FAC_SGN
+        BPL .step
+        EORA FAC_M3             ; a seed from all the bits of FAC
+        STAA RND_SEED+3
+        LDAA FAC_M2
+        STAA RND_SEED+2
+        LDAA FAC_M1
+        STAA RND_SEED+1
+        LDAA FAC_M0
+        EORA FAC_EXP
+        STAA RND_SEED
+.step   LDD #$3C6E              ; R = c + s x a, c = $3C6EF35F,
+        STD RND_C0              ; a = $0019660D, one 8x8 product at a
+        LDD #$F35F              ; time (s0 the seed's low byte)
+        STD RND_C2
+        LDAA RND_SEED+3         ; s0 x $0D at byte 0
+        LDAB #$0D
+        LDX #RND_C2
+        BSR RND_ADD
+        LDAA RND_SEED+2         ; s1 x $0D, s0 x $66 at byte 1
+        LDAB #$0D
+        LDX #RND_C0+1
+        BSR RND_ADD
+        LDAA RND_SEED+3
+        LDAB #$66
+        LDX #RND_C0+1
+        BSR RND_ADD
+        LDAA RND_SEED+1         ; s2 x $0D, s1 x $66, s0 x $19 at byte 2
+        LDAB #$0D
+        BSR RND_ADD0
+        LDAA RND_SEED+2
+        LDAB #$66
+        BSR RND_ADD0
+        LDAA RND_SEED+3
+        LDAB #$19
+        BSR RND_ADD0
+        LDAA RND_SEED           ; s3 x $0D, s2 x $66, s1 x $19 at byte 3
+        LDAB #$0D               ; (their high bytes fall off)
+        BSR RND_LOW
+        LDAA RND_SEED+1
+        LDAB #$66
+        BSR RND_LOW
+        LDAA RND_SEED+2
+        LDAB #$19
+        BSR RND_LOW
+        LDD RND_C0
+        STD RND_SEED
+        LDD RND_C2
+        STD RND_SEED+2
+.value  LDD RND_SEED
+        STD FAC_M0
+        LDD RND_SEED+2
+        STD FAC_M2
+        CLRA
+        STAA FAC_EXT
+        STAA FAC_SGN
+        LDAA #128
+        STAA FAC_EXP
+        JMP FP_NORMALIZE
+
+RND_C0  EQU CNV_V0              ; the new seed as it is summed
+RND_C2  EQU CNV_V2
+
+* RND_ADD: adds A x B to the word at X (in RND_C0..), the carry going up
+* to RND_C0. RND_ADD0: at RND_C0. RND_LOW: the low byte to RND_C0 only.
+RND_LOW MUL
+        ADDB RND_C0
+        STAB RND_C0
+        RTS
+RND_ADD0
+        LDX #RND_C0
+RND_ADD MUL
+        ADDD 0,X
+        STD 0,X
+.carry  BCC .done
+        CPX #RND_C0             ; past the top byte: the carry falls off
+        BEQ .done
+        DEX
+        SEC
+        LDAA 0,X
+        ADCA #0
+        STAA 0,X
+        BRA .carry
+.done   RTS
+
+* ---------------------------------------------------------------------
+* Constants.
+* ---------------------------------------------------------------------
+FP_HALF     FCB $80,$00,$00,$00,$00
+FP_ONE      FCB $81,$00,$00,$00,$00
+FP_TWO      FCB $82,$00,$00,$00,$00
+TWO_OVER_PI FCB $80,$22,$F9,$83,$6E
+PIO2_1      FCB $81,$49,$0F,$00,$00   ; pi/2 in three parts: 16 bits,
+PIO2_2      FCB $71,$5A,$A2,$00,$00   ; 16 bits,
+PIO2_3      FCB $5F,$05,$A3,$08,$D3   ; and 32 more
+LN2_1       FCB $80,$31,$72,$17,$00   ; ln 2 in two parts: 24 bits,
+LN2_2       FCB $68,$77,$D1,$CF,$7A   ; and the rest
+LOG2_E      FCB $81,$38,$AA,$3B,$29
+SQRT3       FCB $81,$5D,$B3,$D7,$43
+PI_6        FCB $80,$06,$0A,$91,$C1
+PI_2        FCB $81,$49,$0F,$DA,$A2
+TAN_PI_12   FCB $7F,$09,$30,$A2,$F5
+SQR_SLOPE   FCB $80,$2F,$9D,$B2,$2D   ; first guess of sqr a: 0.686 a
+SQR_BASE    FCB $7F,$2F,$9D,$B2,$2D   ; + 0.343
+
+* Polynomials fitted to each range (relative error below 0.1 ulp).
+SIN_POLY                        ; sin r = r + r z P(z), z = r^2
+        FCB 3
+        FCB $6E,$36,$5B,$C5,$CA
+        FCB $74,$D0,$07,$74,$96
+        FCB $7A,$08,$88,$83,$A7
+        FCB $7E,$AA,$AA,$AA,$A5
+COS_POLY                        ; cos r = 1 + z P(z)
+        FCB 4
+        FCB $6B,$91,$E2,$EE,$F8
+        FCB $71,$50,$07,$4B,$96
+        FCB $77,$B6,$0B,$59,$6B
+        FCB $7C,$2A,$AA,$AA,$A2
+        FCB $80,$80,$00,$00,$00
+ATN_POLY                        ; atn x = x + x z P(z), z = x^2
+        FCB 4
+        FCB $7D,$9B,$ED,$9F,$EA
+        FCB $7D,$61,$35,$77,$6E
+        FCB $7E,$92,$3E,$32,$75
+        FCB $7E,$4C,$CC,$9E,$4F
+        FCB $7F,$AA,$AA,$AA,$86
+LOG_POLY                        ; ln m = 2s + s z P(z), z = s^2
+        FCB 3
+        FCB $7E,$71,$D9,$A6,$70
+        FCB $7F,$12,$19,$52,$47
+        FCB $7F,$4C,$CD,$4E,$89
+        FCB $80,$2A,$AA,$AA,$6D
+EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
+        FCB 6
+        FCB $71,$4F,$6D,$44,$13
+        FCB $74,$50,$D4,$0D,$E4
+        FCB $77,$36,$0C,$59,$A0
+        FCB $7A,$08,$88,$41,$58
+        FCB $7C,$2A,$AA,$AA,$03
+        FCB $7E,$2A,$AA,$AA,$D0
+        FCB $80,$00,$00,$00,$00
