@@ -24,43 +24,43 @@ constexpr int kNZV = kFlagN | kFlagZ | kFlagV;
 
 // ---- memory and instruction stream ----------------------------------------------------
 
-inline int fetch8() {
+ZELMORAND_HOT_INLINE int fetch8() {
     int value = bus_read(cpu.pc);
     cpu.pc = static_cast<std::uint16_t>(cpu.pc + 1);
     return value;
 }
 
-inline int fetch16() {
+ZELMORAND_HOT_INLINE int fetch16() {
     int high = fetch8();
     return (high << 8) | fetch8();
 }
 
-inline int read16(int address) {
+ZELMORAND_HOT_INLINE int read16(int address) {
     int high = bus_read(address);
     return (high << 8) | bus_read(address + 1);
 }
 
-inline void write16(int address, int value) {
+ZELMORAND_HOT_INLINE void write16(int address, int value) {
     bus_write(address, (value >> 8) & 0xFF);
     bus_write(address + 1, value & 0xFF);
 }
 
-inline void push8(int value) {
+ZELMORAND_HOT_INLINE void push8(int value) {
     bus_write(cpu.sp, value);
     cpu.sp = static_cast<std::uint16_t>(cpu.sp - 1);
 }
 
-inline int pull8() {
+ZELMORAND_HOT_INLINE int pull8() {
     cpu.sp = static_cast<std::uint16_t>(cpu.sp + 1);
     return bus_read(cpu.sp);
 }
 
-inline void push16(int value) {
+ZELMORAND_HOT_INLINE void push16(int value) {
     push8(value & 0xFF);
     push8((value >> 8) & 0xFF);
 }
 
-inline int pull16() {
+ZELMORAND_HOT_INLINE int pull16() {
     int high = pull8();
     return (high << 8) | pull8();
 }
@@ -70,7 +70,7 @@ inline int pull16() {
 enum class Mode { immediate, direct, indexed, extended };
 
 template <Mode mode>
-inline int effective_address() {
+ZELMORAND_HOT_INLINE int effective_address() {
     if constexpr (mode == Mode::direct) return fetch8();
     if constexpr (mode == Mode::indexed) return (cpu.x + fetch8()) & 0xFFFF;
     if constexpr (mode == Mode::extended) return fetch16();
@@ -78,7 +78,7 @@ inline int effective_address() {
 }
 
 template <Mode mode>
-inline int operand8() {
+ZELMORAND_HOT_INLINE int operand8() {
     if constexpr (mode == Mode::immediate) {
         return fetch8();
     } else {
@@ -87,7 +87,7 @@ inline int operand8() {
 }
 
 template <Mode mode>
-inline int operand16() {
+ZELMORAND_HOT_INLINE int operand16() {
     if constexpr (mode == Mode::immediate) {
         return fetch16();
     } else {
@@ -97,18 +97,18 @@ inline int operand16() {
 
 // ---- condition codes ------------------------------------------------------------------
 
-inline int nz8(int s) { return ((s >> 4) & kFlagN) | ((s & 0xFF) == 0 ? kFlagZ : 0); }
-inline int nz16(int s) { return ((s >> 12) & kFlagN) | ((s & 0xFFFF) == 0 ? kFlagZ : 0); }
+ZELMORAND_HOT_INLINE int nz8(int s) { return ((s >> 4) & kFlagN) | ((s & 0xFF) == 0 ? kFlagZ : 0); }
+ZELMORAND_HOT_INLINE int nz16(int s) { return ((s >> 12) & kFlagN) | ((s & 0xFFFF) == 0 ? kFlagZ : 0); }
 
-inline void set_flags(int mask, int flags) {
+ZELMORAND_HOT_INLINE void set_flags(int mask, int flags) {
     cpu.cc = static_cast<std::uint8_t>((cpu.cc & ~mask) | flags);
 }
 
-inline int carry() { return cpu.cc & kFlagC; }
+ZELMORAND_HOT_INLINE int carry() { return cpu.cc & kFlagC; }
 
 // ---- 8-bit operations: r register operand, m memory or immediate operand ------------------
 
-inline int op_add(int r, int m, int carry_in) {
+ZELMORAND_HOT_INLINE int op_add(int r, int m, int carry_in) {
     int s = r + m + carry_in;
     int flags = (((r ^ m ^ s) & 0x10) << 1) | nz8(s) | (((~(r ^ m) & (r ^ s)) >> 6) & kFlagV) |
                 ((s >> 8) & kFlagC);
@@ -116,110 +116,110 @@ inline int op_add(int r, int m, int carry_in) {
     return s & 0xFF;
 }
 
-inline int op_sub(int r, int m, int carry_in) {
+ZELMORAND_HOT_INLINE int op_sub(int r, int m, int carry_in) {
     int s = r - m - carry_in;
     int flags = nz8(s) | ((((r ^ m) & (r ^ s)) >> 6) & kFlagV) | ((s >> 8) & kFlagC);
     set_flags(kNZVC, flags);
     return s & 0xFF;
 }
 
-inline int op_logic(int s) {
+ZELMORAND_HOT_INLINE int op_logic(int s) {
     set_flags(kNZV, nz8(s));
     return s;
 }
 
-inline int op_com(int m) {
+ZELMORAND_HOT_INLINE int op_com(int m) {
     int s = ~m & 0xFF;
     set_flags(kNZVC, nz8(s) | kFlagC);
     return s;
 }
 
-inline int op_neg(int m) {
+ZELMORAND_HOT_INLINE int op_neg(int m) {
     int s = -m & 0xFF;
     set_flags(kNZVC, nz8(s) | (m == 0x80 ? kFlagV : 0) | (m != 0 ? kFlagC : 0));
     return s;
 }
 
-inline int op_inc(int m) {
+ZELMORAND_HOT_INLINE int op_inc(int m) {
     int s = (m + 1) & 0xFF;
     set_flags(kNZV, nz8(s) | (m == 0x7F ? kFlagV : 0));
     return s;
 }
 
-inline int op_dec(int m) {
+ZELMORAND_HOT_INLINE int op_dec(int m) {
     int s = (m - 1) & 0xFF;
     set_flags(kNZV, nz8(s) | (m == 0x80 ? kFlagV : 0));
     return s;
 }
 
 // Shifts and rotates: V = N xor C of the new values (LSR: N = 0, so V = C).
-inline int shift_flags(int s, int c) {
+ZELMORAND_HOT_INLINE int shift_flags(int s, int c) {
     int n = (s >> 4) & kFlagN;
     int v = ((n >> 3) ^ c) << 1;
     return n | ((s & 0xFF) == 0 ? kFlagZ : 0) | v | c;
 }
 
-inline int op_asl(int m) {
+ZELMORAND_HOT_INLINE int op_asl(int m) {
     int s = (m << 1) & 0xFF;
     set_flags(kNZVC, shift_flags(s, m >> 7));
     return s;
 }
 
-inline int op_asr(int m) {
+ZELMORAND_HOT_INLINE int op_asr(int m) {
     int s = (m >> 1) | (m & 0x80);
     set_flags(kNZVC, shift_flags(s, m & 1));
     return s;
 }
 
-inline int op_lsr(int m) {
+ZELMORAND_HOT_INLINE int op_lsr(int m) {
     int s = m >> 1;
     set_flags(kNZVC, shift_flags(s, m & 1));
     return s;
 }
 
-inline int op_rol(int m) {
+ZELMORAND_HOT_INLINE int op_rol(int m) {
     int s = ((m << 1) | carry()) & 0xFF;
     set_flags(kNZVC, shift_flags(s, m >> 7));
     return s;
 }
 
-inline int op_ror(int m) {
+ZELMORAND_HOT_INLINE int op_ror(int m) {
     int s = (m >> 1) | (carry() << 7);
     set_flags(kNZVC, shift_flags(s, m & 1));
     return s;
 }
 
-inline void op_tst(int m) { set_flags(kNZVC, nz8(m)); }
+ZELMORAND_HOT_INLINE void op_tst(int m) { set_flags(kNZVC, nz8(m)); }
 
 // ---- 16-bit operations ----------------------------------------------------------------
 
-inline int d_register() { return (cpu.a << 8) | cpu.b; }
+ZELMORAND_HOT_INLINE int d_register() { return (cpu.a << 8) | cpu.b; }
 
-inline void set_d(int value) {
+ZELMORAND_HOT_INLINE void set_d(int value) {
     cpu.a = static_cast<std::uint8_t>(value >> 8);
     cpu.b = static_cast<std::uint8_t>(value);
 }
 
-inline int op_add16(int r, int m) {
+ZELMORAND_HOT_INLINE int op_add16(int r, int m) {
     int s = r + m;
     set_flags(kNZVC, nz16(s) | (((~(r ^ m) & (r ^ s)) >> 14) & kFlagV) | ((s >> 16) & kFlagC));
     return s & 0xFFFF;
 }
 
-inline int op_sub16(int r, int m) {
+ZELMORAND_HOT_INLINE int op_sub16(int r, int m) {
     int s = r - m;
     set_flags(kNZVC, nz16(s) | ((((r ^ m) & (r ^ s)) >> 14) & kFlagV) | ((s >> 16) & kFlagC));
     return s & 0xFFFF;
 }
 
-inline int op_load16(int value) {
+ZELMORAND_HOT_INLINE int op_load16(int value) {
     set_flags(kNZV, nz16(value));
     return value;
 }
 
 // ---- branches, stacking ---------------------------------------------------------------
 
-inline void branch(bool taken) {
+ZELMORAND_HOT_INLINE void branch(bool taken) {
     if (taken) {
         int offset = static_cast<std::int8_t>(bus_read(cpu.pc));
         cpu.pc = static_cast<std::uint16_t>(cpu.pc + 1 + offset);
@@ -228,8 +228,8 @@ inline void branch(bool taken) {
     }
 }
 
-inline bool flag(int mask) { return (cpu.cc & mask) != 0; }
-inline bool n_xor_v() { return flag(kFlagN) != flag(kFlagV); }
+ZELMORAND_HOT_INLINE bool flag(int mask) { return (cpu.cc & mask) != 0; }
+ZELMORAND_HOT_INLINE bool n_xor_v() { return flag(kFlagN) != flag(kFlagV); }
 
 void stack_registers() {
     push16(cpu.pc);
@@ -267,13 +267,13 @@ void decimal_adjust() {
 
 // Read-modify-write on memory (rows 0x6 and 0x7).
 template <Mode mode, int (*operation)(int)>
-inline void modify_memory() {
+ZELMORAND_HOT_INLINE void modify_memory() {
     int address = effective_address<mode>();
     bus_write(address, operation(bus_read(address)));
 }
 
-inline std::uint8_t byte(int v) { return static_cast<std::uint8_t>(v); }
-inline std::uint16_t word(int v) { return static_cast<std::uint16_t>(v); }
+ZELMORAND_HOT_INLINE std::uint8_t byte(int v) { return static_cast<std::uint8_t>(v); }
+ZELMORAND_HOT_INLINE std::uint16_t word(int v) { return static_cast<std::uint16_t>(v); }
 
 // The accumulator rows share their operations between A (rows 0x8-0xB) and B (rows
 // 0xC-0xF) in every column except 3, 7 and 0xC-0xF.

@@ -27,6 +27,16 @@ struct Cpu6803 {
 // Register n answers at 0x8000 + n.
 using IoRegisters = std::array<std::uint8_t, 32>;
 
+// The bus and the processor's small helpers run for every access; the compiler is told
+// to inline them into the big instruction switch, where it would otherwise decline.
+#if defined(__GNUC__) || defined(__clang__)
+#define ZELMORAND_HOT_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define ZELMORAND_HOT_INLINE __forceinline
+#else
+#define ZELMORAND_HOT_INLINE inline
+#endif
+
 inline constexpr int kIoBase = 0x8000;
 inline constexpr int kRomWindowBase = 0xC000;
 inline constexpr int kRomWindowSize = 0x4000;
@@ -56,7 +66,7 @@ extern Machine machine;
 int io_read(int reg);
 void io_write(int reg, int value);
 
-inline int bus_read(int address) {
+ZELMORAND_HOT_INLINE int bus_read(int address) {
     address &= 0xFFFF;
     if (address == machine.watch_address) machine.watch_state = 1;
     if (address < machine.ram_size) return machine.memory[address];
@@ -65,7 +75,7 @@ inline int bus_read(int address) {
     return 0;
 }
 
-inline void bus_write(int address, int value) {
+ZELMORAND_HOT_INLINE void bus_write(int address, int value) {
     address &= 0xFFFF;
     if (address == machine.watch_address) machine.watch_state = 2;
     if (address < machine.ram_size) {
