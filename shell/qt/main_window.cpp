@@ -13,10 +13,13 @@
 #include "core/machine.h"
 #include "core/run_loop.h"
 #include "core/settings.h"
+#include "debugger/qt/debugger_window.h"
 #include "display/frame_buffer.h"
 #include "display/qt/frame_view.h"
 #include "peripherals/key_map.h"
 #include "peripherals/key_queue.h"
+#include "peripherals/qt/simulation_window.h"
+#include "peripherals/qt/tape_window.h"
 #include "peripherals/tape.h"
 #include "shell/menu_table.h"
 #include "shell/message_catalogue.h"
@@ -174,13 +177,9 @@ void MainWindow::start_timer() {
 
 void MainWindow::run_command(int command) {
     switch (command) {
-        case kCommandTape:
-            // The tape unit window opens here, once, modeless.
-            break;
+        case kCommandTape: open_tape_window(this); break;
         case kCommandScreenshot: save_screenshot_as(); break;
-        case kCommandSimulation:
-            // The keyboard simulation window opens here, once, modeless.
-            break;
+        case kCommandSimulation: open_simulation_window(*this); break;
         case kCommandPause:
             set_pause(1 - shell.paused);
             set_pause_mark(shell.paused);  // the menu ticked itself; the pause decides
@@ -191,9 +190,7 @@ void MainWindow::run_command(int command) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             break;
         case kCommandSettings: run_settings_window(*this); break;
-        case kCommandDebugger:
-            // The debugger window opens here, once, modeless.
-            break;
+        case kCommandDebugger: open_debugger_window(this); break;
         case kCommandAbout: run_about_box(this); break;
         case kCommandHelp:
         case kCommandKeyboardHelp:
@@ -309,6 +306,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (!shut_down_) {
         shut_down_ = true;
         timer_.stop();
+        if (shell.debugger_window) shell.debugger_window->close();  // ends a run under way
         save_settings();
         tape_save_back();
         if (shell.help_window) shell.help_window->close();

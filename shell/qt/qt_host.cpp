@@ -1,5 +1,6 @@
 // What the emulation asks of its host, answered by the desktop program's windows.
 #include "core/host.h"
+#include "peripherals/qt/tape_window.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/shell_state.h"
 
@@ -35,8 +36,14 @@ int is_paused() {
     return shell.paused;
 }
 
-// The tape unit window refreshes itself through these once it exists; while it is
-// closed they do nothing.
-void refresh_tape_counter() {}
-void refresh_tape_window() {}
-void refresh_protect_box() {}
+// The tape unit window refreshes itself through these; while it is closed they do
+// nothing.
+void refresh_tape_counter() {
+    if (TapeWindow* window = tape_unit_window()) window->refresh_counter();
+}
+void refresh_tape_window() {
+    if (TapeWindow* window = tape_unit_window()) window->refresh_tape();
+}
+void refresh_protect_box() {
+    if (TapeWindow* window = tape_unit_window()) window->refresh_protect_box();
+}

@@ -1,0 +1,84 @@
+#include "debugger/memory_views.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/host.h"
+#include "core/machine.h"
+#include "core/settings.h"
+#include "debugger/disassembler.h"
+#include "debugger/hex_field.h"
+#include "debugger/listings.h"
+
+namespace {
+
+constexpr int kAddressChars = 4;
+constexpr int kValueChars = 2;
+constexpr int kDumpLineBytes = 16;
+constexpr int kLoadChunkBytes = 1 << 16;
+constexpr int kBinaryFileKind = 7;  // the chooser's binary files
+
+}  // namespace
+
+int memory_view_end(int dump_address) {
+    long long end = static_cast<long long>(dump_address) + kMemoryViewBytes;
+    return end > 0xFFFF ? 0xFFFF : static_cast<int>(end);
+}
+
+MemoryViews memory_views() {
+    int start = settings.dump_address;
+    MemoryViews views;
+    char text[kDumpLineLength + 1];
+    std::snprintf(text, sizeof text, "%02x", bus_read(start));
+    views.value_text = text;
+    std::snprintf(text, sizeof text, "%04x", start & 0xFFFF);
+    views.address_text = text;
+
+    int end = memory_view_end(start);
+    for (int address = start; address < end;) {
+        address = disassemble_line(text, address);
+        views.disassembly.push_back(upper_case(text));
+    }
+    for (int address = start; address < end; address += kDumpLineBytes) {
+        dump_line(text, address);
+        views.dump.emplace_back(text);
+    }
+    return views;
+}
+
+void refresh_memory_address(std::string_view address_text) {
+    settings.dump_address = read_hex_field(address_text, kAddressChars);
+}
+
+void modify_memory(std::string_view address_text, std::string_view value_text) {
+    settings.dump_address = read_hex_field(address_text, kAddressChars);
+    int value = read_hex_field(value_text, kValueChars);
+    bus_write(settings.dump_address, value & 0xFF);
+    // Not wrapped: after ffff the boxes show 0000 and the lists stay empty until the
+    // next Refresh reads the box again.
+    settings.dump_address += 1;
+}
+
+long long load_binary_into_memory(const std::string& path, int address) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return -1;
+    std::vector<char> chunk(kLoadChunkBytes);
+    long long written = 0;
+    int next = address & 0xFFFF;
+    while (file) {
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        std::streamsize got = file.gcount();
+        for (std::streamsize i = 0; i < got; ++i) {
+            bus_write(next, static_cast<unsigned char>(chunk[static_cast<std::size_t>(i)]));
+            next = (next + 1) & 0xFFFF;
+        }
+        written += got;
+    }
+    return written;
+}
+
+long long load_binary_file() {
+    std::string path;
+    if (choose_file(kBinaryFileKind, path) != 0) return -1;
+    return load_binary_into_memory(path, settings.dump_address);
+}
