@@ -1,0 +1,585 @@
+* 14K BASIC: arrays, DIM and array elements.
+*
+* Arrays lie between ARYBOT and STRBOT, the newest lowest; none moves
+* while the program runs, so each array name in the text keeps the
+* address of its array. An array: two name bytes (as for a simple
+* variable), its size in bytes (2), the number of dimensions (1), the
+* number of elements of each dimension (2 each), then the elements,
+* the first subscript varying fastest: 5 bytes a number, 3 a string
+* descriptor, 2 an integer. An array used before any DIM gets 11
+* elements (0..10) in each dimension it is used with.
+
+ARY_HEADER  EQU 5               ; bytes before the dimensions
+
+* ---------------------------------------------------------------------
+* GETARR: the element named at TXTPTR (an array name item, then the
+* subscripts in parentheses). Returns VARADR = its address, TXTPTR past
+* the ')', A = the character there.
+* ?BAD SUBSCRIPT for a subscript outside the array or a wrong number of
+* them.
+* ---------------------------------------------------------------------
+GETARR
+        LDX TXTPTR
+        PSHX                    ; the name item
+        LDAB 1,X
+        ADDB #4
+        ABX
+        JSR SET_TXTPTR
+        CMPA #'('
+        BNE .syntax
+        JSR CHRGET
+        JSR SUBSCRIPT
+        PSHB
+        PSHA
+        JSR CHRGOT
+        CMPA #')'
+        BNE .more
+        JSR CHRGET              ; one subscript, the usual case
+        TSX
+        LDX 2,X                 ; the name item: its kind again (the
+        LDAA 0,X                ; subscript may have named others)
+        STAA VARKIND
+        LDD 2,X
+        BNE .known1
+        STX ARYITEM
+        LDAA #1
+        STAA DIMCOUNT
+        JSR FIND_ARRAY
+        LDX ARYITEM
+        STD 2,X
+.known1
+        STD ARYHDR
+        PULA                    ; the subscript
+        PULB
+        STD IDX
+        INS                     ; the name item
+        INS
+        LDX ARYHDR
+        LDAA 4,X
+        DECA
+        BNE .wrong
+        LDD IDX
+        SUBD ARY_HEADER,X
+        BCC .wrong
+        LDD IDX
+        JSR TIMES_SIZE
+        ADDD #ARY_HEADER+2
+        ADDD ARYHDR
+        STD VARADR
+        JMP CHRGOT
+.wrong
+        JMP ERR_SUBSCRIPT
+.syntax
+        JMP ERR_SYNTAX
+.complex
+        JMP ERR_COMPLEX
+.more
+        LDAB #1                 ; several: their count on top
+        PSHB
+.next
+        CMPA #','
+        BNE .syntax
+        TSX                     ; each waits on the stack
+        CPX #STACK_LIMIT+EVAL_STACK
+        BLO .complex
+        JSR CHRGET
+        JSR SUBSCRIPT
+        STD TMP1                ; push it under the count
+        PULA
+        INCA
+        LDX TMP1
+        PSHX
+        PSHA
+        JSR CHRGOT
+        CMPA #')'
+        BNE .next
+.close
+        LDAA #')'
+        JSR SYNCHK
+        PULA
+        STAA DIMCOUNT
+        TSX                     ; the name item lies under the subscripts
+        TAB
+        ASLB
+        ABX
+        LDX 0,X
+        STX ARYITEM
+        LDAA 0,X                ; its kind again (the subscripts may
+        STAA VARKIND            ; have named other variables)
+        LDD 2,X
+        BNE .known
+        JSR FIND_ARRAY
+        LDX ARYITEM
+        STD 2,X
+.known
+        STD ARYHDR
+        LDX ARYHDR
+        LDAA 4,X
+        CMPA DIMCOUNT
+        BNE .bad
+        LDAB DIMCOUNT           ; the last dimension first
+        DECB
+        ASLB
+        ADDB #ARY_HEADER
+        ABX
+        STX DIMPTR
+        PULA
+        PULB
+        SUBD 0,X
+        BCC .bad
+        ADDD 0,X
+        STD IDX
+.dimension
+        DEC DIMCOUNT
+        BEQ .address
+        LDX DIMPTR              ; index = index * size of this
+        DEX                     ; dimension + its subscript
+        DEX
+        STX DIMPTR
+        LDD 0,X
+        STD MULBY
+        LDD IDX
+        JSR MUL16
+        STD IDX
+        LDX DIMPTR
+        PULA
+        PULB
+        SUBD 0,X
+        BCC .bad
+        ADDD 0,X
+        ADDD IDX
+        STD IDX
+        BRA .dimension
+.address
+        LDD IDX                 ; element = header + 5 + 2 * dims +
+        JSR TIMES_SIZE          ; index * element size
+        ADDD ARYHDR
+        ADDD #ARY_HEADER
+        STD VARADR
+        LDX ARYHDR
+        LDAB 4,X
+        CLRA
+        ASLD
+        ADDD VARADR
+        STD VARADR
+        INS                     ; the name item
+        INS
+        JMP CHRGOT
+.bad
+        JMP ERR_SUBSCRIPT
+
+* ---------------------------------------------------------------------
+* ELEMENT_SIZE: ELEMSIZE = bytes of one element of the array whose name
+* bytes are at X (header or NAME1). Keeps X. Changes A.
+* ---------------------------------------------------------------------
+ELEMENT_SIZE
+        LDAA #3
+        TST 0,X
+        BMI .size
+        LDAA #2
+        TST 1,X
+        BMI .size
+        LDAA #5
+.size
+        STAA ELEMSIZE
+        RTS
+
+* ---------------------------------------------------------------------
+* TIMES_SIZE: D = D * the element size of an array of kind VARKIND (no
+* overflow: D counts the elements of an array that fits in memory).
+* Changes TMP1.
+* ---------------------------------------------------------------------
+TIMES_SIZE
+        STD TMP1
+        ASLD
+        PSHB
+        LDAB VARKIND
+        CMPB #M_ARRINT
+        PULB
+        BEQ .done               ; * 2
+        ADDD TMP1
+        PSHB
+        LDAB VARKIND
+        CMPB #M_ARRSTR
+        PULB
+        BEQ .done               ; * 3
+        ADDD TMP1               ; * 5
+        ADDD TMP1
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* SUBSCRIPT: the subscript at TXTPTR: D = its whole part, TXTPTR past it.
+* A variable or a number alone before ',' or ')' is read where it is
+* stored, anything else evaluated. ?BAD SUBSCRIPT outside 0..32767.
+* ---------------------------------------------------------------------
+SUBSCRIPT
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #M_VARNUM
+        BEQ .variable
+        CMPA #M_NUM
+        BNE .expression
+        INX                     ; a number of the text
+        STX TMP2
+        LDAB #5
+        ABX
+        BRA .alone
+.variable
+        LDD 2,X
+        BEQ .expression         ; not looked up yet
+        STD TMP2
+        LDAB 1,X
+        ADDB #4
+        ABX
+.alone
+        JSR SKIP_SPACES
+        CMPA #','
+        BEQ .simple
+        CMPA #')'
+        BNE .expression
+.simple
+        STX TXTPTR
+        LDX TMP2
+        BRA .decode
+.expression
+        JSR EVAL_NUMBER
+        LDX #NUMTEMP
+        JSR FP_STFAC
+        LDX #NUMTEMP
+.decode
+        JSR PACKED_INDEX
+        BCS .bad
+        RTS
+.bad
+        JMP ERR_SUBSCRIPT
+
+* ---------------------------------------------------------------------
+* PACKED_INDEX: D = the whole part of the stored number at X when it
+* lies in 0..32767, carry clear; carry set otherwise. The shift of the
+* mantissa's top bytes is done by multiplying with a power of two.
+* Changes X, IDXBYTE, IDXLOW.
+* ---------------------------------------------------------------------
+PACKED_INDEX
+        LDAA 0,X
+        SUBA #129               ; the whole part's bits, less one
+        BCS .zero               ; below 1
+        TST 1,X
+        BMI .bad                ; below 0
+        CMPA #14
+        BHI .bad                ; 32768 or more
+        LDAB 1,X
+        ORAB #$80               ; the top mantissa byte
+        CMPA #7
+        BHI .word
+        NEGA                    ; 1..8 bits: that byte shifted right
+        ADDA #7                 ; by 7 - A
+        BEQ .byte
+        STAB IDXBYTE
+        LDX #SHIFT_FACTOR
+        TAB
+        ABX
+        LDAA 0,X
+        LDAB IDXBYTE
+        MUL
+        TAB
+.byte
+        CLRA
+        CLC
+        RTS
+.word
+        STAB IDXBYTE            ; 9..15 bits: the top two bytes shifted
+        LDAB 2,X                ; right by 15 - A
+        NEGA
+        ADDA #15
+        LDX #SHIFT_FACTOR
+        PSHB
+        TAB
+        ABX
+        PULB
+        LDAA 0,X
+        PSHA
+        MUL                     ; the low byte's part
+        STAA IDXLOW
+        PULA
+        LDAB IDXBYTE
+        MUL                     ; the high byte's part
+        ADDB IDXLOW
+        ADCA #0
+        CLC
+        RTS
+.zero
+        LDD #0
+        CLC
+        RTS
+.bad
+        SEC
+        RTS
+
+* Multiplying by 2^(8-s) and keeping the high byte shifts right by s.
+SHIFT_FACTOR
+        FCB 0,128,64,32,16,8,4,2
+
+* ---------------------------------------------------------------------
+* MUL16: D = D * MULBY (unsigned); carry set when the product does not
+* fit in 16 bits. Changes MULA, MULR.
+* ---------------------------------------------------------------------
+MUL16
+        STD MULA
+        TST MULA
+        BEQ .small
+        TST MULBY
+        BNE .over               ; both above 255
+.small
+        LDAA MULA+1
+        LDAB MULBY+1
+        MUL
+        STD MULR
+        LDAA MULA
+        LDAB MULBY+1
+        MUL
+        TSTA
+        BNE .over
+        ADDB MULR
+        BCS .over
+        STAB MULR
+        LDAA MULA+1
+        LDAB MULBY
+        MUL
+        TSTA
+        BNE .over
+        ADDB MULR
+        BCS .over
+        STAB MULR
+        LDD MULR
+        CLC
+        RTS
+.over
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* FIND_ARRAY: the array named by the item at ARYITEM, made with 11
+* elements in each of DIMCOUNT dimensions when it does not exist.
+* Returns D = its header. Changes A, B, X, TMP1, the array variables.
+* ---------------------------------------------------------------------
+FIND_ARRAY
+        LDX ARYITEM
+        JSR MAKE_NAME
+        JSR SEARCH_ARRAY
+        BCS .create
+        RTS
+.create
+        LDX #0                  ; every dimension 11
+        STX DIMLIST
+        JMP CREATE_ARRAY
+
+* ---------------------------------------------------------------------
+* SEARCH_ARRAY: looks for the array NAME1, NAME2. Returns carry clear
+* and D = X = its header, or carry set. Changes TMP1.
+* ---------------------------------------------------------------------
+SEARCH_ARRAY
+        LDX ARYBOT
+.loop
+        CPX STRBOT
+        BEQ .none
+        LDD 0,X
+        CMPA NAME1
+        BNE .next
+        CMPB NAME2
+        BEQ .found
+.next
+        STX TMP1
+        LDD 2,X
+        ADDD TMP1
+        STD TMP1
+        LDX TMP1
+        BRA .loop
+.found
+        STX TMP1
+        LDD TMP1
+        CLC
+        RTS
+.none
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
+* DIMLIST = 0: 11 elements each, else the address of the first count,
+* the next ones 2 bytes lower each. Its elements are 0 (empty strings).
+* Returns D = its header. ?OUT OF MEMORY when it does not fit.
+* Changes A, B, X, TMP1, TMP2, the array variables.
+* ---------------------------------------------------------------------
+CREATE_ARRAY
+        LDX #NAME1
+        JSR ELEMENT_SIZE
+        LDD #1                  ; elements = product of the counts
+        STD IDX
+        LDX DIMLIST
+        STX DIMPTR
+        LDAA DIMCOUNT
+        STAA TMP2
+.product
+        LDD #11
+        LDX DIMPTR
+        BEQ .count
+        LDD 0,X
+        DEX
+        DEX
+        STX DIMPTR
+.count
+        STD MULBY
+        LDD IDX
+        JSR MUL16
+        BCS .full
+        STD IDX
+        DEC TMP2
+        BNE .product
+        LDD IDX                 ; bytes = elements * size + header
+        STD TMP1
+        LDAB ELEMSIZE
+        CLRA
+        STD MULBY
+        LDD TMP1
+        JSR MUL16
+        BCS .full
+        STD TMP1
+        LDAB DIMCOUNT
+        CLRA
+        ASLD
+        ADDD #ARY_HEADER
+        ADDD TMP1
+        BCS .full
+        STD TMP1                ; the array's size
+        LDD ARYBOT
+        SUBD TMP1
+        BCS .full
+        STD TMP2                ; its header
+        SUBD VAREND
+        BCS .full
+        SUBD #STACK_SPARE       ; keep room for a few variables
+        BCS .full
+        LDX TMP2                ; the header
+        LDD NAME1
+        STD 0,X
+        LDD TMP1
+        STD 2,X
+        LDAA DIMCOUNT
+        STAA 4,X
+        LDAB #ARY_HEADER
+        ABX
+        LDD DIMLIST
+        STD DIMPTR
+        LDAA DIMCOUNT
+        STAA MULA               ; (a count here)
+.dims
+        LDD #11
+        PSHX
+        LDX DIMPTR
+        BEQ .store
+        LDD 0,X
+        DEX
+        DEX
+        STX DIMPTR
+.store
+        PULX
+        STD 0,X
+        INX
+        INX
+        DEC MULA
+        BNE .dims
+.zero
+        CPX ARYBOT              ; the elements up to the older arrays
+        BEQ .made
+        CLR 0,X
+        INX
+        BRA .zero
+.made
+        LDD TMP2
+        STD ARYBOT
+        RTS
+.full
+        JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
+* DIM a(n[,n...])[, ...]: makes arrays with n+1 elements in each
+* dimension. ?REDIM'D ARRAY for an array that exists.
+* ---------------------------------------------------------------------
+ST_DIM
+        JSR CHRGET
+.array
+        CMPA #M_ARRNUM
+        BLO .syntax
+        CMPA #M_ARRINT
+        BHI .syntax
+        LDX TXTPTR
+        PSHX                    ; the name item
+        LDAB 1,X
+        ADDB #4
+        ABX
+        JSR SET_TXTPTR
+        LDAA #'('
+        JSR SYNCHK
+        CLRA
+        PSHA                    ; count of the dimensions, on top
+.dimension
+        JSR EVAL_NUMBER
+        JSR FP_TOINT
+        TSTA
+        BMI .illegal
+        ADDD #1
+        STD TMP1
+        PULA
+        INCA
+        LDX TMP1
+        PSHX
+        PSHA
+        JSR CHRGOT
+        CMPA #','
+        BNE .close
+        JSR CHRGET
+        BRA .dimension
+.close
+        LDAA #')'
+        JSR SYNCHK
+        PULA
+        STAA DIMCOUNT
+        TSX                     ; the first count lies highest
+        TAB
+        ASLB
+        ABX
+        LDX 0,X                 ; the name item
+        STX ARYITEM
+        JSR MAKE_NAME
+        JSR SEARCH_ARRAY
+        BCC .redim
+        TSX
+        LDAB DIMCOUNT
+        DECB
+        ASLB
+        ABX
+        STX DIMLIST
+        JSR CREATE_ARRAY
+        LDX ARYITEM
+        STD 2,X
+        TSX                     ; drop the counts and the name item
+        LDAB DIMCOUNT
+        ASLB
+        INCB
+        INCB
+        ABX
+        TXS
+        JSR CHRGOT
+        CMPA #','
+        BNE .end
+        JSR CHRGET
+        BRA .array
+.end
+        JMP NEWSTT
+.redim
+        JMP ERR_REDIM
+.illegal
+        JMP ERR_ILLQTY
+.syntax
+        JMP ERR_SYNTAX

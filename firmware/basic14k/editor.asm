@@ -1,0 +1,335 @@
+* 14K BASIC: the prompt, the line editor, program lines stored and
+* removed.
+
+* ---------------------------------------------------------------------
+* READY: shows the prompt on a line of its own and waits for a line.
+* MAIN_LOOP: a line with a number is stored (or removed when nothing
+* follows the number); any other line is run at once. Reached with JMP;
+* the stack keeps the FOR and GOSUB frames of a stopped program.
+* ---------------------------------------------------------------------
+READY
+        JSR RESET_TEMPS
+        JSR FRESH_LINE
+        LDX #MSG_OK
+        JSR PUT_TEXT
+MAIN_LOOP
+        LDX #$FFFF
+        STX CURLINE
+        STX LINENUM
+        JSR READ_LINE
+        BCS MAIN_LOOP           ; abandoned with Escape
+        JSR SKIP_SPACES
+        TSTA
+        BEQ MAIN_LOOP
+        CMPA #'0'
+        BLO .direct
+        CMPA #'9'
+        BLS .numbered
+.direct
+        JSR CRUNCH
+        TSX                     ; a FOR or GOSUB frame of an earlier
+.frame                          ; direct line would lead into this one:
+        CPX #STACK_TOP+1        ; the frames go then
+        BEQ .run
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BEQ .for
+        LDAA GS_LINE,X
+        LDAB #GOSUB_SIZE
+        BRA .line
+.for
+        LDAA FR_LINE,X
+        LDAB #FOR_SIZE
+.line
+        CMPA #$FF
+        BEQ .drop
+        ABX
+        BRA .frame
+.drop
+        LDS #STACK_TOP
+        LDX #0
+        STX CONTPTR
+.run
+        LDX #CRUNCH_BUF+3       ; run it: the statement loop starts
+        JMP STMT_NEXT           ; at the byte after X
+.numbered
+        JSR PARSE_LINENUM
+        STD LINENUM
+        JSR SKIP_SPACES
+        JSR CRUNCH
+        JSR STORE_LINE
+        LDS #STACK_TOP          ; frames point into the old text
+        BRA MAIN_LOOP
+
+MSG_OK  FCC "OK"
+        FCB CH_CR,0
+
+* ---------------------------------------------------------------------
+* SKIP_SPACES: X moves past spaces. Returns A = the character there.
+* ---------------------------------------------------------------------
+SKIP_SPACES
+        LDAA 0,X
+        CMPA #' '
+        BNE .done
+        INX
+        BRA SKIP_SPACES
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* PARSE_LINENUM: reads the decimal digits at X as a line number.
+* Returns D = the number, X past the digits. ?SYNTAX ERROR above 63999.
+* Changes TMP1.
+* ---------------------------------------------------------------------
+PARSE_LINENUM
+        JSR PARSE_DIGITS
+        BCS .bad
+        CMPA #$F9               ; 63999 = $F9FF
+        BHI .bad
+        RTS
+.bad
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* PARSE_DIGITS: reads decimal digits at X as an unsigned 16-bit number.
+* Returns D = the number, X past the digits, carry set when it does not
+* fit in 16 bits. Changes TMP1.
+* ---------------------------------------------------------------------
+PARSE_DIGITS
+        LDD #0
+.store
+        STD TMP1
+        LDAB 0,X
+        SUBB #'0'
+        BCS .end
+        CMPB #9
+        BHI .end
+        INX
+        PSHB                    ; the digit
+        LDD TMP1
+        ASLD                    ; * 2
+        BCS .over
+        STD TMP2
+        ASLD                    ; * 4
+        BCS .over
+        ASLD                    ; * 8
+        BCS .over
+        ADDD TMP2               ; * 10
+        BCS .over
+        STD TMP2
+        PULB
+        CLRA
+        ADDD TMP2
+        BCC .store
+        RTS                     ; carry set: too big
+.end
+        LDD TMP1
+        CLC
+        RTS
+.over
+        INS
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* READ_LINE: the line editor. Shows the keys typed and keeps them in
+* INBUF (at most LINE_MAX, ended by 0). Back space and Left remove the
+* last one, Return ends the line, Escape or Ctrl-C abandons it. Other
+* control keys are ignored.
+* Returns X = INBUF and carry clear, or carry set when abandoned.
+* Changes A and B.
+* ---------------------------------------------------------------------
+READ_LINE
+        CLRB
+.key
+        JSR KEY_WAIT
+        CMPA #CH_CR
+        BEQ .done
+        CMPA #CH_BS
+        BEQ .back
+        CMPA #CH_ESC
+        BEQ .abandon
+        CMPA #CH_BREAK
+        BEQ .abandon
+        CMPA #' '
+        BLO .key
+        CMPB #LINE_MAX
+        BHS .key
+        LDX #INBUF
+        ABX
+        STAA 0,X
+        INCB
+        JSR PUT_CHAR
+        BRA .key
+.back
+        TSTB
+        BEQ .key
+        DECB
+        JSR PUT_CHAR            ; back, blank the cell, back again
+        JSR PUT_SPACE
+        JSR PUT_CHAR
+        BRA .key
+.done
+        LDX #INBUF
+        ABX
+        CLR 0,X
+        JSR PUT_NEWLINE
+        LDX #INBUF
+        CLC
+        RTS
+.abandon
+        JSR PUT_NEWLINE
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* FIND_LINE: looks for line D from the first program line.
+* FIND_LINE_FROM: the same from the line at X (its number must not be
+* above D).
+* Returns X = the line numbered D, or the first line after it, or the
+* end of the program; A = 1 when line D itself was found, else 0, with
+* the flags of TSTA. Changes B, TMP1, TMP2.
+* ---------------------------------------------------------------------
+FIND_LINE
+        LDX #PROGRAM
+FIND_LINE_FROM
+        STD TMP1
+.line
+        LDD 0,X                 ; length, 0 at the end
+        BEQ .after
+        LDD 2,X
+        SUBD TMP1
+        BHS .here               ; this line is D or after it
+        STX TMP2
+        LDD 0,X
+        ADDD TMP2
+        STD TMP2
+        LDX TMP2
+        BRA .line
+.here
+        BNE .after
+        LDAA #1
+        RTS
+.after
+        CLRA
+        RTS
+
+* ---------------------------------------------------------------------
+* STORE_LINE: puts the line in CRUNCH_BUF (numbered LINENUM) into the
+* program, replacing a line of that number; a line with nothing after
+* its number removes that line. The variables, strings and CONT go.
+* ?OUT OF MEMORY (program unchanged) when there is no room.
+* Changes A, B, X, TMP1..TMP4, PTR1, PTR2, COUNT.
+* ---------------------------------------------------------------------
+STORE_LINE
+        LDD LINENUM
+        JSR FIND_LINE
+        STX TMP3                ; where the line goes
+        TSTA
+        BEQ .noold
+        LDD 0,X                 ; length of the line replaced
+        BRA .old
+.noold
+        LDD #0
+.old
+        STD TMP4
+        LDD #0
+        TST CRUNCH_BUF+4        ; nothing after the number: remove only
+        BEQ .nonew
+        LDD CRUNCH_BUF
+.nonew
+        STD TMP2                ; length of the new line
+        LDD VARTAB              ; the variables go, so the program may
+        ADDD TMP2               ; grow up to the string space
+        SUBD TMP4
+        ADDD #STACK_SPARE
+        SUBD STRBOT
+        BHS .full
+        LDD TMP4                ; remove the old line
+        BEQ .insert
+        LDX TMP3
+        STX PTR2
+        ADDD TMP3
+        STD PTR1
+        LDD VARTAB
+        SUBD PTR1
+        STD COUNT
+        JSR MOVE_DOWN
+        LDD VARTAB
+        SUBD TMP4
+        STD VARTAB
+.insert
+        LDD TMP2                ; open a gap for the new line
+        BEQ .done
+        LDX TMP3
+        STX PTR1
+        ADDD TMP3
+        STD PTR2
+        LDD VARTAB
+        SUBD TMP3
+        STD COUNT
+        JSR MOVE_UP
+        LDD VARTAB
+        ADDD TMP2
+        STD VARTAB
+        LDX #CRUNCH_BUF         ; and copy it in
+        STX PTR1
+        LDX TMP3
+        STX PTR2
+        LDD TMP2
+        STD COUNT
+        JSR MOVE_DOWN
+.done
+        JMP CLEAR_AFTER_EDIT
+.full
+        JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
+* MOVE_DOWN: copies COUNT bytes from PTR1 to PTR2 in ascending order
+* (right when the blocks overlap and PTR2 is below PTR1).
+* MOVE_UP: copies COUNT bytes from PTR1 to PTR2 in descending order
+* (right when the blocks overlap and PTR2 is above PTR1).
+* Changes A, B, X, PTR1, PTR2, COUNT.
+* ---------------------------------------------------------------------
+MOVE_DOWN
+        LDD COUNT
+        BEQ .done
+.loop
+        LDX PTR1
+        LDAA 0,X
+        INX
+        STX PTR1
+        LDX PTR2
+        STAA 0,X
+        INX
+        STX PTR2
+        LDX COUNT
+        DEX
+        STX COUNT
+        BNE .loop
+.done
+        RTS
+
+MOVE_UP
+        LDD COUNT
+        BEQ .done
+        ADDD PTR1               ; start from the ends
+        STD PTR1
+        LDD COUNT
+        ADDD PTR2
+        STD PTR2
+.loop
+        LDX PTR1
+        DEX
+        LDAA 0,X
+        STX PTR1
+        LDX PTR2
+        DEX
+        STAA 0,X
+        STX PTR2
+        LDX COUNT
+        DEX
+        STX COUNT
+        BNE .loop
+.done
+        RTS

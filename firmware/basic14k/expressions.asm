@@ -1,0 +1,576 @@
+* 14K BASIC: the expression evaluator.
+*
+* Precedence climbing over the stored text. A number ends in FAC
+* (VALTYPE 0), a string on the temporary string stack (VALTYPE $FF).
+* Priorities, lowest first: OR, AND, relations, + -, * /, ^; NOT takes
+* a relation as its operand, unary minus a power.
+*
+* Speed: when the operand right of an operator is a number in the text
+* or a numeric variable already looked up, and no operator that binds
+* tighter follows it, the operation is done at once (FAC to ARG, that
+* operand into FAC) without putting anything on the stack; otherwise the
+* left operand waits on the stack while the right one is evaluated.
+
+OP_LT       EQU 1               ; relations: bits less, equal, greater
+OP_EQ       EQU 2
+OP_GT       EQU 4
+OP_REL_LAST EQU 6
+OP_ADD      EQU 8
+OP_SUB      EQU 9
+OP_MUL      EQU 10
+OP_DIV      EQU 11
+OP_POW      EQU 12
+OP_AND      EQU 13
+OP_OR       EQU 14
+
+PR_OR       EQU 1
+PR_AND      EQU 2
+PR_REL      EQU 3
+PR_ADD      EQU 4
+PR_MUL      EQU 5
+PR_POW      EQU 6
+
+EVAL_STACK  EQU 40              ; stack kept free below a new level
+
+* ---------------------------------------------------------------------
+* EVAL: evaluates the expression at TXTPTR. Returns the value (FAC or a
+* temporary string, VALTYPE) and TXTPTR at the first character after
+* it. EVAL_PREC: the same taking only operators of priority B or more.
+* ?FORMULA TOO COMPLEX when the stack runs short.
+* Change A, B, X and the FP registers.
+* ---------------------------------------------------------------------
+EVAL
+        LDAB #PR_OR
+EVAL_PREC
+        TSX
+        CPX #STACK_LIMIT+EVAL_STACK
+        BLO .complex
+        PSHB                    ; the lowest priority taken, on top
+        JSR OPERAND
+.loop
+        LDX TXTPTR
+        JSR PEEK_OP             ; A, B = the operator here
+.test
+        TSX
+        CMPB 0,X
+        BLO .done               ; none (0) or one that binds less
+        JSR TAKE_OP
+        TST VALTYPE
+        BMI .string
+        CMPA #OP_AND
+        BHS .logical
+        JSR SIMPLE_OPERAND
+        BCS .push
+        JSR APPLY_SIMPLE
+        LDAA NEXTOP             ; the operator after that operand,
+        LDAB NEXTPR             ; seen already
+        BRA .test
+.push
+        PSHA                    ; the operator and its priority,
+        PSHB                    ; then the left operand
+        DES
+        DES
+        DES
+        DES
+        DES
+        TSX
+        JSR FP_STFAC
+        TSX
+        LDAB 5,X
+        INCB
+        BSR EVAL_PREC           ; the right operand
+        TST VALTYPE
+        BMI .type
+        TSX
+        JSR FP_LDARG
+        TSX
+        LDAB #5
+        ABX
+        TXS
+        PULB
+        PULA
+        JSR APPLY
+        BRA .loop
+.done
+        INS
+        RTS
+.complex
+        JMP ERR_COMPLEX
+.type
+        JMP ERR_TYPE
+.logical
+        PSHA                    ; AND, OR on 16-bit integers
+        PSHB
+        JSR FP_TOINT
+        PSHB
+        PSHA
+        TSX
+        LDAB 2,X
+        INCB
+        BSR EVAL_PREC
+        TST VALTYPE
+        BMI .type
+        JSR FP_TOINT
+        TSX
+        STD TMP1
+        LDAA 3,X
+        CMPA #OP_AND
+        BEQ .and
+        LDD TMP1
+        ORAA 0,X
+        ORAB 1,X
+        BRA .logdone
+.and
+        LDD TMP1
+        ANDA 0,X
+        ANDB 1,X
+.logdone
+        INS
+        INS
+        INS
+        INS
+        JSR FP_FROMD
+        JMP .loop
+.string
+        CMPA #OP_ADD            ; strings take + and the relations
+        BEQ .strok
+        CMPA #OP_REL_LAST
+        BHI .type
+.strok
+        PSHA
+        PSHB
+        INCB
+        JSR EVAL_PREC
+        TST VALTYPE
+        BPL .type
+        PULB
+        PULA
+        CMPA #OP_ADD
+        BNE .compare
+        JSR STR_CONCAT
+        JMP .loop
+.compare
+        PSHA
+        JSR STR_COMPARE
+        PULB
+        JSR RELATION
+        JMP .loop
+
+* ---------------------------------------------------------------------
+* PEEK_OP: the binary operator that starts at X: B = its priority, 0
+* when there is none; A = its code (of a relation, the first sign's).
+* Changes X.
+* ---------------------------------------------------------------------
+PEEK_OP
+        LDAB 0,X
+        SUBB #'*'
+        CMPB #'>'-'*'
+        BHI .other
+        LDX #OP_PRIO
+        ABX
+        LDAA OP_CODE-OP_PRIO,X
+        LDAB 0,X
+        RTS
+.other
+        ADDB #'*'
+        LDAA #OP_POW
+        CMPB #'^'
+        BEQ .power
+        LDAA #OP_AND
+        CMPB #T_AND
+        BEQ .and
+        LDAA #OP_OR
+        CMPB #T_OR
+        BEQ .or
+        CLRB
+        RTS
+.power
+        LDAB #PR_POW
+        RTS
+.and
+        LDAB #PR_AND
+        RTS
+.or
+        LDAB #PR_OR
+        RTS
+
+* Characters '*' to '>': the priority and the code of their operator.
+OP_PRIO
+        FCB PR_MUL,PR_ADD,0,PR_ADD,0,PR_MUL  ; * + , - . /
+        FCB 0,0,0,0,0,0,0,0,0,0              ; digits
+        FCB 0,0,PR_REL,PR_REL,PR_REL         ; : ; < = >
+OP_CODE
+        FCB OP_MUL,OP_ADD,0,OP_SUB,0,OP_DIV
+        FCB 0,0,0,0,0,0,0,0,0,0
+        FCB 0,0,OP_LT,OP_EQ,OP_GT
+
+* ---------------------------------------------------------------------
+* TAKE_OP: moves past the operator at TXTPTR (A = its code, B = its
+* priority, from PEEK_OP; both kept); a relation takes a second sign
+* (<= >= <> => =< ><), which adds to its code. Changes X, OPSAVE.
+* ---------------------------------------------------------------------
+TAKE_OP
+        CMPA #OP_REL_LAST
+        BLS .relation
+        PSHA
+        JSR CHRGET              ; (CHRGET keeps B)
+        PULA
+        RTS
+.relation
+        STAA OPSAVE             ; the first sign's bit
+        JSR CHRGET
+        LDAB #OP_LT
+        CMPA #'<'
+        BEQ .second
+        LDAB #OP_EQ
+        CMPA #'='
+        BEQ .second
+        LDAB #OP_GT
+        CMPA #'>'
+        BNE .single
+.second
+        ORAB OPSAVE
+        STAB OPSAVE
+        JSR CHRGET
+.single
+        LDAA OPSAVE
+        LDAB #PR_REL
+        RTS
+
+* ---------------------------------------------------------------------
+* SIMPLE_OPERAND: A = operator, B = its priority (both kept). When the
+* operand at TXTPTR is a number of the text or a numeric variable looked
+* up already, and the operator after it binds no tighter than B, returns
+* carry clear, X = the stored number, TXTPTR past the operand and
+* NEXTOP, NEXTPR = that next operator (as PEEK_OP gives it).
+* Otherwise carry set and nothing moved. Changes TMP1, TMP2, SIMPLEOP,
+* SIMPLEPR.
+* ---------------------------------------------------------------------
+SIMPLE_OPERAND
+        STAA SIMPLEOP
+        STAB SIMPLEPR
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #M_VARNUM
+        BEQ .variable
+        CMPA #M_NUM
+        BEQ .number
+        CMPA #M_NUMTXT
+        BNE .no
+        INX
+        STX TMP1
+        LDAB 5,X
+        ADDB #6
+        BRA .next
+.variable
+        LDD 2,X
+        BEQ .no                 ; not looked up yet
+        STD TMP1
+        LDAB 1,X
+        ADDB #4
+        BRA .next
+.number
+        INX
+        STX TMP1
+        LDAB #5
+.next
+        ABX
+.space
+        LDAA 0,X
+        CMPA #' '
+        BNE .peek
+        INX
+        BRA .space
+.peek
+        STX TMP2
+        JSR PEEK_OP
+        CMPB SIMPLEPR
+        BHI .no
+        STAA NEXTOP
+        STAB NEXTPR
+        LDX TMP2
+        STX TXTPTR
+        LDAA SIMPLEOP
+        LDAB SIMPLEPR
+        LDX TMP1
+        CLC
+        RTS
+.no
+        LDAA SIMPLEOP
+        LDAB SIMPLEPR
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* APPLY_SIMPLE: FAC = FAC op the stored number at X, for the numeric
+* operator A. + and * take the number into ARG; - does so too and
+* changes the sign of ARG - FAC; a relation compares the other way
+* round; / and ^ move FAC to ARG first.
+* ---------------------------------------------------------------------
+APPLY_SIMPLE
+        CMPA #OP_ADD
+        BNE .notadd
+        JSR FP_LDARG
+        JMP FP_ADD
+.notadd
+        CMPA #OP_MUL
+        BNE .notmul
+        JSR FP_LDARG
+        JMP FP_MUL
+.notmul
+        CMPA #OP_SUB
+        BNE .notsub
+        JSR FP_LDARG
+        JSR FP_SUB
+        JMP FP_NEG
+.notsub
+        CMPA #OP_REL_LAST
+        BHI .swap
+        PSHA
+        JSR FP_LDARG
+        JSR FP_CMP
+        NEGA                    ; the number was on the left
+        PULB
+        BRA RELATION
+.swap
+        PSHA
+        PSHX
+        JSR FP_FAC2ARG
+        PULX
+        JSR FP_LDFAC
+        PULA
+
+* ---------------------------------------------------------------------
+* APPLY: FAC = ARG op FAC for the numeric operator A (a relation gives
+* -1 when true, 0 when false).
+* ---------------------------------------------------------------------
+APPLY
+        CMPA #OP_ADD
+        BNE .sub
+        JMP FP_ADD
+.sub
+        CMPA #OP_SUB
+        BNE .mul
+        JMP FP_SUB
+.mul
+        CMPA #OP_MUL
+        BNE .div
+        JMP FP_MUL
+.div
+        CMPA #OP_DIV
+        BNE .pow
+        JMP FP_DIV
+.pow
+        CMPA #OP_POW
+        BNE .rel
+        JMP FP_POW
+.rel
+        PSHA
+        JSR FP_CMP
+        PULB
+
+* ---------------------------------------------------------------------
+* RELATION: A = the result of a comparison (1 left greater, 0 equal,
+* $FF left less), B = the relation's bits (OP_LT, OP_EQ, OP_GT). Returns
+* FAC = -1 when it holds, else 0; VALTYPE = 0.
+* ---------------------------------------------------------------------
+RELATION
+        CLR VALTYPE
+        TSTA
+        BEQ .equal
+        BMI .less
+        LDAA #OP_GT
+        BRA .test
+.less
+        LDAA #OP_LT
+        BRA .test
+.equal
+        LDAA #OP_EQ
+.test
+        STAB OPSAVE
+        ANDA OPSAVE
+        BEQ .false
+        LDX #CONST_TRUE
+        JMP FP_LDFAC
+.false
+        LDX #CONST_ZERO
+        JMP FP_LDFAC
+
+* -1 and 0 as they are stored: the results of relations.
+CONST_TRUE
+        FCB $81,$80,$00,$00,$00
+CONST_ZERO
+        FCB $00,$00,$00,$00,$00
+
+* ---------------------------------------------------------------------
+* OPERAND: evaluates one operand at TXTPTR: a number, a variable, a
+* string in quotes, ( expression ), unary - or +, NOT, FN or a function.
+* Returns the value and TXTPTR past it.
+* ---------------------------------------------------------------------
+OPERAND
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #M_VARNUM
+        BNE .notreal
+        LDD 2,X                 ; a numeric variable looked up already
+        BEQ .variable
+        STD TMP1
+        LDAB 1,X
+        ADDB #4
+        ABX
+        JSR SET_TXTPTR
+        CLR VALTYPE
+        LDX TMP1
+        JMP FP_LDFAC
+.variable
+        JMP OPERAND_VARIABLE
+.notreal
+        CMPA #M_ARRINT
+        BHI .other
+        CMPA #M_VARNUM
+        BHI .variable
+        CMPA #M_NUM
+        BEQ .number
+        CMPA #M_NUMTXT
+        BNE .syntax
+        CLR VALTYPE             ; a number with its text
+        INX
+        PSHX
+        JSR FP_LDFAC
+        PULX
+        LDAB 5,X
+        ADDB #6
+        ABX
+        JMP SET_TXTPTR
+.number
+        CLR VALTYPE
+        INX
+        PSHX
+        JSR FP_LDFAC
+        PULX
+        LDAB #5
+        ABX
+        JMP SET_TXTPTR
+.other
+        CMPA #'"'
+        BEQ .literal
+        CMPA #'('
+        BEQ .paren
+        CMPA #'-'
+        BEQ .minus
+        CMPA #'+'
+        BEQ .plus
+        CMPA #T_NOT
+        BEQ .not
+        CMPA #T_FN
+        BNE .function
+        JMP FN_CALL
+.function
+        CMPA #T_TIMER
+        BLO .syntax
+        CMPA #T_FUNC_LAST
+        BHI .syntax
+        SUBA #T_TIMER
+        ASLA
+        TAB
+        LDX #FUNC_TABLE
+        ABX
+        LDX 0,X
+        JMP 0,X
+.syntax
+        JMP ERR_SYNTAX
+.literal
+        INX                     ; the characters up to the closing
+        STX TMP1                ; quote or the end of the line
+        CLRB
+.scan
+        LDAA 0,X
+        BEQ .closed
+        CMPA #'"'
+        BEQ .quote
+        INX
+        INCB
+        BRA .scan
+.quote
+        INX
+.closed
+        JSR SET_TXTPTR
+        LDX TMP1
+        JMP PUSH_STR_LIT
+.paren
+        JSR CHRGET
+        JSR EVAL
+        LDAA #')'
+        JMP SYNCHK
+.minus
+        JSR CHRGET
+        LDAB #PR_POW
+        JSR EVAL_PREC
+        JSR CHECK_NUMBER
+        JMP FP_NEG
+.plus
+        JSR CHRGET
+        JMP OPERAND
+.not
+        JSR CHRGET
+        LDAB #PR_REL
+        JSR EVAL_PREC
+        JSR CHECK_NUMBER
+        JSR FP_TOINT
+        COMA
+        COMB
+        JMP FP_FROMD
+
+* OPERAND_VARIABLE: the value of the variable or element named at TXTPTR.
+OPERAND_VARIABLE
+        JSR GETVAR
+        LDX VARADR
+        LDAA VARKIND
+        CMPA #M_VARNUM
+        BEQ .real
+        CMPA #M_ARRNUM
+        BEQ .real
+        CMPA #M_VARINT
+        BEQ .integer
+        CMPA #M_ARRINT
+        BEQ .integer
+        JMP PUSH_STR_REF
+.real
+        CLR VALTYPE
+        JMP FP_LDFAC
+.integer
+        CLR VALTYPE
+        LDD 0,X
+        JMP FP_FROMD
+
+* ---------------------------------------------------------------------
+* EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
+* CHECK_NUMBER: the same check alone. EVAL_STRING: EVAL, ?TYPE MISMATCH
+* unless it is a string.
+* EVAL_BYTE: a number 0..255 in B (?ILLEGAL QUANTITY otherwise).
+* ---------------------------------------------------------------------
+EVAL_NUMBER
+        JSR EVAL
+CHECK_NUMBER
+        TST VALTYPE
+        BMI .type
+        RTS
+.type
+        JMP ERR_TYPE
+
+EVAL_STRING
+        JSR EVAL
+        TST VALTYPE
+        BPL .type
+        RTS
+.type
+        JMP ERR_TYPE
+
+EVAL_BYTE
+        JSR EVAL_NUMBER
+        JSR FP_TOINT
+        TSTA
+        BNE .range
+        RTS
+.range
+        JMP ERR_ILLQTY

@@ -1,0 +1,243 @@
+* 14K BASIC: the functions, DEF FN and FN.
+*
+* A function's handler is entered with JMP from OPERAND, TXTPTR at its
+* token; it leaves its value (VALTYPE set) and TXTPTR past its last
+* character, and returns with RTS.
+
+FUNC_TABLE
+        FDB F_TIMER,F_INKEY,F_SGN,F_INT,F_ABS,F_USR,F_FRE,F_POS
+        FDB F_SQR,F_RND,F_LOG,F_EXP,F_COS,F_SIN,F_TAN,F_ATN
+        FDB F_PEEK,F_LEN,F_STR,F_VAL,F_ASC,F_CHR,F_LEFT,F_RIGHT
+        FDB F_MID
+        ASSERT *-FUNC_TABLE == 2*(T_FUNC_LAST-T_TIMER+1)
+
+* ---------------------------------------------------------------------
+* FN_PAREN_NUM: past the function's token, ( numeric expression ).
+* Returns FAC = the argument.
+* ---------------------------------------------------------------------
+FN_PAREN_NUM
+        JSR CHRGET
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        LDAA #')'
+        JMP SYNCHK
+
+* The functions of the floating-point package: FAC = f(argument).
+F_SGN   BSR FN_PAREN_NUM
+        JMP FP_SGN
+F_INT   BSR FN_PAREN_NUM
+        JMP FP_INT
+F_ABS   BSR FN_PAREN_NUM
+        JMP FP_ABS
+F_SQR   BSR FN_PAREN_NUM
+        JMP FP_SQR
+F_RND   BSR FN_PAREN_NUM
+        JMP FP_RND
+F_LOG   BSR FN_PAREN_NUM
+        JMP FP_LOG
+F_EXP   BSR FN_PAREN_NUM
+        JMP FP_EXP
+F_COS   BSR FN_PAREN_NUM
+        JMP FP_COS
+F_SIN   BSR FN_PAREN_NUM
+        JMP FP_SIN
+F_TAN   BSR FN_PAREN_NUM
+        JMP FP_TAN
+F_ATN   BSR FN_PAREN_NUM
+        JMP FP_ATN
+
+* ---------------------------------------------------------------------
+* TIMER: the tick counter, 0..65535.
+* ---------------------------------------------------------------------
+F_TIMER
+        JSR CHRGET
+        CLR VALTYPE
+        LDD TICKS
+        JMP FP_FROMU
+
+* ---------------------------------------------------------------------
+* PEEK(address): the byte there.
+* ---------------------------------------------------------------------
+F_PEEK
+        BSR FN_PAREN_NUM
+        JSR FP_TOADDR
+        STD TMP1
+        LDX TMP1
+        LDAB 0,X
+        JMP NUMBER_B
+
+* ---------------------------------------------------------------------
+* USR(x): calls the machine code at USR_VECTOR with D = INT(x); its
+* result is the D it returns (signed).
+* ---------------------------------------------------------------------
+F_USR
+        BSR FN_PAREN_NUM
+        JSR FP_TOINT
+        LDX USR_VECTOR
+        JSR 0,X
+        CLR VALTYPE
+        JMP FP_FROMD
+
+* ---------------------------------------------------------------------
+* FRE(x): free bytes for the program and its variables; FRE(string):
+* free bytes of string space, after collecting the garbage.
+* ---------------------------------------------------------------------
+F_FRE
+        JSR CHRGET
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL
+        LDAA #')'
+        JSR SYNCHK
+        TST VALTYPE
+        BPL .memory
+        JSR POP_STR
+        JSR GC
+        LDD FRETOP
+        SUBD STRBOT
+        BRA .value
+.memory
+        JSR FREE_BYTES
+.value
+        CLR VALTYPE
+        JMP FP_FROMU
+
+* ---------------------------------------------------------------------
+* POS(x): the cursor's column, 0..63.
+* ---------------------------------------------------------------------
+F_POS
+        JSR CHRGET
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL
+        LDAA #')'
+        JSR SYNCHK
+        TST VALTYPE
+        BPL .column
+        JSR POP_STR
+.column
+        LDAB CURSOR_WORD+1
+        ANDB #SCREEN_COLUMNS-1
+        JMP NUMBER_B
+
+* ---------------------------------------------------------------------
+* DEF FN name(parameter) = expression: the function remembers where
+* its parameter list starts in the program text. ?ILLEGAL DIRECT in a
+* direct line.
+* ---------------------------------------------------------------------
+ST_DEF
+        LDAA CURLINE
+        CMPA #$FF
+        BEQ .direct
+        JSR CHRGET
+        CMPA #T_FN
+        BNE .syntax
+        JSR CHRGET
+        CMPA #M_FN
+        BNE .syntax
+        BSR FN_ENTRY
+        PSHX
+        JSR SKIP_NAME
+        CMPA #'('
+        BNE .syntax
+        PULX
+        LDD TXTPTR
+        STD 0,X
+        LDX TXTPTR
+        JSR SKIP_STATEMENT
+        STX TXTPTR
+        JMP NEWSTT
+.direct
+        JMP ERR_DIRECT
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* FN_ENTRY: X = the value of the function named by the M_FN item at
+* TXTPTR (made when missing, then holding 0: undefined).
+* ---------------------------------------------------------------------
+FN_ENTRY
+        LDX TXTPTR
+        LDD 2,X
+        BNE .known
+        JSR FIND_SIMPLE
+        LDX TXTPTR
+        STD 2,X
+.known
+        STD TMP1
+        LDX TMP1
+        RTS
+
+* ---------------------------------------------------------------------
+* SKIP_NAME: TXTPTR moves past the name item it is on. Returns A = the
+* next character, X = TXTPTR.
+* ---------------------------------------------------------------------
+SKIP_NAME
+        LDX TXTPTR
+        LDAB 1,X
+        ADDB #4
+        ABX
+        JMP SET_TXTPTR
+
+* ---------------------------------------------------------------------
+* FN name(x): the parameter takes x for the time the definition's
+* expression is evaluated, then its own value again.
+* ?UNDEFINED FUNCTION when no DEF FN of that name has run.
+* ---------------------------------------------------------------------
+FN_CALL
+        JSR CHRGET
+        CMPA #M_FN
+        BNE .syntax
+        BSR FN_ENTRY
+        LDX 0,X
+        BEQ .undefined
+        PSHX                    ; the definition's ( parameter )
+        BSR SKIP_NAME
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL_NUMBER         ; the argument in FAC
+        LDAA #')'
+        JSR SYNCHK
+        PULX
+        LDD TXTPTR              ; the caller's place
+        PSHB
+        PSHA
+        STX TXTPTR
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BNE .syntax
+        JSR GETVAR
+        LDX VARADR              ; the parameter's own value waits on
+        LDD 3,X                 ; the stack, then its address
+        PSHB
+        PSHA
+        LDD 1,X
+        PSHB
+        PSHA
+        LDAA 0,X
+        PSHA
+        PSHX
+        JSR FP_STFAC
+        LDAA #')'
+        JSR SYNCHK
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        PULX                    ; the parameter gets its value back
+        PULA
+        STAA 0,X
+        PULA
+        PULB
+        STD 1,X
+        PULA
+        PULB
+        STD 3,X
+        PULA
+        PULB
+        STD TXTPTR
+        RTS
+.undefined
+        JMP ERR_UNDEFFN
+.syntax
+        JMP ERR_SYNTAX

@@ -1,0 +1,313 @@
+* 14K BASIC: INPUT, READ, DATA and RESTORE.
+*
+* Both read items separated by commas: a number, or a string either in
+* quotes or up to the next comma (and, in DATA, the next ':'), spaces
+* before it skipped. An empty item is 0 or the empty string.
+
+* ---------------------------------------------------------------------
+* INPUT ["prompt";] v[, v...]: shows the prompt and "? ", reads a line
+* and gives its items to the variables; "??" asks for more, "?REDO FROM
+* START" when a number is wrong, "?EXTRA IGNORED" for items left over.
+* Escape or Ctrl-C stops the program (CONT asks again).
+* ?ILLEGAL DIRECT in a direct line.
+* ---------------------------------------------------------------------
+ST_INPUT
+        LDAA CURLINE
+        CMPA #$FF
+        BNE .program
+        JMP ERR_DIRECT
+.program
+        STS INPUTSP
+        LDX TXTPTR
+        DEX
+        STX INPUTSTMT           ; for CONT: the byte before INPUT
+        LDX #0
+        STX PROMPTADR
+        JSR CHRGET
+        CMPA #'"'
+        BNE .noprompt
+        INX                     ; the prompt: up to the closing quote
+        STX PROMPTADR
+        CLRB
+.scan
+        LDAA 0,X
+        BEQ .scanned
+        CMPA #'"'
+        BEQ .quote
+        INX
+        INCB
+        BRA .scan
+.quote
+        INX
+.scanned
+        STAB PROMPTLEN
+        JSR SET_TXTPTR
+        CMPA #';'
+        BEQ .separator
+        CMPA #','
+        BEQ .separator
+        JMP ERR_SYNTAX
+.separator
+        JSR CHRGET
+.noprompt
+        LDX TXTPTR
+        STX INPUTVARS
+        CLR INPUTFLG
+.ask
+        LDX PROMPTADR
+        BEQ .mark
+        LDAB PROMPTLEN
+        JSR PUT_BYTES
+.mark
+        LDX #MSG_ASK
+        JSR PUT_TEXT
+        JSR READ_LINE
+        BCS .break
+        STX INPTR
+        LDX INPUTVARS
+        STX TXTPTR
+.variable
+        JSR CHRGOT
+        CMPA #M_VARNUM
+        BLO .syntax
+        CMPA #M_ARRINT
+        BHI .syntax
+        JSR GETVAR
+        JSR INPUT_VALUE
+        BCS .redo
+        JSR CHRGOT
+        CMPA #','
+        BNE .last
+        JSR CHRGET              ; another variable
+        LDX INPTR
+        LDAA 0,X
+        BEQ .more
+        INX                     ; past the comma
+        STX INPTR
+        BRA .variable
+.more
+        LDX #MSG_MORE           ; the line is used up: ask for more
+        JSR PUT_TEXT
+        JSR READ_LINE
+        BCS .break
+        STX INPTR
+        BRA .variable
+.last
+        LDX INPTR
+        TST 0,X
+        BEQ .done
+        LDX #MSG_EXTRA
+        JSR PUT_TEXT
+.done
+        JMP NEWSTT
+.redo
+        LDX #MSG_REDO
+        JSR PUT_TEXT
+        BRA .ask
+.break
+        LDS INPUTSP
+        LDX INPUTSTMT
+        STX TXTPTR
+        JSR KEEP_CONT
+        INC CONTMODE
+        JMP SHOW_BREAK
+.syntax
+        JMP ERR_SYNTAX
+
+MSG_ASK     FCC "? "
+            FCB 0
+MSG_MORE    FCC "?? "
+            FCB 0
+MSG_REDO    FCC "?REDO FROM START"
+            FCB CH_CR,0
+MSG_EXTRA   FCC "?EXTRA IGNORED"
+            FCB CH_CR,0
+
+* ---------------------------------------------------------------------
+* INPUT_VALUE: reads the item at INPTR into the variable VARADR of kind
+* VARKIND. INPUTFLG 0: an item ends at ',' or the end of the line;
+* 1 (DATA): also at ':'. Returns carry set when the item is not the
+* number wanted; else INPTR at the ',' / end after the item.
+* ---------------------------------------------------------------------
+INPUT_VALUE
+        LDX INPTR
+        JSR SKIP_SPACES
+        STX INPTR
+        LDAA VARKIND
+        CMPA #M_VARSTR
+        BEQ .string
+        CMPA #M_ARRSTR
+        BEQ .string
+        JSR FP_FIN
+        BCC .number
+        JSR .ended              ; no digits: right only when empty
+        BNE .bad
+        LDD #0
+        JSR FP_FROMD
+        LDX INPTR
+.number
+        JSR SKIP_SPACES
+        STX INPTR
+        JSR .ended
+        BNE .bad
+        CLR VALTYPE
+.store
+        LDAA VARKIND
+        LDX VARADR
+        JSR ASSIGN
+        CLC
+        RTS
+.bad
+        SEC
+        RTS
+.string
+        LDAA 0,X
+        CMPA #'"'
+        BNE .bare
+        INX                     ; "characters"
+        STX STRSRC
+        CLRB
+.quoted
+        LDAA 0,X
+        BEQ .closed
+        CMPA #'"'
+        BEQ .endquote
+        INX
+        INCB
+        BRA .quoted
+.endquote
+        INX
+.closed
+        PSHB
+        JSR SKIP_SPACES
+        STX INPTR
+        PULB
+        JSR .ended
+        BNE .bad
+        BRA .push
+.bare
+        STX STRSRC              ; characters up to the end of the item
+        CLRB
+.barechar
+        JSR .ended
+        BEQ .barend
+        INX
+        INCB
+        BRA .barechar
+.barend
+        STX INPTR
+.push
+        LDX STRSRC
+        JSR PUSH_STR_LIT
+        BRA .store
+.ended
+        LDAA 0,X                ; Z set when the item ends at X
+        BEQ .endret
+        CMPA #','
+        BEQ .endret
+        TST INPUTFLG
+        BNE .colon
+        TSTA                    ; (not 0: Z clear)
+        RTS
+.colon
+        CMPA #':'
+.endret
+        RTS
+
+* ---------------------------------------------------------------------
+* READ v[, v...]: the next DATA items. ?OUT OF DATA past the last one;
+* ?SYNTAX ERROR (in the DATA line) for an item of the wrong kind.
+* ---------------------------------------------------------------------
+ST_READ
+        JSR CHRGET
+.variable
+        CMPA #M_VARNUM
+        BLO .syntax
+        CMPA #M_ARRINT
+        BHI .syntax
+        JSR GETVAR
+        JSR NEXT_DATA
+        LDAA #1
+        STAA INPUTFLG
+        JSR INPUT_VALUE
+        BCS .bad
+        LDX INPTR
+        STX DATAPTR
+        JSR CHRGOT
+        CMPA #','
+        BNE .done
+        JSR CHRGET
+        BRA .variable
+.done
+        JMP NEWSTT
+.bad
+        LDD DATALINE
+        STD CURLINE
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* NEXT_DATA: INPTR = the next DATA item (after the ',' that DATAPTR is
+* on, else after the next DATA statement from DATAPTR on, from the
+* start of the program when DATAPTR is 0). DATALINE = its line number.
+* ?OUT OF DATA when there is none. Changes A, B, X, TMP1.
+* ---------------------------------------------------------------------
+NEXT_DATA
+        LDX DATAPTR
+        BNE .going
+        LDX #PROGRAM            ; from the first line
+.newline
+        LDD 0,X
+        BEQ .none
+        STX DATALPTR
+        LDD 2,X
+        STD DATALINE
+        LDAB #4
+        ABX
+        BRA .search
+.going
+        LDAA 0,X
+        CMPA #','
+        BNE .search
+        INX
+        STX INPTR
+        RTS
+.search
+        LDAA 0,X
+        BEQ .endline
+        CMPA #T_DATA
+        BEQ .found
+        JSR SKIP_ITEM
+        BRA .search
+.found
+        INX
+        STX INPTR
+        RTS
+.endline
+        INX                     ; the next line follows the 0
+        BRA .newline
+.none
+        JMP ERR_OUTDATA
+
+* ---------------------------------------------------------------------
+* RESTORE [line]: READ starts again at the first DATA (of that line or
+* after it).
+* ---------------------------------------------------------------------
+ST_RESTORE
+        JSR CHRGET
+        LDX #0
+        CMPA #M_LINE
+        BNE .set
+        LDX TXTPTR
+        JSR LINE_TARGET
+        STX DATALPTR
+        LDD 2,X
+        STD DATALINE
+        LDAB #4
+        ABX
+        PSHX
+        JSR SKIP_LINEREF
+        PULX
+.set
+        STX DATAPTR
+        JMP NEWSTT

@@ -1,0 +1,1086 @@
+* 14K BASIC: the statement loop, the dispatch, and the statements that
+* steer the program: GOTO, GOSUB, RETURN, ON, IF, FOR, NEXT, END, STOP,
+* CONT, RUN, NEW, CLEAR, REM, DATA, LET, POKE, EXEC, CLS, TIMER=.
+*
+* TXTPTR always points at the character being looked at (never a
+* space). A statement handler is entered with JMP, TXTPTR at its token
+* and the stack holding only FOR and GOSUB frames; it ends with JMP
+* NEWSTT and TXTPTR at the character after the statement.
+*
+* Frames on the processor stack (lowest address first):
+*   FOR:   type, variable (2), flags (bit 7: the step is below 0,
+*          bit 0: go back through the statement loop), step (5), limit
+*          (5), where to go back (2), that line's start (2) and number (2)
+*   GOSUB: type, text after the GOSUB (2), its line start (2), number (2)
+
+FRAME_FOR   EQU 1
+FRAME_GOSUB EQU 2
+FR_VAR      EQU 1
+FR_SIGN     EQU 3
+FR_STEP     EQU 4
+FR_LIMIT    EQU 9
+FR_TEXT     EQU 14
+FR_LPTR     EQU 16
+FR_LINE     EQU 18
+FOR_SIZE    EQU 20
+GS_TEXT     EQU 1
+GS_LPTR     EQU 3
+GS_LINE     EQU 5
+GOSUB_SIZE  EQU 7
+
+* ---------------------------------------------------------------------
+* CHRGET: TXTPTR moves to the next character that is not a space.
+* Returns A = it, X = TXTPTR.
+* CHRGOT: A = the current character, X = TXTPTR.
+* SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
+* ---------------------------------------------------------------------
+CHRGET
+        LDX TXTPTR
+.skip
+        INX
+        LDAA 0,X
+        CMPA #' '
+        BEQ .skip
+        STX TXTPTR
+        RTS
+
+CHRGOT
+        LDX TXTPTR
+        LDAA 0,X
+        RTS
+
+SET_TXTPTR
+        LDAA 0,X
+        CMPA #' '
+        BNE .done
+        INX
+        BRA SET_TXTPTR
+.done
+        STX TXTPTR
+        RTS
+
+* ---------------------------------------------------------------------
+* IS_END: Z set when A ends a statement: 0, ':', ELSE or '.
+* Keeps A, B and X.
+* ---------------------------------------------------------------------
+IS_END
+        TSTA
+        BEQ .done
+        CMPA #':'
+        BEQ .done
+        CMPA #T_ELSE
+        BEQ .done
+        CMPA #$27
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* END_OF_STATEMENT: ?SYNTAX ERROR unless the statement ends at TXTPTR.
+* Returns A = the character, X = TXTPTR.
+* ---------------------------------------------------------------------
+END_OF_STATEMENT
+        LDX TXTPTR
+        LDAA 0,X
+        JSR IS_END
+        BNE SYNTAX
+        RTS
+
+* ---------------------------------------------------------------------
+* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
+* past it (CHRGET).
+* ---------------------------------------------------------------------
+SYNCHK
+        LDX TXTPTR
+        CMPA 0,X
+        BNE SYNTAX
+        JMP CHRGET
+
+* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
+SYNTAX
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* SKIP_LINEREF: TXTPTR moves past the line number item it is on.
+* Returns A = the next character, X = TXTPTR.
+* ---------------------------------------------------------------------
+SKIP_LINEREF
+        LDX TXTPTR
+        LDAB #5
+        ABX
+        BRA SET_TXTPTR
+
+* ---------------------------------------------------------------------
+* NEWSTT: goes on after a statement: BREAK is looked for, then the next
+* statement of the line, or of the next line, runs.
+* STMT_NEXT: X = the byte before the next statement.
+* DISPATCH: A = the first character of a statement, X = TXTPTR at it.
+* ---------------------------------------------------------------------
+NEWSTT
+        TST KBD_FLAG
+        BPL NEWSTT_GO
+        LDAA KBD_DATA           ; a key waits: BREAK?
+        CMPA #CH_ESC
+        BEQ .break
+        CMPA #CH_BREAK
+        BNE NEWSTT_GO
+.break
+        CLR KBD_FLAG
+        JMP DO_BREAK
+NEWSTT_GO
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #':'
+        BNE STMT_END
+STMT_NEXT
+        INX
+        LDAA 0,X
+        CMPA #' '
+        BEQ STMT_NEXT
+        STX TXTPTR
+DISPATCH
+        TSTA
+        BPL .notoken
+        CMPA #T_STMT_LAST
+        BHI .high
+        ASLA                    ; (token - $80) * 2
+        TAB
+        LDX #STMT_TABLE
+        ABX
+        LDX 0,X
+        JMP 0,X
+.notoken
+        CMPA #M_VARNUM
+        BLO .other
+        CMPA #M_ARRINT
+        BHI .other
+        JMP ST_LET_VAR
+.other
+        TSTA
+        BEQ NEWSTT_GO           ; nothing after ':' at the end
+        CMPA #':'
+        BEQ STMT_NEXT           ; an empty statement
+        CMPA #$27
+        BNE .syntax
+        JMP ST_REM
+.high
+        CMPA #T_TIMER
+        BNE .syntax
+        JMP ST_TIMER
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* STMT_END: X at the character that ends a statement, not ':': the end
+* of the line (the next line follows, or the prompt), or ELSE or ' (the
+* rest of the line is skipped).
+* ---------------------------------------------------------------------
+STMT_END
+        TSTA
+        BEQ .eol
+        CMPA #T_ELSE            ; after the THEN part: the rest is skipped
+        BEQ .rem
+        CMPA #$27
+        BNE .syntax
+.rem
+        JMP ST_REM
+.syntax
+        JMP ERR_SYNTAX
+.eol
+        LDAB CURLINE            ; X at the 0 that ends the line
+        CMPB #$FF
+        BEQ .direct
+        INX
+        LDD 0,X
+        BEQ .finished
+        STX CURLPTR
+        LDD 2,X
+        STD CURLINE
+        INX
+        INX
+        INX
+        JMP STMT_NEXT
+.direct
+        JMP READY
+.finished
+        LDX #0                  ; ran past the last line
+        STX CONTPTR
+        JMP READY
+
+STMT_TABLE
+        FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
+        FDB ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        FDB ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
+        FDB ST_CLS,ST_EXEC,ST_CSAVEM,ST_CSAVE,ST_CLOADM,ST_CLOAD,ST_REM
+        ASSERT *-STMT_TABLE == 2*(T_STMT_LAST-T_END+1)
+
+* ---------------------------------------------------------------------
+* SKIP_ITEM: X moves past one item of the stored text: a marker with
+* its payload, a string in quotes, REM or ' with the rest of the line,
+* DATA with its items up to the ':' that ends it, or one byte. At the 0
+* that ends the line X does not move. Changes A and B.
+* ---------------------------------------------------------------------
+SKIP_ITEM
+        LDAA 0,X
+        BEQ .done
+        CMPA #M_LAST
+        BHI .notmarker
+        CMPA #M_NUM
+        BEQ .number
+        CMPA #M_NUMTXT
+        BEQ .numtext
+        CMPA #M_LINE
+        BEQ .lineref
+        LDAB 1,X                ; a name
+        ADDB #4
+        ABX
+        RTS
+.number
+        LDAB #6
+        ABX
+        RTS
+.numtext
+        LDAB 6,X
+        ADDB #7
+        ABX
+        RTS
+.lineref
+        LDAB #5
+        ABX
+        RTS
+.notmarker
+        INX
+        CMPA #'"'
+        BEQ .string
+        CMPA #T_REM
+        BEQ .rest
+        CMPA #$27
+        BEQ .rest
+        CMPA #T_DATA
+        BEQ .data
+.done
+        RTS
+.string
+        LDAA 0,X
+        BEQ .done
+        INX
+        CMPA #'"'
+        BNE .string
+        RTS
+.rest
+        LDAA 0,X
+        BEQ .done
+        INX
+        BRA .rest
+.data
+        CLRB                    ; B: inside quotes
+.dataloop
+        LDAA 0,X
+        BEQ .done
+        CMPA #'"'
+        BNE .colon
+        COMB
+.colon
+        CMPA #':'
+        BNE .datanext
+        TSTB
+        BEQ .done
+.datanext
+        INX
+        BRA .dataloop
+
+* ---------------------------------------------------------------------
+* SKIP_STATEMENT: X moves to the 0, ':' or ELSE that ends the statement
+* it is in. Changes A and B.
+* ---------------------------------------------------------------------
+SKIP_STATEMENT
+        LDAA 0,X
+        JSR IS_END
+        BEQ .done
+        CMPA #$27
+        BEQ .done
+        JSR SKIP_ITEM
+        BRA SKIP_STATEMENT
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* SKIP_TO_EOL: X = the 0 that ends the current line (program line: from
+* its length; direct line: by scanning from TXTPTR). Changes A, B.
+* ---------------------------------------------------------------------
+SKIP_TO_EOL
+        LDAA CURLINE
+        CMPA #$FF
+        BEQ .scan
+        LDX CURLPTR
+        STX TMP1
+        LDD 0,X
+        ADDD TMP1
+        SUBD #1
+        STD TMP1
+        LDX TMP1
+        RTS
+.scan
+        LDX TXTPTR
+.item
+        TST 0,X
+        BEQ .done
+        JSR SKIP_ITEM
+        BRA .item
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* REM, ' and ELSE met as a statement: the rest of the line is skipped.
+* DATA met as a statement: skipped up to its end.
+* ---------------------------------------------------------------------
+ST_REM
+        JSR SKIP_TO_EOL
+        STX TXTPTR
+        JMP NEWSTT
+
+ST_DATA
+        LDX TXTPTR
+        JSR SKIP_ITEM
+        STX TXTPTR
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
+* ---------------------------------------------------------------------
+ST_END
+        JSR CHRGET
+        JSR END_OF_STATEMENT
+        JSR KEEP_CONT
+        JMP READY
+
+ST_STOP
+        JSR CHRGET
+        JSR END_OF_STATEMENT
+        JMP DO_BREAK
+
+* ---------------------------------------------------------------------
+* CONT: goes on where BREAK, STOP or END left the program.
+* ---------------------------------------------------------------------
+ST_CONT
+        JSR CHRGET
+        JSR END_OF_STATEMENT
+        LDX CONTPTR
+        BEQ .cannot
+        LDD CONTLINE
+        STD CURLINE
+        LDD CONTLPTR
+        STD CURLPTR
+        STX TXTPTR
+        TST CONTMODE
+        BEQ .after
+        JMP STMT_NEXT           ; at the byte before a statement
+.after
+        JMP NEWSTT              ; at the end of a statement
+.cannot
+        JMP ERR_CANTCONT
+
+* ---------------------------------------------------------------------
+* GOTO line. GOTO_HERE: A = the character at TXTPTR, which must be a
+* line number item.
+* ---------------------------------------------------------------------
+ST_GOTO
+        JSR CHRGET
+GOTO_HERE
+        CMPA #M_LINE
+        BNE .syntax
+        JSR LINE_TARGET
+        JMP JUMP_TO_LINE
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* LINE_TARGET: X at a line number item. Returns X = that program line
+* (found once, then kept in the item). ?UNDEFINED LINE when missing.
+* Changes A, B, TMP1..TMP4.
+* ---------------------------------------------------------------------
+LINE_TARGET
+        LDD 3,X
+        BNE .known
+        STX TMP4
+        LDAA CURLINE            ; search from the current line when the
+        CMPA #$FF               ; target lies after it
+        BEQ .start
+        LDD 1,X
+        SUBD CURLINE
+        BLS .start
+        LDX CURLPTR
+        BRA .search
+.start
+        LDX #PROGRAM
+.search
+        STX TMP3
+        LDX TMP4
+        LDD 1,X
+        LDX TMP3
+        JSR FIND_LINE_FROM
+        BEQ .undefined
+        STX TMP3
+        LDD TMP3
+        LDX TMP4
+        STD 3,X
+.known
+        STD TMP3
+        LDX TMP3
+        RTS
+.undefined
+        JMP ERR_UNDEFLINE
+
+* ---------------------------------------------------------------------
+* JUMP_TO_LINE: the program goes on at the start of the line at X.
+* Coming from a direct line after the program was changed, the caches
+* in the program text are emptied first. BREAK is looked for here too
+* (so that GOTO loops can be stopped); CONT then starts the line.
+* ---------------------------------------------------------------------
+JUMP_TO_LINE
+        LDAA CURLINE
+        CMPA #$FF
+        BNE .go
+        TST DIRTY
+        BEQ .go
+        PSHX
+        JSR CLEAR_CACHES
+        PULX
+.go
+        STX CURLPTR
+        LDD 2,X
+        STD CURLINE
+        INX
+        INX
+        INX
+        TST KBD_FLAG
+        BMI .key
+        JMP STMT_NEXT
+.key
+        STX TXTPTR
+        JSR BREAK_PRESSED
+        BCS .break
+        LDX TXTPTR
+        JMP STMT_NEXT
+.break
+        JSR KEEP_CONT
+        INC CONTMODE            ; CONT starts the line
+        JMP SHOW_BREAK
+
+* ---------------------------------------------------------------------
+* GOSUB line: a frame with the way back, then the line.
+* GOSUB_TO: X = the line, TXTPTR = where RETURN goes back to.
+* ---------------------------------------------------------------------
+ST_GOSUB
+        JSR CHRGET
+        CMPA #M_LINE
+        BNE .syntax
+        JSR LINE_TARGET
+        PSHX
+        JSR SKIP_LINEREF
+        PULX
+        BRA GOSUB_TO
+.syntax
+        JMP ERR_SYNTAX
+GOSUB_TO
+        STX TMP1
+        STS TMP2                ; room for the frame?
+        LDD TMP2
+        SUBD #GOSUB_SIZE+STACK_LIMIT
+        BCS .full
+        LDX CURLINE
+        PSHX
+        LDX CURLPTR
+        PSHX
+        LDX TXTPTR
+        PSHX
+        LDAA #FRAME_GOSUB
+        PSHA
+        LDX TMP1
+        JMP JUMP_TO_LINE
+.full
+        JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
+* RETURN: back after the last GOSUB; FOR frames above it go.
+* ---------------------------------------------------------------------
+ST_RETURN
+        JSR CHRGET
+        JSR END_OF_STATEMENT
+        TSX
+.frame
+        CPX #STACK_TOP+1
+        BEQ .none
+        LDAA 0,X
+        CMPA #FRAME_GOSUB
+        BEQ .found
+        LDAB #FOR_SIZE
+        ABX
+        BRA .frame
+.found
+        LDD GS_TEXT,X
+        STD TXTPTR
+        LDD GS_LPTR,X
+        STD CURLPTR
+        LDD GS_LINE,X
+        STD CURLINE
+        LDAB #GOSUB_SIZE
+        ABX
+        TXS
+        JMP NEWSTT
+.none
+        JMP ERR_RETGOSUB
+
+* ---------------------------------------------------------------------
+* ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
+* or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
+* ---------------------------------------------------------------------
+ST_ON
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOINT
+        TSTA
+        BNE .range
+        PSHB                    ; the count down to the line taken
+        JSR CHRGOT
+        CMPA #T_GOTO
+        BEQ .kind
+        CMPA #T_GOSUB
+        BNE .syntax
+.kind
+        STAA OPSAVE
+        LDX #0
+        STX TMP4                ; the item chosen, none yet
+        JSR CHRGET
+.item
+        CMPA #M_LINE
+        BNE .syntax
+        PULB
+        DECB
+        PSHB
+        BNE .next
+        STX TMP4
+.next
+        LDAB #5
+        ABX
+        JSR SET_TXTPTR
+        CMPA #','
+        BNE .end
+        JSR CHRGET
+        BRA .item
+.end
+        INS
+        LDX TMP4
+        BEQ .none
+        JSR LINE_TARGET
+        LDAA OPSAVE
+        CMPA #T_GOSUB
+        BNE .goto
+        JMP GOSUB_TO
+.goto
+        JMP JUMP_TO_LINE
+.none
+        JMP NEWSTT
+.range
+        JMP ERR_ILLQTY
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* IF condition THEN statements | line [ELSE statements | line]
+* IF condition GOTO line [ELSE ...]
+* ---------------------------------------------------------------------
+ST_IF
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_SIGN
+        PSHA
+        JSR CHRGOT
+        CMPA #T_THEN
+        BEQ .then
+        CMPA #T_GOTO
+        BNE .syntax
+.then
+        PULB
+        TSTB
+        BEQ .false
+        CMPA #T_GOTO
+        BNE .thenpart
+        JMP ST_GOTO
+.thenpart
+        JSR CHRGET
+.branch
+        CMPA #M_LINE
+        BNE .statement
+        JMP GOTO_HERE
+.statement
+        JMP DISPATCH
+.false
+        JSR FIND_ELSE
+        STX TXTPTR
+        TST 0,X
+        BEQ .eol
+        JSR CHRGET
+        BRA .branch
+.eol
+        JMP NEWSTT
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* FIND_ELSE: from TXTPTR, X moves to the ELSE of this IF (an IF met on
+* the way takes the next ELSE) or to the 0 ending the line.
+* Changes A, B, FLAGS.
+* ---------------------------------------------------------------------
+FIND_ELSE
+        LDX TXTPTR
+        CLR FLAGS               ; IFs met on the way
+.item
+        LDAA 0,X
+        BEQ .done
+        CMPA #T_IF
+        BNE .else
+        INC FLAGS
+        BRA .next
+.else
+        CMPA #T_ELSE
+        BNE .next
+        TST FLAGS
+        BEQ .done
+        DEC FLAGS
+.next
+        JSR SKIP_ITEM
+        BRA .item
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* FOR v = start TO limit [STEP step]: v = start and a frame; a frame of
+* the same variable (with those above it) goes first.
+* ---------------------------------------------------------------------
+ST_FOR
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BEQ .variable
+        JMP ERR_SYNTAX
+.variable
+        JSR GETVAR
+        LDX VARADR
+        PSHX
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        TSX
+        LDX 0,X
+        JSR FP_STFAC
+        LDAA #T_TO
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        LDX #FORLIMIT
+        JSR FP_STFAC
+        JSR CHRGOT
+        CMPA #T_STEP
+        BNE .one
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        BRA .step
+.one
+        LDX #CONST_ONE
+        JSR FP_LDFAC
+.step
+        LDX #FORSTEP
+        JSR FP_STFAC
+        JSR FP_SIGN
+        ANDA #$80               ; bit 7: a step below 0
+        STAA FORSIGN
+        PULX
+        STX VARADR
+        TSX                     ; an older loop of this variable?
+.walk
+        CPX #STACK_TOP+1
+        BEQ .new
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BNE .new
+        LDD FR_VAR,X
+        SUBD VARADR
+        BEQ .found
+        LDAB #FOR_SIZE
+        ABX
+        BRA .walk
+.found
+        LDAB #FOR_SIZE
+        ABX
+        TXS
+.new
+        STS TMP1                ; room for the frame?
+        LDD TMP1
+        SUBD #FOR_SIZE
+        STD TMP1
+        SUBD #STACK_LIMIT
+        BCS .full
+        LDS TMP1
+        TSX
+        LDAA #FRAME_FOR
+        STAA 0,X
+        LDD VARADR
+        STD FR_VAR,X
+        LDAA FORSIGN
+        STAA FR_SIGN,X
+        LDD FORSTEP
+        STD FR_STEP,X
+        LDD FORSTEP+2
+        STD FR_STEP+2,X
+        LDAA FORSTEP+4
+        STAA FR_STEP+4,X
+        LDD FORLIMIT
+        STD FR_LIMIT,X
+        LDD FORLIMIT+2
+        STD FR_LIMIT+2,X
+        LDAA FORLIMIT+4
+        STAA FR_LIMIT+4,X
+        LDD CURLPTR             ; where NEXT goes back to: the byte
+        STD FR_LPTR,X           ; before the statement after FOR
+        LDD CURLINE
+        STD FR_LINE,X
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #':'
+        BEQ .back
+        TSTA
+        BNE .slow               ; ELSE or ': through the statement loop
+        LDAB CURLINE            ; the end of the line: the next line
+        CMPB #$FF
+        BEQ .slow
+        INX
+        LDD 0,X
+        BEQ .slow               ; (none: the program ends there)
+        STX TMP1
+        TSX
+        LDD TMP1
+        STD FR_LPTR,X
+        LDX TMP1
+        LDD 2,X
+        TSX
+        STD FR_LINE,X
+        LDD TMP1
+        ADDD #3
+        STD FR_TEXT,X
+        JMP NEWSTT
+.slow
+        TSX                     ; NEXT goes back through NEWSTT
+        INC FR_SIGN,X
+.back
+        LDD TXTPTR
+        TSX
+        STD FR_TEXT,X
+        JMP NEWSTT
+.full
+        JMP ERR_MEMORY
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
+* and goes back when the limit is not passed; inner loops go.
+* ---------------------------------------------------------------------
+ST_NEXT
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BEQ .named
+        JSR IS_END
+        BEQ .unnamed
+        JMP ERR_SYNTAX
+.unnamed
+        LDX #0                  ; no name: the innermost loop
+        STX VARADR
+        BRA .find
+.nofor
+        JMP ERR_NEXTFOR
+.named
+        LDD 2,X                 ; TXTPTR stays at the name: it is passed
+        BNE .known              ; only when the loop ends
+        PSHX
+        JSR GETVAR
+        PULX
+        STX TXTPTR
+        LDD VARADR
+.known
+        STD VARADR
+.find
+        TSX
+.frame
+        CPX #STACK_TOP+1
+        BEQ .nofor
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BNE .nofor
+        LDD VARADR
+        BEQ .this
+        SUBD FR_VAR,X
+        BEQ .this
+        LDAB #FOR_SIZE
+        ABX
+        BRA .frame
+.this
+        TXS                     ; inner loops go
+        LDAB #FR_STEP           ; v = v + step
+        ABX
+        JSR FP_LDARG
+        TSX
+        LDX FR_VAR,X
+        JSR FP_LDFAC
+        JSR FP_ADD
+        TSX
+        LDX FR_VAR,X
+        JSR FP_STFAC
+        TSX                     ; the limit against v
+        LDAB #FR_LIMIT
+        ABX
+        JSR FP_LDARG
+        JSR FP_CMP              ; A = 1 when limit > v, $FF when limit < v
+        TSX
+        LDAB FR_SIGN,X
+        BMI .down
+        TSTA
+        BMI .done
+        BRA .again
+.down
+        CMPA #1
+        BEQ .done
+.again
+        LDD FR_LPTR,X           ; round again
+        STD CURLPTR
+        LDD FR_LINE,X
+        STD CURLINE
+        LDAB FR_SIGN,X
+        LDX FR_TEXT,X
+        STX TXTPTR
+        LSRB                    ; bit 0: at the end of the FOR statement
+        BCS .statement
+        TST KBD_FLAG            ; else at the byte before the next one
+        BMI .key
+        JMP STMT_NEXT
+.statement
+        JMP NEWSTT
+.key
+        JSR BREAK_PRESSED
+        BCS .break
+        LDX TXTPTR
+        JMP STMT_NEXT
+.break
+        JSR KEEP_CONT
+        INC CONTMODE            ; CONT starts that statement
+        JMP SHOW_BREAK
+.done
+        LDAB #FOR_SIZE          ; the loop ends: its frame goes
+        ABX
+        TXS
+        JSR CHRGOT
+        CMPA #M_VARNUM
+        BNE .after
+        JSR SKIP_NAME
+.after
+        CMPA #','
+        BNE .end
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BNE .syntax
+        JMP .named
+.end
+        JMP NEWSTT
+.syntax
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* RUN [line]: clears the variables and starts the program.
+* ---------------------------------------------------------------------
+ST_RUN
+        LDS #STACK_TOP
+        JSR CLEAR_ALL
+        JSR CHRGET
+        CMPA #M_LINE
+        BNE .first
+        JMP GOTO_HERE
+.first
+        JSR END_OF_STATEMENT
+        LDX #PROGRAM
+        LDD 0,X
+        BEQ .empty
+        JMP JUMP_TO_LINE
+.empty
+        JMP READY
+
+* ---------------------------------------------------------------------
+* NEW: removes the program and the variables.
+* ---------------------------------------------------------------------
+ST_NEW
+        JSR CHRGET
+        JSR END_OF_STATEMENT
+        LDS #STACK_TOP
+        JSR NEW_PROGRAM
+        JMP READY
+
+* ---------------------------------------------------------------------
+* CLEAR [n]: removes the variables, strings, FOR and GOSUB frames; with
+* n, the string space becomes n bytes.
+* ---------------------------------------------------------------------
+ST_CLEAR
+        JSR CHRGET
+        JSR IS_END
+        BEQ .clear
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TMP1
+        LDD MEMTOP
+        SUBD TMP1
+        BCS .full
+        STD TMP2                ; new bottom of the string space
+        SUBD VARTAB
+        BCS .full
+        SUBD #STACK_SPARE
+        BCS .full
+        JSR END_OF_STATEMENT
+        LDD TMP2
+        STD STRBOT
+.clear
+        LDS #STACK_TOP
+        JSR CLEAR_ALL
+        JMP NEWSTT
+.full
+        JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
+* [LET] v = expression.
+* ST_LET_VAR: A and X at the name.
+* ---------------------------------------------------------------------
+ST_LET
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BLO .syntax
+        CMPA #M_ARRINT
+        BLS ST_LET_VAR
+.syntax
+        JMP ERR_SYNTAX
+ST_LET_VAR
+        LDX TXTPTR              ; a numeric variable looked up already:
+        LDAA 0,X                ; the short way
+        CMPA #M_VARNUM
+        BNE .general
+        LDD 2,X
+        BEQ .general
+        PSHB
+        PSHA
+        LDAB 1,X
+        ADDB #4
+        ABX
+        JSR SET_TXTPTR
+        CMPA #'='
+        BNE .syntax
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        PULX
+        JSR FP_STFAC
+        JMP NEWSTT
+.syntax
+        JMP ERR_SYNTAX
+.general
+        JSR GETVAR
+        LDX VARADR
+        PSHX
+        LDAA VARKIND
+        PSHA
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL
+        PULA
+        PULX
+        JSR ASSIGN
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* ASSIGN: stores the value just evaluated into the variable of kind A
+* (a name marker) whose value is at X. ?TYPE MISMATCH for a string into
+* a number or the other way round.
+* ---------------------------------------------------------------------
+ASSIGN
+        CMPA #M_VARSTR
+        BEQ .string
+        CMPA #M_ARRSTR
+        BEQ .string
+        TST VALTYPE
+        BMI .type
+        CMPA #M_VARINT
+        BEQ .integer
+        CMPA #M_ARRINT
+        BEQ .integer
+        JMP FP_STFAC
+.integer
+        PSHX                    ; 0..32767 straight from the stored form,
+        LDX #NUMTEMP            ; anything else by the package
+        JSR FP_STFAC
+        LDX #NUMTEMP
+        JSR PACKED_INDEX
+        BCC .whole
+        JSR FP_TOINT
+.whole
+        PULX
+        STD 0,X
+        RTS
+.string
+        TST VALTYPE
+        BPL .type
+        JMP STR_ASSIGN
+.type
+        JMP ERR_TYPE
+
+* ---------------------------------------------------------------------
+* TIMER = n: sets the tick counter (0..65535).
+* ---------------------------------------------------------------------
+ST_TIMER
+        JSR CHRGET
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TICKS
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* POKE address, byte.
+* ---------------------------------------------------------------------
+ST_POKE
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        PSHB
+        PSHA
+        LDAA #','
+        JSR SYNCHK
+        JSR EVAL_BYTE
+        PULX
+        STAB 0,X
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* EXEC address: calls machine code there (it ends with RTS).
+* ---------------------------------------------------------------------
+ST_EXEC
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TMP1
+        LDX TMP1
+        JSR 0,X
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* CLS: clears the screen.
+* ---------------------------------------------------------------------
+ST_CLS
+        JSR CHRGET
+        JSR CLEAR_SCREEN
+        JMP NEWSTT
+
+* The number 1 as it is stored (the step of a FOR without STEP).
+CONST_ONE
+        FCB $81,$00,$00,$00,$00

@@ -1,0 +1,117 @@
+* 14K BASIC: PRINT.
+
+ZONE_WIDTH  EQU 16              ; print zones of ','
+ZONE_LAST   EQU 48              ; column of the fourth zone
+
+* ---------------------------------------------------------------------
+* PRINT [@ cell,] items: numbers (with a leading space or minus sign and
+* a trailing space) and strings; ';' joins, ',' goes to the next zone
+* (a new line past the fourth), TAB(n) to column n, SPC(n) n spaces. A
+* new line follows unless the list ends with ';' or ','.
+* ---------------------------------------------------------------------
+ST_PRINT
+        JSR CHRGET
+        CMPA #'@'
+        BNE .items
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOINT
+        CMPA #SCREEN_CELLS/256
+        BLO .cell
+        JMP ERR_ILLQTY
+.cell
+        STD CURSOR_WORD
+        JSR CHRGOT
+        CMPA #','
+        BNE .items
+        JSR CHRGET
+.items
+        LDAA #1
+        STAA PRNL               ; a new line at the end
+.loop
+        JSR CHRGOT
+        JSR IS_END
+        BNE .item
+        JMP .end
+.item
+        CMPA #';'
+        BEQ .join
+        CMPA #','
+        BEQ .zone
+        CMPA #T_TAB
+        BEQ .tab
+        CMPA #T_SPC
+        BEQ .spc
+        JSR EVAL
+        TST VALTYPE
+        BMI .string
+        JSR FP_FOUT
+        JSR PUT_TEXT
+        JSR PUT_SPACE
+        BRA .printed
+.string
+        JSR POP_STR
+        JSR PUT_BYTES
+.printed
+        LDAA #1
+        STAA PRNL
+        BRA .loop
+.join
+        CLR PRNL
+        JSR CHRGET
+        BRA .loop
+.zone
+        CLR PRNL
+        JSR CHRGET
+        JSR COLUMN
+        CMPB #ZONE_LAST
+        BLO .tozone
+        JSR PUT_NEWLINE
+        BRA .loop
+.tozone
+        ANDB #ZONE_WIDTH-1      ; spaces to the next zone
+        NEGB
+        ADDB #ZONE_WIDTH
+        BRA .spaces
+.tab
+        BSR .argument
+        JSR COLUMN              ; spaces up to column n, none when past
+        STAB SPACES
+        LDAB TMP1+1
+        SUBB SPACES
+        BLS .loop
+        BRA .spaces
+.spc
+        BSR .argument
+        LDAB TMP1+1
+.spaces
+        TSTB
+        BEQ .loop
+.space
+        JSR PUT_SPACE
+        DECB
+        BNE .space
+        BRA .loop
+.argument
+        JSR CHRGET              ; n) of TAB( and SPC(
+        JSR EVAL_BYTE
+        STAB TMP1+1
+        LDAA #')'
+        JSR SYNCHK
+        LDAA #1
+        STAA PRNL
+        RTS
+.end
+        TST PRNL
+        BEQ .done
+        JSR PUT_NEWLINE
+.done
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* COLUMN: B = the cursor's column, 0..63. Keeps A and X.
+* ---------------------------------------------------------------------
+COLUMN
+        LDAB CURSOR_WORD+1
+        ANDB #SCREEN_COLUMNS-1
+        RTS

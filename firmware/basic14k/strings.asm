@@ -1,0 +1,724 @@
+* 14K BASIC: string space, garbage collection and the string functions.
+*
+* A string variable (or array element) holds a descriptor: length and
+* address. The characters lie in the program text (a literal, a DATA
+* item) or in string space, which fills from MEMTOP down to FRETOP.
+* Each block in string space is the characters, then a trailer: their
+* length and the address of the one descriptor that owns them. A block
+* whose owner no longer describes it is garbage; the collector walks the
+* blocks from the top, slides the live ones up and tells their owners,
+* in one pass over string space.
+*
+* The strings an expression is working on sit on the temporary string
+* stack (TEMP_STRINGS, TSTKP the next free entry), 4 bytes an entry:
+*   TS_OUT   length, address: characters outside string space
+*   TS_TEMP  length, address: a block of string space this entry owns
+*   TS_REF   -, address of a variable's descriptor (read it when used,
+*            the collector may move the characters meanwhile)
+
+TS_OUT      EQU 0
+TS_TEMP     EQU 1
+TS_REF      EQU 2
+TRAILER     EQU 3
+
+* ---------------------------------------------------------------------
+* PUSH_STR: a new entry: A = kind, B = length, X = address. Sets
+* VALTYPE to string. ?FORMULA TOO COMPLEX when the stack is full.
+* PUSH_STR_REF: an entry for the variable's descriptor at X.
+* PUSH_STR_LIT: an entry for B characters at X outside string space.
+* Change A, B, X.
+* ---------------------------------------------------------------------
+PUSH_STR_REF
+        LDAA #TS_REF
+        BRA PUSH_STR
+PUSH_STR_LIT
+        CLRA
+PUSH_STR
+        PSHX
+        LDX TSTKP
+        CPX #TEMP_END
+        BHS .full
+        STAA 0,X
+        STAB 1,X
+        PULA
+        PULB
+        STD 2,X
+        LDAB #4
+        ABX
+        STX TSTKP
+        LDAA #$FF
+        STAA VALTYPE
+        RTS
+.full
+        JMP ERR_COMPLEX
+
+* ---------------------------------------------------------------------
+* RESOLVE: X = the descriptor (length, address) of the entry at X.
+* Keeps A and B.
+* ---------------------------------------------------------------------
+RESOLVE
+        PSHA
+        LDAA 0,X
+        CMPA #TS_REF
+        BEQ .ref
+        INX
+        PULA
+        RTS
+.ref
+        LDX 2,X
+        PULA
+        RTS
+
+* ---------------------------------------------------------------------
+* POP_STR: takes the top entry off. Returns B = length, X = address of
+* the characters. A block of string space that only this entry owned
+* and that is the lowest one is given back at once; its characters stay
+* readable until the next string is made. Changes A, STRTMP.
+* POP_KEEP: takes the top entry off and returns X = the entry.
+* ---------------------------------------------------------------------
+POP_STR
+        BSR POP_KEEP
+        LDAA 0,X
+        BSR RESOLVE
+        LDAB 0,X
+        LDX 1,X
+        CMPA #TS_TEMP
+        BNE .done
+        CPX FRETOP
+        BNE .done
+        STX STRTMP              ; FRETOP past the block and its trailer
+        PSHB
+        CLRA
+        ADDD #TRAILER
+        ADDD STRTMP
+        STD FRETOP
+        PULB
+        LDX STRTMP
+.done
+        RTS
+
+POP_KEEP
+        LDX TSTKP
+        DEX
+        DEX
+        DEX
+        DEX
+        STX TSTKP
+        RTS
+
+* ---------------------------------------------------------------------
+* STR_ALLOC: a block of B characters in string space owned by the
+* descriptor at X (its trailer written). Collects the garbage when
+* there is no room. Returns X = the first character (for B = 0 nothing
+* is taken). ?OUT OF STRING SPACE when it does not fit.
+* Changes A, B, STRTMP, ALLOCLEN, ALLOCOWN, and the collector's words.
+* ---------------------------------------------------------------------
+STR_ALLOC
+        STX ALLOCOWN
+        STAB ALLOCLEN
+        TSTB
+        BEQ .empty
+        BSR .take
+        BCC .done
+        JSR GC
+        BSR .take
+        BCS .full
+.done
+        RTS
+.empty
+        LDX FRETOP
+        RTS
+.full
+        JMP ERR_STRSPACE
+.take
+        LDAB ALLOCLEN
+        CLRA
+        ADDD #TRAILER
+        STD STRTMP
+        LDD FRETOP
+        SUBD STRTMP
+        BCS .no
+        STD STRTMP              ; the new block
+        SUBD STRBOT
+        BCS .no
+        LDX STRTMP
+        STX FRETOP
+        LDAB ALLOCLEN
+        ABX
+        STAB 0,X                ; trailer: length, owner
+        LDD ALLOCOWN
+        STD 1,X
+        LDX STRTMP
+        CLC
+        RTS
+.no
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* GC: garbage collection. Walks the blocks of string space from the top
+* (each found from the trailer at its end); a block still described by
+* its owner is slid up to the live blocks above it and its owner told
+* the new address. A temporary entry above TSTKP owns nothing.
+* Returns FRETOP = the lowest live block. Changes A, B, X, PTR1, PTR2,
+* COUNT, the GC words.
+* ---------------------------------------------------------------------
+GC
+        LDX MEMTOP
+        STX GCSRC               ; end of the next block to look at
+        STX GCDST               ; where the live blocks end
+.block
+        LDX GCSRC
+        CPX FRETOP
+        BLS .done
+        DEX
+        DEX
+        DEX
+        LDAB 0,X                ; the trailer
+        STAB GCLEN
+        LDD 1,X
+        STD GCOWNER
+        STX GCSTART
+        LDAB GCLEN
+        CLRA
+        STD STRTMP
+        LDD GCSTART
+        SUBD STRTMP
+        STD GCSTART             ; first character of the block
+        LDX GCOWNER             ; still its owner's?
+        CPX #TEMP_STRINGS
+        BLO .check
+        CPX #TEMP_END
+        BHS .check
+        CPX TSTKP
+        BHS .dead
+.check
+        LDAA 0,X
+        CMPA GCLEN
+        BNE .dead
+        LDD 1,X
+        SUBD GCSTART
+        BNE .dead
+        LDD GCSRC               ; live: slide it up to GCDST
+        SUBD GCSTART
+        STD COUNT
+        LDD GCDST
+        SUBD COUNT
+        STD GCNEW
+        STD 1,X                 ; the owner learns the new address
+        SUBD GCSTART
+        BEQ .inplace
+        LDX GCSTART
+        STX PTR1
+        LDX GCNEW
+        STX PTR2
+        JSR MOVE_UP
+.inplace
+        LDD GCNEW
+        STD GCDST
+.dead
+        LDD GCSTART
+        STD GCSRC
+        BRA .block
+.done
+        LDD GCDST
+        STD FRETOP
+        RTS
+
+* ---------------------------------------------------------------------
+* STR_ASSIGN: the string on top of the temporary stack becomes the value
+* of the descriptor at X. A temporary block is taken over as it is;
+* characters in the program text are shared; characters anywhere else
+* (a variable's, a buffer's) are copied into a new block.
+* Changes A, B, X, PTR1, PTR2, COUNT, STRDEST, STRSRC, STRADR.
+* ---------------------------------------------------------------------
+STR_ASSIGN
+        STX STRDEST
+        JSR POP_KEEP
+        LDAA 0,X
+        CMPA #TS_TEMP
+        BEQ .adopt
+        JSR RESOLVE
+        CPX STRDEST
+        BEQ .done               ; a$ = a$
+        STX STRSRC
+        LDAB 0,X
+        BEQ .empty
+        LDD 1,X
+        SUBD #PROGRAM
+        BCS .copy               ; a buffer
+        LDD 1,X
+        SUBD VARTAB
+        BCC .copy               ; string space
+        BRA COPY_DESC           ; the program text: share it
+.copy
+        LDAB 0,X
+        LDX STRDEST
+        JSR STR_ALLOC
+        STX STRADR
+        STX PTR2
+        LDX STRSRC
+        LDAB 0,X
+        LDX 1,X
+        STX PTR1
+        CLRA
+        STD COUNT
+        JSR MOVE_DOWN
+        LDX STRSRC
+        LDAB 0,X
+        LDX STRDEST
+        STAB 0,X
+        LDD STRADR
+        STD 1,X
+.done
+        RTS
+.empty
+        LDX STRDEST
+        CLR 0,X
+        RTS
+.adopt
+        INX
+        STX STRSRC
+        TST 0,X
+        BEQ .empty
+        BSR COPY_DESC
+        LDX STRSRC              ; the block's trailer names its new owner
+        LDAB 0,X
+        LDX 1,X
+        ABX
+        LDD STRDEST
+        STD 1,X
+        RTS
+
+* COPY_DESC: the descriptor at STRSRC is copied to STRDEST. Changes A, B, X.
+COPY_DESC
+        LDX STRSRC
+        LDAB 0,X
+        PSHB
+        LDD 1,X
+        LDX STRDEST
+        STD 1,X
+        PULB
+        STAB 0,X
+        RTS
+
+* ---------------------------------------------------------------------
+* STR_CONCAT: the two top strings are replaced by their concatenation.
+* ?STRING TOO LONG past 255 characters.
+* Changes A, B, X, PTR1, PTR2, COUNT, STRLEFT, STRRIGHT, STRADR.
+* ---------------------------------------------------------------------
+STR_CONCAT
+        LDX TSTKP
+        DEX
+        DEX
+        DEX
+        DEX
+        STX STRRIGHT
+        JSR RESOLVE
+        LDAB 0,X
+        BEQ .nothing            ; + "" changes nothing
+        LDX STRRIGHT
+        DEX
+        DEX
+        DEX
+        DEX
+        STX STRLEFT
+        JSR RESOLVE
+        ADDB 0,X
+        BCS .long
+        LDX STRLEFT             ; the new block goes to the left entry
+        INX
+        JSR STR_ALLOC
+        STX STRADR
+        STX PTR2
+        LDX STRLEFT
+        BSR .part
+        LDX STRRIGHT
+        BSR .part
+        LDX STRLEFT
+        LDAA #TS_TEMP
+        STAA 0,X
+        LDAB ALLOCLEN
+        STAB 1,X
+        LDD STRADR
+        STD 2,X
+        LDX STRRIGHT
+        STX TSTKP
+        RTS
+.nothing
+        JMP POP_STR
+.long
+        JMP ERR_TOOLONG
+.part
+        JSR RESOLVE             ; copy the characters of entry X to PTR2
+        LDAB 0,X
+        LDX 1,X
+        STX PTR1
+        CLRA
+        STD COUNT
+        JMP MOVE_DOWN
+
+* ---------------------------------------------------------------------
+* STR_COMPARE: compares the two top strings character by character (a
+* string that is the start of the other is less) and takes them off.
+* Returns A = 1 when the left one is greater, 0 when equal, $FF when
+* less. Changes B, X, PTR1, PTR2, COUNT.
+* ---------------------------------------------------------------------
+STR_COMPARE
+        LDD TSTKP
+        SUBD #4
+        STD STRRIGHT
+        SUBD #4
+        STD STRLEFT
+        LDX STRRIGHT
+        JSR RESOLVE
+        LDAB 0,X
+        STAB COUNT              ; right length
+        LDX 1,X
+        STX PTR2
+        LDX STRLEFT
+        JSR RESOLVE
+        LDAB 0,X
+        STAB COUNT+1            ; left length
+        LDX 1,X
+        STX PTR1
+        CMPB COUNT
+        BLS .shorter
+        LDAB COUNT
+.shorter
+        TSTB
+        BEQ .lengths
+.loop
+        LDX PTR1
+        LDAA 0,X
+        INX
+        STX PTR1
+        LDX PTR2
+        CMPA 0,X
+        BNE .differ
+        INX
+        STX PTR2
+        DECB
+        BNE .loop
+.lengths
+        LDAA COUNT+1            ; the same start: the longer is greater
+        CMPA COUNT
+.differ
+        BHI .greater
+        BLO .less
+        CLRA
+        BRA .result
+.greater
+        LDAA #1
+        BRA .result
+.less
+        LDAA #$FF
+.result
+        STAA STRCMP
+        JSR POP_STR
+        JSR POP_STR
+        LDAA STRCMP
+        RTS
+
+* ---------------------------------------------------------------------
+* MAKE_TEMP: a block of B characters owned by the next temporary entry.
+* Returns X = its first character. PUSH_TEMP: pushes that entry
+* (B = length, X = address).
+* ---------------------------------------------------------------------
+MAKE_TEMP
+        LDX TSTKP
+        CPX #TEMP_END
+        BHS .full
+        INX
+        JMP STR_ALLOC
+.full
+        JMP ERR_COMPLEX
+
+PUSH_TEMP
+        LDAA #TS_TEMP
+        JMP PUSH_STR
+
+* ---------------------------------------------------------------------
+* FN_PAREN_STR: past the function's token, ( string expression ).
+* ---------------------------------------------------------------------
+FN_PAREN_STR
+        JSR CHRGET
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL_STRING
+        LDAA #')'
+        JMP SYNCHK
+
+* ---------------------------------------------------------------------
+* LEN(s), ASC(s): the length, the code of the first character.
+* ---------------------------------------------------------------------
+F_LEN
+        BSR FN_PAREN_STR
+        JSR POP_STR
+        BRA NUMBER_B
+
+F_ASC
+        BSR FN_PAREN_STR
+        JSR POP_STR
+        TSTB
+        BNE .code
+        JMP ERR_ILLQTY
+.code
+        LDAB 0,X
+
+* NUMBER_B: the function's value is B (0..255): FAC = B, VALTYPE = 0.
+NUMBER_B
+        CLRA
+        CLR VALTYPE
+        JMP FP_FROMD
+
+* ---------------------------------------------------------------------
+* CHR$(n): the character of code n (0..255).
+* ---------------------------------------------------------------------
+F_CHR
+        JSR FN_PAREN_NUM
+        JSR FP_TOINT
+        TSTA
+        BNE .illegal
+        PSHB
+        LDAB #1
+        BSR MAKE_TEMP
+        PULA
+        STAA 0,X
+        LDAB #1
+        BRA PUSH_TEMP
+.illegal
+        JMP ERR_ILLQTY
+
+* ---------------------------------------------------------------------
+* STR$(n): the number as PRINT shows it, without the trailing space.
+* ---------------------------------------------------------------------
+F_STR
+        JSR FN_PAREN_NUM
+        JSR FP_FOUT
+        STX STRSRC
+        CLRB
+.count
+        TST 0,X
+        BEQ .counted
+        INX
+        INCB
+        BRA .count
+.counted
+        PSHB
+        BSR MAKE_TEMP
+        STX PTR2
+        STX STRADR
+        LDX STRSRC
+        STX PTR1
+        PULB
+        PSHB
+        CLRA
+        STD COUNT
+        JSR MOVE_DOWN
+        PULB
+        LDX STRADR
+        BRA PUSH_TEMP
+
+* ---------------------------------------------------------------------
+* VAL(s): the number at the start of s (after spaces), 0 when there is
+* none. A 0 is put after the characters while they are read (ERROR puts
+* the byte back if the number is too large).
+* ---------------------------------------------------------------------
+F_VAL
+        BSR FN_PAREN_STR
+        JSR POP_STR
+        TSTB
+        BEQ .zero
+        STX STRSRC
+        ABX
+        STX PATCHADR
+        LDAA 0,X
+        STAA PATCHBYTE
+        CLR 0,X
+        LDX STRSRC
+        JSR SKIP_SPACES
+        JSR FP_FIN
+        JSR UNPATCH
+        CLR VALTYPE
+        RTS
+.zero
+        CLR VALTYPE
+        LDD #0
+        JMP FP_FROMD
+
+* UNPATCH: puts back the byte that VAL replaced, if any. Changes A, X.
+UNPATCH
+        LDX PATCHADR
+        BEQ .none
+        LDAA PATCHBYTE
+        STAA 0,X
+        LDX #0
+        STX PATCHADR
+.none
+        RTS
+
+* ---------------------------------------------------------------------
+* LEFT$(s,n), RIGHT$(s,n), MID$(s,m[,n]): part of s. A part of
+* characters outside string space is described where it lies; a part of
+* a block is copied.
+* ---------------------------------------------------------------------
+F_LEFT
+        CLRA
+        BRA SUBSTRING
+F_RIGHT
+        LDAA #1
+        BRA SUBSTRING
+F_MID
+        LDAA #2
+SUBSTRING
+        PSHA                    ; which function
+        JSR CHRGET
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL_STRING
+        LDAA #','
+        JSR SYNCHK
+        JSR EVAL_BYTE
+        PSHB                    ; n (m for MID$)
+        LDAB #255
+        TSX
+        LDAA 1,X
+        CMPA #2
+        BNE .close
+        TST 0,X                 ; MID$ starts at 1
+        BNE .count
+        JMP ERR_ILLQTY
+.count
+        JSR CHRGOT
+        CMPA #','
+        BNE .close
+        JSR CHRGET
+        JSR EVAL_BYTE
+.close
+        PSHB                    ; n of MID$
+        LDAA #')'
+        JSR SYNCHK
+        PULB
+        STAB SUBCOUNT
+        PULB
+        STAB SUBFIRST
+        PULA
+        STAA SUBKIND
+        LDAA #$FF               ; the value is the string again
+        STAA VALTYPE
+        LDX TSTKP               ; the string's entry
+        DEX
+        DEX
+        DEX
+        DEX
+        STX STRLEFT
+        JSR RESOLVE
+        LDAA 0,X                ; A = its length
+        LDAB SUBKIND
+        BEQ .left
+        DECB
+        BEQ .right
+        LDAB SUBFIRST           ; MID$: start at m - 1
+        DECB
+        STAB SUBFIRST
+        CBA
+        BHI .within
+        CLR SUBCOUNT            ; it starts past the end
+        BRA .part
+.within
+        SBA                     ; characters from there to the end
+        CMPA SUBCOUNT
+        BHS .part
+        STAA SUBCOUNT
+        BRA .part
+.left
+        LDAB SUBFIRST           ; n characters at the start
+        CLR SUBFIRST
+        STAB SUBCOUNT
+        CBA
+        BHS .part
+        STAA SUBCOUNT
+        BRA .part
+.right
+        LDAB SUBFIRST           ; n characters at the end
+        STAB SUBCOUNT
+        CBA
+        BHS .rightok
+        STAA SUBCOUNT
+.rightok
+        SUBA SUBCOUNT
+        STAA SUBFIRST
+.part
+        LDAB SUBCOUNT
+        BEQ .nothing
+        LDX STRLEFT
+        JSR RESOLVE
+        LDD 1,X                 ; outside string space: point into it
+        SUBD STRBOT
+        BCC .copy
+        LDD 1,X
+        ADDB SUBFIRST
+        ADCA #0
+        LDX STRLEFT
+        STD 2,X
+        LDAB SUBCOUNT
+        STAB 1,X
+        CLR 0,X
+        RTS
+.copy
+        LDAB SUBCOUNT           ; a block: copy the part
+        LDX STRLEFT
+        INX
+        JSR STR_ALLOC
+        STX STRADR
+        STX PTR2
+        LDX STRLEFT
+        JSR RESOLVE
+        LDD 1,X
+        ADDB SUBFIRST
+        ADCA #0
+        STD PTR1
+        LDAB SUBCOUNT
+        CLRA
+        STD COUNT
+        JSR MOVE_DOWN
+        LDX STRLEFT
+        LDAA #TS_TEMP
+        STAA 0,X
+        LDAB SUBCOUNT
+        STAB 1,X
+        LDD STRADR
+        STD 2,X
+        RTS
+.nothing
+        LDX STRLEFT             ; the empty string
+        CLR 0,X
+        CLR 1,X
+        RTS
+
+* ---------------------------------------------------------------------
+* INKEY$: the key waiting in the port (taken), or "" when none waits.
+* Escape and Ctrl-C stay in the port for the BREAK check.
+* ---------------------------------------------------------------------
+F_INKEY
+        JSR CHRGET
+        TST KBD_FLAG
+        BPL .none
+        LDAA KBD_DATA
+        CMPA #CH_ESC
+        BEQ .none
+        CMPA #CH_BREAK
+        BEQ .none
+        CLR KBD_FLAG
+        PSHA
+        LDAB #1
+        JSR MAKE_TEMP
+        PULA
+        STAA 0,X
+        LDAB #1
+        JMP PUSH_TEMP
+.none
+        CLRB
+        LDX #0
+        JMP PUSH_STR_LIT

@@ -1,0 +1,571 @@
+* 14K BASIC: typed text to stored form, and the keyword table.
+*
+* Outside quotes, REM and DATA, keywords are found wherever they start
+* (so FORI=1TO9 reads as FOR I=1 TO 9), letters are folded to upper
+* case, numbers are converted once here and names get a cache that the
+* first run of the line fills (see basic_tokens.inc).
+
+* ---------------------------------------------------------------------
+* CRUNCH: turns the typed text at X (0-ended) into CRUNCH_BUF: length,
+* LINENUM, the stored text, 0.
+* ?FORMULA TOO COMPLEX when the stored form does not fit the buffer;
+* ?OVERFLOW for a number too large.
+* Changes A, B, X, TMP1..TMP4, FLAGS, the crunch variables, FAC.
+* ---------------------------------------------------------------------
+CRUNCH
+        STX CRUNCHIN
+        LDX #CRUNCH_BUF+4
+        STX CRUNCHOUT
+        CLR LNCONTEXT
+        CLR FLAGS               ; 1: the next name follows FN
+.next
+        LDX CRUNCHIN
+        LDAA 0,X
+        BEQ .end
+        INX
+        STX CRUNCHIN
+        CMPA #'"'
+        BEQ .string
+        CMPA #' '
+        BEQ .keep               ; spaces keep the context
+        JSR FOLD
+        CMPA #'A'
+        BLO .notletter
+        CMPA #'Z'
+        BLS .letter
+.notletter
+        CLR FLAGS
+        CMPA #'.'
+        BEQ .number
+        CMPA #'0'
+        BLO .other
+        CMPA #'9'
+        BLS .number
+.other
+        CMPA #'?'
+        BEQ .print
+        CMPA #$27               ; ' comment
+        BEQ .comment
+        CMPA #','               ; line number lists and ranges
+        BEQ .keep
+        CMPA #'-'
+        BEQ .keep
+        CLR LNCONTEXT
+.keep
+        JSR EMIT
+        BRA .next
+.print
+        LDAA #T_PRINT
+        CLR LNCONTEXT
+        BRA .keep
+.comment
+        JSR EMIT
+.raw
+        LDX CRUNCHIN            ; the rest of the line as typed
+        LDAA 0,X
+        BEQ .end
+        INX
+        STX CRUNCHIN
+        JSR EMIT
+        BRA .raw
+.string
+        CLR FLAGS
+        CLR LNCONTEXT
+.instring
+        JSR EMIT
+        LDX CRUNCHIN
+        LDAA 0,X
+        BEQ .end                ; a string may stay open at the end
+        INX
+        STX CRUNCHIN
+        CMPA #'"'
+        BNE .instring
+        JSR EMIT
+        BRA .next
+.end
+        CLRA
+        JSR EMIT
+        LDD CRUNCHOUT
+        SUBD #CRUNCH_BUF
+        STD CRUNCH_BUF
+        LDD LINENUM
+        STD CRUNCH_BUF+2
+        RTS
+.number
+        JSR CRUNCH_NUMBER
+        JMP .next
+.letter
+        LDX CRUNCHIN
+        DEX
+        JSR MATCH_KEYWORD
+        BCS .name
+        STX CRUNCHIN
+        JSR EMIT
+        CLR LNCONTEXT
+        CLR FLAGS
+        CMPA #T_REM
+        BEQ .raw
+        CMPA #T_DATA
+        BEQ .data
+        CMPA #T_FN
+        BNE .context
+        INC FLAGS
+        JMP .next
+.context
+        LDX #LINE_WORDS         ; a line number may follow these
+.word
+        LDAB 0,X
+        BEQ .tonext
+        INX
+        CBA
+        BNE .word
+        INC LNCONTEXT
+        JMP .next
+.name
+        JSR CRUNCH_NAME
+        JMP .next
+.data
+        CLR QUOTEFLG            ; as typed up to a ':' outside quotes
+.dataloop
+        LDX CRUNCHIN
+        LDAA 0,X
+        BEQ .toend
+        CMPA #'"'
+        BNE .notquote
+        COM QUOTEFLG
+.notquote
+        CMPA #':'
+        BNE .datachar
+        TST QUOTEFLG
+        BEQ .tonext
+.datachar
+        INX
+        STX CRUNCHIN
+        JSR EMIT
+        BRA .dataloop
+.tonext
+        JMP .next
+.toend
+        JMP .end
+
+LINE_WORDS
+        FCB T_GOTO,T_GOSUB,T_THEN,T_ELSE,T_RUN,T_LIST,T_RESTORE,0
+
+* ---------------------------------------------------------------------
+* EMIT: appends A to the stored form. Keeps A and B.
+* ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
+* ---------------------------------------------------------------------
+EMIT
+        LDX CRUNCHOUT
+        CPX #CRUNCH_END-1
+        BHS .full
+        STAA 0,X
+        INX
+        STX CRUNCHOUT
+        RTS
+.full
+        JMP ERR_COMPLEX
+
+* ---------------------------------------------------------------------
+* FOLD: A in upper case: a..z (0x61-0x7A, and 0xC1-0xDA from the
+* keyboard) become A..Z; a byte that would read as a keyword (0x80-0x9F,
+* 0xE0-0xFF) becomes C_STRAY; anything else stays. Keeps B and X.
+* ---------------------------------------------------------------------
+FOLD
+        CMPA #$61
+        BLO .done
+        CMPA #$7A
+        BLS .lower
+        CMPA #$80
+        BLO .done
+        CMPA #$A0
+        BLO .stray
+        CMPA #$C1
+        BLO .done
+        CMPA #$DA
+        BLS .keyboard
+        CMPA #$E0
+        BLO .done
+.stray
+        LDAA #C_STRAY
+.done
+        RTS
+.lower
+        SUBA #$20
+        RTS
+.keyboard
+        SUBA #$80
+        RTS
+
+* ---------------------------------------------------------------------
+* MATCH_KEYWORD: looks for a keyword starting at X (any case).
+* Returns carry clear, A = its token and X past it; or carry set and X
+* unchanged. Changes B, TMP3, KEYWORD, MATCHKW, MATCHIN, MATCHTOK,
+* FIRSTCH.
+* ---------------------------------------------------------------------
+MATCH_KEYWORD
+        STX TMP3
+        LDAA 0,X
+        JSR FOLD
+        STAA FIRSTCH
+        LDX #KEYWORDS
+.entry
+        LDAB 0,X                ; token, 0 at the end of the table
+        BEQ .none
+        LDAA 1,X
+        CMPA FIRSTCH
+        BEQ .try
+.skip
+        INX                     ; to the last character (bit 7 set)
+        LDAA 0,X
+        BPL .skip
+        INX
+        BRA .entry
+.try
+        STAB MATCHTOK
+        STX KEYWORD
+        INX
+        STX MATCHKW
+        LDX TMP3
+        STX MATCHIN
+.compare
+        LDX MATCHKW
+        INX
+        STX MATCHKW
+        LDAB 0,X
+        LDX MATCHIN
+        INX
+        STX MATCHIN
+        LDAA 0,X
+        JSR FOLD
+        PSHB
+        ANDB #$7F
+        CBA
+        PULB
+        BNE .fail
+        TSTB
+        BPL .compare
+        LDX MATCHIN             ; all of it matched
+        INX
+        LDAA MATCHTOK
+        CLC
+        RTS
+.fail
+        LDX KEYWORD
+        BRA .skip
+.none
+        LDX TMP3
+        SEC
+        RTS
+
+* ---------------------------------------------------------------------
+* CRUNCH_NAME: stores the name starting at CRUNCHIN - 1: letters and
+* digits up to a keyword or another character, then $ or %; a ( after
+* it (spaces allowed) makes it an array, FLAGS 1 a function name.
+* Writes marker, length, an empty cache and the name in upper case.
+* Changes A, B, X, TMP1, TMP2, TMP3, the match variables.
+* ---------------------------------------------------------------------
+CRUNCH_NAME
+        LDX CRUNCHIN
+        DEX
+        STX TMP1                ; start of the name
+        INX
+.more
+        LDAA 0,X
+        JSR FOLD
+        CMPA #'0'
+        BLO .suffix
+        CMPA #'9'
+        BLS .take
+        CMPA #'A'
+        BLO .suffix
+        CMPA #'Z'
+        BHI .suffix
+        STX TMP2                ; a keyword ends the name
+        JSR MATCH_KEYWORD
+        LDX TMP2
+        BCC .suffix
+.take
+        INX
+        BRA .more
+.suffix
+        LDAB #M_VARNUM
+        CMPA #'$'
+        BNE .notstr
+        LDAB #M_VARSTR
+        INX
+        BRA .kind
+.notstr
+        CMPA #'%'
+        BNE .kind
+        LDAB #M_VARINT
+        INX
+.kind
+        STX CRUNCHIN
+        TST FLAGS
+        BEQ .array
+        LDAB #M_FN
+        CLR FLAGS
+        BRA .write
+.array
+        LDAA 0,X                ; ( after spaces: an array
+        CMPA #' '
+        BNE .paren
+        INX
+        BRA .array
+.paren
+        CMPA #'('
+        BNE .write
+        ADDB #M_ARRNUM-M_VARNUM
+.write
+        TBA
+        JSR EMIT
+        LDD CRUNCHIN            ; length of the name
+        SUBD TMP1
+        TBA
+        TAB
+        JSR EMIT
+        CLRA
+        JSR EMIT
+        JSR EMIT
+.copy
+        LDX TMP1
+        LDAA 0,X
+        INX
+        STX TMP1
+        JSR FOLD
+        JSR EMIT
+        DECB
+        BNE .copy
+        CLR LNCONTEXT
+        RTS
+
+* ---------------------------------------------------------------------
+* CRUNCH_NUMBER: stores the number starting at CRUNCHIN - 1 (a digit or
+* a point). After GOTO and the like a whole number is a line number
+* (M_LINE); any other number is converted (M_NUM, with its text as
+* typed when it does not print the same way: M_NUMTXT). A point alone
+* stays a point.
+* Changes A, B, X, TMP1..TMP4, FAC.
+* ---------------------------------------------------------------------
+CRUNCH_NUMBER
+        LDX CRUNCHIN
+        DEX
+        STX TMP1                ; start of the number
+        TST LNCONTEXT
+        BEQ .value
+        LDAA 0,X
+        CMPA #'.'
+        BEQ .value
+        JSR PARSE_DIGITS
+        BCS .value              ; too big for a line number
+        STX CRUNCHIN
+        PSHB
+        PSHA
+        LDAA #M_LINE
+        JSR EMIT
+        PULA
+        JSR EMIT
+        PULA
+        JSR EMIT
+        CLRA
+        JSR EMIT
+        JMP EMIT
+.value
+        CLR LNCONTEXT
+        LDX CRUNCHIN
+        DEX
+        STX TMP1
+        JSR SKIP_DIGITS         ; find where the digits end and whether
+        LDAA 0,X                ; an E after them starts an exponent
+        CMPA #'.'
+        BNE .exponent
+        INX
+        JSR SKIP_DIGITS
+.exponent
+        STX TMP2                ; the byte after the mantissa
+        LDAA 0,X
+        JSR FOLD
+        CMPA #'E'
+        BNE .convert
+        LDAB 1,X
+        CMPB #'+'
+        BEQ .sign
+        CMPB #'-'
+        BNE .expdigit
+.sign
+        LDAB 2,X
+.expdigit
+        CMPB #'0'
+        BLO .noexp
+        CMPB #'9'
+        BHI .noexp
+        STAA 0,X                ; a real exponent: E in upper case
+        BRA .convert
+.noexp
+        LDAB 0,X                ; not an exponent: hide the E from the
+        PSHB                    ; conversion for a moment
+        CLR 0,X
+        LDX TMP1
+        JSR FP_FIN
+        PULB                    ; (the carry of FP_FIN stays)
+        PSHX
+        LDX TMP2
+        STAB 0,X
+        PULX
+        BRA .converted
+.convert
+        LDX TMP1
+        JSR FP_FIN
+.converted
+        BCS .point
+        STX CRUNCHIN            ; end of the number's text
+        LDAA #M_NUM
+        JSR EMIT
+        LDX CRUNCHOUT
+        CPX #CRUNCH_END-6
+        BHS .full
+        STX TMP4                ; where the value goes
+        JSR FP_STFAC
+        LDD TMP4
+        ADDD #5
+        STD CRUNCHOUT
+        LDX TMP4                ; does it print the way it was typed?
+        JSR FP_LDFAC
+        JSR FP_FOUT
+        INX                     ; (past the leading space)
+        STX TMP3
+        LDX TMP1
+        STX PTR1
+.same
+        LDX PTR1
+        CPX CRUNCHIN
+        BEQ .typed_end
+        LDAA 0,X
+        INX
+        STX PTR1
+        LDX TMP3
+        CMPA 0,X
+        BNE .text
+        INX
+        STX TMP3
+        BRA .same
+.typed_end
+        LDX TMP3
+        TST 0,X
+        BNE .text
+        RTS
+.text
+        LDX TMP4                ; no: M_NUMTXT, then length and text
+        DEX
+        LDAA #M_NUMTXT
+        STAA 0,X
+        LDD CRUNCHIN
+        SUBD TMP1
+        TBA
+        JSR EMIT
+.copy
+        LDX TMP1
+        LDAA 0,X
+        INX
+        STX TMP1
+        JSR EMIT
+        DECB
+        BNE .copy
+        RTS
+.point
+        LDAA #'.'
+        JSR EMIT
+        LDX TMP1
+        INX
+        STX CRUNCHIN
+        RTS
+.full
+        JMP ERR_COMPLEX
+
+* ---------------------------------------------------------------------
+* SKIP_DIGITS: X moves past decimal digits. Changes A.
+* ---------------------------------------------------------------------
+SKIP_DIGITS
+        LDAA 0,X
+        CMPA #'0'
+        BLO .done
+        CMPA #'9'
+        BHI .done
+        INX
+        BRA SKIP_DIGITS
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* KEYWORDS: token, then the keyword with bit 7 set on its last
+* character; 0 ends the table. A keyword that begins another comes
+* after it (CSAVEM before CSAVE), since the first match is taken.
+* ---------------------------------------------------------------------
+KEYWORDS
+        FCB T_THEN,"THE",'N'+$80
+        FCB T_TO,"T",'O'+$80
+        FCB T_STEP,"STE",'P'+$80
+        FCB T_TAB,"TAB",'('+$80
+        FCB T_SPC,"SPC",'('+$80
+        FCB T_FN,"F",'N'+$80
+        FCB T_NOT,"NO",'T'+$80
+        FCB T_AND,"AN",'D'+$80
+        FCB T_OR,"O",'R'+$80
+        FCB T_END,"EN",'D'+$80
+        FCB T_FOR,"FO",'R'+$80
+        FCB T_NEXT,"NEX",'T'+$80
+        FCB T_DATA,"DAT",'A'+$80
+        FCB T_INPUT,"INPU",'T'+$80
+        FCB T_DIM,"DI",'M'+$80
+        FCB T_READ,"REA",'D'+$80
+        FCB T_LET,"LE",'T'+$80
+        FCB T_GOTO,"GOT",'O'+$80
+        FCB T_RUN,"RU",'N'+$80
+        FCB T_IF,"I",'F'+$80
+        FCB T_RESTORE,"RESTOR",'E'+$80
+        FCB T_GOSUB,"GOSU",'B'+$80
+        FCB T_RETURN,"RETUR",'N'+$80
+        FCB T_REM,"RE",'M'+$80
+        FCB T_STOP,"STO",'P'+$80
+        FCB T_ON,"O",'N'+$80
+        FCB T_DEF,"DE",'F'+$80
+        FCB T_POKE,"POK",'E'+$80
+        FCB T_PRINT,"PRIN",'T'+$80
+        FCB T_CONT,"CON",'T'+$80
+        FCB T_LIST,"LIS",'T'+$80
+        FCB T_CLEAR,"CLEA",'R'+$80
+        FCB T_NEW,"NE",'W'+$80
+        FCB T_CLS,"CL",'S'+$80
+        FCB T_EXEC,"EXE",'C'+$80
+        FCB T_CSAVEM,"CSAVE",'M'+$80
+        FCB T_CSAVE,"CSAV",'E'+$80
+        FCB T_CLOADM,"CLOAD",'M'+$80
+        FCB T_CLOAD,"CLOA",'D'+$80
+        FCB T_ELSE,"ELS",'E'+$80
+        FCB T_TIMER,"TIME",'R'+$80
+        FCB T_INKEY,"INKEY",'$'+$80
+        FCB T_SGN,"SG",'N'+$80
+        FCB T_INT,"IN",'T'+$80
+        FCB T_ABS,"AB",'S'+$80
+        FCB T_USR,"US",'R'+$80
+        FCB T_FRE,"FR",'E'+$80
+        FCB T_POS,"PO",'S'+$80
+        FCB T_SQR,"SQ",'R'+$80
+        FCB T_RND,"RN",'D'+$80
+        FCB T_LOG,"LO",'G'+$80
+        FCB T_EXP,"EX",'P'+$80
+        FCB T_COS,"CO",'S'+$80
+        FCB T_SIN,"SI",'N'+$80
+        FCB T_TAN,"TA",'N'+$80
+        FCB T_ATN,"AT",'N'+$80
+        FCB T_PEEK,"PEE",'K'+$80
+        FCB T_LEN,"LE",'N'+$80
+        FCB T_STR,"STR",'$'+$80
+        FCB T_VAL,"VA",'L'+$80
+        FCB T_ASC,"AS",'C'+$80
+        FCB T_CHR,"CHR",'$'+$80
+        FCB T_LEFT,"LEFT",'$'+$80
+        FCB T_RIGHT,"RIGHT",'$'+$80
+        FCB T_MID,"MID",'$'+$80
+        FCB 0

@@ -1,0 +1,7 @@
+CLS
+DIM A(3,2),B$(2):A(3,2)=5:B$(2)="X":PRINT A(3,2);A(0,0);B$(2);B$(0);"/"
+C(10)=1:E%(2,10)=3:PRINT C(10);E%(2,10)
+PRINT C(11)
+PRINT A(4,0)
+PRINT A(1)
+DIM A(2)

@@ -1,0 +1,8 @@
+CLS
+10 I=I+1:IF I<3000 THEN 10
+20 PRINT "DONE";I
+RUN
+#! cycles 300000
+#! press \e
+PRINT I>0;I<3000
+CONT

@@ -1,0 +1,8 @@
+CLS
+10 PRINT 1:STOP:PRINT 2
+20 INPUT A:PRINT "A=";A
+RUN
+CONT
+#! press \e
+CONT
+5

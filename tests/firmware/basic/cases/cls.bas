@@ -1,0 +1,2 @@
+10 PRINT "X":CLS:PRINT "Y"
+RUN

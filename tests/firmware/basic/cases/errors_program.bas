@@ -1,0 +1,9 @@
+10 A=7:PRINT "START"
+20 B=A/0
+CLS:RUN
+PRINT A;B
+20 DEF FNR(X)=FNR(X)+1:PRINT FNR(1)
+RUN
+PRINT A
+20 A$="X":B$=A$+(A$+(A$+(A$+(A$+(A$+(A$+(A$+(A$))))))))
+RUN

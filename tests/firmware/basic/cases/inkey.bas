@@ -1,0 +1,6 @@
+10 K$=INKEY$:IF K$="" THEN 10
+20 PRINT "KEY ";K$;ASC(K$)
+30 PRINT INKEY$;"/"
+CLS:RUN
+#! cycles 200000
+#! press A

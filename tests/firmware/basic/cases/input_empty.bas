@@ -1,0 +1,9 @@
+10 A=9:B$="OLD"
+20 INPUT A,B$
+30 PRINT A;"/";B$;"/"
+40 INPUT "";C
+50 PRINT C
+CLS:RUN
+,
+ 3
+INPUT X

@@ -1,0 +1,8 @@
+10 ?"HI";:for i=1to3:next
+20 A=1.50:B=1E3:C=.5:D=007:E=-2.5E-05:GOTO 10
+30 DATA \xC1 \xC2,"C" , 1.0:REM X
+40 ' NOTE
+50 IF A>B THEN 10 ELSE 20
+60 \xD0\xD2\xC9\xCE\xD4 "\xC1";
+CLS
+LIST
