@@ -74,47 +74,91 @@ SQUARE_T3
         JMP FP_MUL
 
 * ---------------------------------------------------------------------
-* FP_SQR: FAC = the square root of FAC; ERR_ILLQTY when negative.
-* x = a 2^2j with a in [0.25, 1); a linear first guess (3 %) and three
-* Newton steps y = (y + a/y) / 2. Changes A, B, X, ARG, FP_T1, FP_T2.
+* FP_SQR: FAC = the square root of FAC, correctly rounded; ERR_ILLQTY
+* when negative. Digit by digit on whole numbers: for FAC = 0.m 2^(e-128)
+* (m the 32-bit mantissa) the root's mantissa and its rounding bit are
+* the 33 bits of R = the whole square root of N = m 2^34 (e even) or
+* m 2^33 (e odd); the rounding bit alone decides, as a square root never
+* lies halfway between two numbers. The bits of R are tried from bit 33
+* down: with R the bits found so far and j the one tried, G = (N - R^2)
+* / 2^j is compared with T = 2R + 2^j, and when G >= T, G = G - T and R
+* takes the bit; then G is doubled for bit j - 1. G stays below 2^36.
+* T holds R's bits one place up, above bit j + 1, so the next T differs
+* only in bits j+1..j-1: 010 becomes 101 (the bit taken) or 001, by
+* adding 3 2^(j-1) or -2^(j-1) to the word at X that holds those bits.
+* Changes A, B, X, FP_SCRATCH.
 * ---------------------------------------------------------------------
+SQR_G       EQU FP_SCRATCH      ; G, 5 bytes
+SQR_D       EQU FP_SCRATCH+5    ; G - T, 5 bytes
+SQR_K       EQU FP_SCRATCH+10   ; 2^(j-1) within the word at X, 2 bytes
+* T is 40 bits in FAC_M0..FAC_EXT; the word at X runs from FAC_EXP to
+* FAC_EXT (bit j-1 in its low byte), so FAC_X1 takes T's bit -1.
+
 FP_SQR
         LDAA FAC_EXP
-        BEQ .done
+        BEQ .done               ; SQR(0) = 0
         LDAB FAC_SGN
         BPL .positive
         JMP ERR_ILLQTY
 .positive
-        ADDA #1                 ; FN_COUNT = (exponent - 127) / 2,
-        RORA                    ; floored: the result's exponent less 128
-        SUBA #64
-        STAA FN_COUNT
-        LDAB #128               ; a: exponent 128 (even) or 127 (odd)
-        LDAA FAC_EXP
-        LSRA
-        BCC .even
-        DECB
-.even   STAB FAC_EXP
-        LDX #FP_T1
-        JSR FP_STFAC
-        LDX #SQR_SLOPE
-        JSR MUL_BY
-        LDX #SQR_BASE
-        JSR ADD_TO
-        LDAA #3
-        STAA FN_FLAGS
-.newton LDX #FP_T2
-        JSR FP_STFAC            ; y
-        LDX #FP_T1
-        JSR DIV_INTO            ; a / y
-        LDX #FP_T2
-        JSR ADD_TO
-        DEC FAC_EXP             ; halved (y stays far above 0)
-        DEC FN_FLAGS
-        BNE .newton
-        LDAA FAC_EXP
-        ADDA FN_COUNT
-        STAA FAC_EXP
+        ADDA #1                 ; (e + 1) / 2 on the stack: the result's
+        RORA                    ; exponent less 64; the carry, set for e
+        PSHA                    ; even, lasts to the BCC below
+        LDX FAC_M0              ; G = m: N / 2^33 for e odd, half of it
+        STX SQR_G+1             ; for e even
+        LDX FAC_M2
+        STX SQR_G+3
+        LDD #0
+        STAA SQR_G
+        STD FAC_M1              ; T = 2^33, for bit 33
+        STD FAC_M3
+        INCB
+        STD SQR_K               ; bit 32: bit 0 of FAC_M0, in the word at
+        INCB                    ; FAC_EXP
+        STAB FAC_M0
+        LDX #FAC_EXP
+        BCC .test
+.double LDD SQR_G+3             ; G = 2G
+        ASLD
+        STD SQR_G+3
+        ROL SQR_G+2
+        ROL SQR_G+1
+        ROL SQR_G
+.test   LDD SQR_G+3             ; G - T
+        SUBD FAC_M3
+        STD SQR_D+3
+        LDD SQR_G+1
+        SBCB FAC_M2
+        SBCA FAC_M1
+        STD SQR_D+1
+        LDAA SQR_G
+        SBCA FAC_M0
+        BCS .below
+        STAA SQR_G              ; G >= T: R takes bit j, G = G - T,
+        LDD SQR_D+1             ; T = T + 3 2^(j-1)
+        STD SQR_G+1
+        LDD SQR_D+3
+        STD SQR_G+3
+        LDD SQR_K
+        ASLD
+        ADDD SQR_K
+        BRA .next
+.below  CLRA                    ; G < T: T = T - 2^(j-1)
+        CLRB
+        SUBD SQR_K
+.next   ADDD 0,X
+        STD 0,X
+        CPX #FAC_EXT
+        BEQ .root               ; that was bit 0
+        LSR SQR_K+1             ; bit j - 1 next; past bit 0 of the
+        BNE .double             ; word's low byte, the word moves on
+        ROR SQR_K+1
+        INX
+        BRA .double
+.root   PULA                    ; T = 2R + 1/2: R is bits 34..1 of T, its
+        ADDA #64+6              ; top one 6 places below the top of
+        STAA FAC_EXP            ; FAC_M0; normalised, the rounding bit
+        JMP FP_NORMALIZE        ; (R's last) is the top of FAC_EXT
 .done   RTS
 
 * ---------------------------------------------------------------------
@@ -547,11 +591,13 @@ SQUARE_T2
 
 * ---------------------------------------------------------------------
 * FP_POW: FAC = ARG ^ FAC. 0^0 = 1, 0^y = 0 for y > 0 (ERR_DIVZERO for
-* y < 0). A whole y is done by repeated squaring while every product is
-* exact (then 1/x^|y| for a negative y, rounded once); otherwise, and for
-* other y, by EXP(y LOG |x|) with y LOG |x| carried to 8 more bits. A
-* negative x needs a whole y, whose parity gives the sign, else
-* ERR_ILLQTY. Changes A, B, X, ARG, FP_T1..FP_T4.
+* y < 0). A whole y is done by repeated multiplication, a square for each
+* bit of |y| below its leading 1 and a product by |x| for each 1 (then
+* 1/x^|y| for a negative y, one division): for y from -2 to 3 whatever
+* the products' rounding (x^2 is x*x), for other y while every product is
+* exact. Otherwise, and for other y, by EXP(y LOG |x|) with y LOG |x|
+* carried to 8 more bits. A negative x needs a whole y, whose parity
+* gives the sign, else ERR_ILLQTY. Changes A, B, X, ARG, FP_T1..FP_T4.
 * ---------------------------------------------------------------------
 FP_POW
         LDAA FAC_EXP
@@ -561,8 +607,11 @@ FP_POW
 .y      CLR FN_QUAD             ; bit 7: the result is negative
         LDX #POW_Y
         JSR FP_STFAC
+        JSR FP_ARG2FAC
         LDX #POW_X
-        JSR ARG_TO_X
+        JSR FP_STFAC
+        LDX #POW_Y
+        JSR FP_LDFAC
         LDAA ARG_EXP
         BNE .x
         LDAA FAC_SGN            ; 0^y
@@ -628,38 +677,32 @@ FP_POW
         STAA FN_FLAGS
         JSR EXP_SPLIT
         BRA .sign
-.repeat JSR FP_ABS              ; |y| as a whole number in CNV_V
-        JSR FP_TOINT
+.repeat JSR FP_ABS              ; |y| as a whole number, its bits below the
+        JSR FP_TOINT            ; leading 1 moved to the top of D with a 1
+        SEC                     ; put in after them
+.top    ROLB
+        ROLA
+        BCC .top
         STD CNV_V0
+        LDAA POW_X+1
+        ANDA #$7F
+        STAA POW_X+1            ; |x|, the first product
         LDX #POW_X
         JSR FP_LDFAC
-        CLR FAC_SGN
-        LDX #FP_T3
-        JSR FP_STFAC            ; the square
-        LDX #FP_ONE
-        JSR FP_LDFAC            ; the product
-.bit    LSR CNV_V0
-        ROR CNV_V0+1
-        BCC .square
-        LDX #FP_T3
-        JSR MUL_BY
-        BSR POW_EXACT
-        BNE .inexact
-.square LDD CNV_V0
-        BEQ .inverse
-        LDX #FP_T4
-        JSR FP_STFAC
-        LDX #FP_T3
-        JSR FP_LDFAC
-        JSR FP_FAC2ARG
+.bit    LDX CNV_V0
+        CPX #$8000
+        BEQ .inverse            ; only the 1 put in is left
+        JSR FP_FAC2ARG          ; the square
         JSR FP_MUL
         BSR POW_EXACT
         BNE .inexact
-        LDX #FP_T3
-        JSR FP_STFAC
-        LDX #FP_T4
-        JSR FP_LDFAC
-        BRA .bit
+        ASL CNV_V0+1
+        ROL CNV_V0
+        BCC .bit
+        LDX #POW_X              ; a 1: times |x|
+        JSR MUL_BY
+        BSR POW_EXACT
+        BEQ .bit
 .inexact
         JMP .logexp             ; a product was rounded: the precise way
 .inverse
@@ -673,24 +716,21 @@ FP_POW
         STAA FAC_SGN
 .done   RTS
 
-* POW_EXACT: Z set when the last product lost no bits to rounding.
+* POW_EXACT: Z set when the last product may stand: it lost no bits to
+* rounding, or y is a whole number from -2 to 3, whose two products at
+* most leave x^y within 1.5 ulp (further roundings would add up beyond
+* the precise way's). Changes A, X.
 POW_EXACT
         LDAA FAC_EXT
         ORAA FAC_X1
         ORAA FAC_X2
         ORAA FAC_X3
-        RTS
-
-* ARG_TO_X: the number at X = ARG. Changes A, B, X.
-ARG_TO_X
-        PSHX
-        LDX #FP_T4
-        JSR FP_STFAC
-        JSR FP_ARG2FAC
-        PULX
-        JSR FP_STFAC
-        LDX #FP_T4
-        JMP FP_LDFAC
+        BEQ .done
+        LDX POW_Y               ; y packed: $8100 1, $8180 -1, $8200 2,
+        CPX #$82BF              ; $8240 3, $8280 -2, then $82C0 -3 and the
+        BHI .done               ; larger ones
+        CLRA
+.done   RTS
 
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
@@ -736,7 +776,7 @@ WHOLE32
 * FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last
 * one again; < 0: the generator is seeded from FAC's bytes, then steps.
 * The generator is s = s x 1664525 + 1013904223 (mod 2^32), whose period
-* is 2^32; the number is s / 2^32. Changes A, B, X.
+* is 2^32; the number is s / 2^32. Changes A, B, X, FP_SCRATCH.
 * FP_RNDINIT: the seed of a cold start. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_RNDINIT
@@ -748,9 +788,7 @@ FP_RNDINIT
 
 FP_RND
         LDAA FAC_EXP
-        BNE .new
-        JMP .value
-.new
+        BEQ .value
         LDAB FAC_SGN
         BPL .step
         EORA FAC_M3             ; a seed from all the bits of FAC
@@ -762,44 +800,23 @@ FP_RND
         LDAA FAC_M0
         EORA FAC_EXP
         STAA RND_SEED
-.step   LDD #$3C6E              ; R = c + s x a, c = $3C6EF35F,
-        STD RND_C0              ; a = $0019660D, one 8x8 product at a
-        LDD #$F35F              ; time (s0 the seed's low byte)
-        STD RND_C2
-        LDAA RND_SEED+3         ; s0 x $0D at byte 0
-        LDAB #$0D
-        LDX #RND_C2
-        BSR RND_ADD
-        LDAA RND_SEED+2         ; s1 x $0D, s0 x $66 at byte 1
-        LDAB #$0D
-        LDX #RND_C0+1
-        BSR RND_ADD
-        LDAA RND_SEED+3
-        LDAB #$66
-        LDX #RND_C0+1
-        BSR RND_ADD
-        LDAA RND_SEED+1         ; s2 x $0D, s1 x $66, s0 x $19 at byte 2
-        LDAB #$0D
-        BSR RND_ADD0
-        LDAA RND_SEED+2
-        LDAB #$66
-        BSR RND_ADD0
-        LDAA RND_SEED+3
-        LDAB #$19
-        BSR RND_ADD0
-        LDAA RND_SEED           ; s3 x $0D, s2 x $66, s1 x $19 at byte 3
-        LDAB #$0D               ; (their high bytes fall off)
-        BSR RND_LOW
-        LDAA RND_SEED+1
-        LDAB #$66
-        BSR RND_LOW
-        LDAA RND_SEED+2
-        LDAB #$19
-        BSR RND_LOW
-        LDD RND_C0
-        STD RND_SEED
-        LDD RND_C2
+.step   LDX RND_SEED            ; s x a, a = $0019660D: the low half of
+        STX MUL_A0              ; the 64-bit product (FAC_EXT..FAC_X3)
+        LDX RND_SEED+2
+        STX MUL_A2
+        LDX #$0019
+        STX MUL_F0
+        LDX #$660D
+        STX MUL_F0+2
+        LDX #FAC_M0+3
+        JSR MUL_MANTISSAS
+        LDD FAC_X2              ; + c, c = $3C6EF35F
+        ADDD #$F35F
         STD RND_SEED+2
+        LDD FAC_EXT
+        ADCB #$6E
+        ADCA #$3C
+        STD RND_SEED
 .value  LDD RND_SEED
         STD FAC_M0
         LDD RND_SEED+2
@@ -810,31 +827,6 @@ FP_RND
         LDAA #128
         STAA FAC_EXP
         JMP FP_NORMALIZE
-
-RND_C0  EQU CNV_V0              ; the new seed as it is summed
-RND_C2  EQU CNV_V2
-
-* RND_ADD: adds A x B to the word at X (in RND_C0..), the carry going up
-* to RND_C0. RND_ADD0: at RND_C0. RND_LOW: the low byte to RND_C0 only.
-RND_LOW MUL
-        ADDB RND_C0
-        STAB RND_C0
-        RTS
-RND_ADD0
-        LDX #RND_C0
-RND_ADD MUL
-        ADDD 0,X
-        STD 0,X
-.carry  BCC .done
-        CPX #RND_C0             ; past the top byte: the carry falls off
-        BEQ .done
-        DEX
-        SEC
-        LDAA 0,X
-        ADCA #0
-        STAA 0,X
-        BRA .carry
-.done   RTS
 
 * ---------------------------------------------------------------------
 * Constants.
@@ -853,8 +845,6 @@ SQRT3       FCB $81,$5D,$B3,$D7,$43
 PI_6        FCB $80,$06,$0A,$91,$C1
 PI_2        FCB $81,$49,$0F,$DA,$A2
 TAN_PI_12   FCB $7F,$09,$30,$A2,$F5
-SQR_SLOPE   FCB $80,$2F,$9D,$B2,$2D   ; first guess of sqr a: 0.686 a
-SQR_BASE    FCB $7F,$2F,$9D,$B2,$2D   ; + 0.343
 
 * Polynomials fitted to each range (relative error below 0.1 ulp).
 SIN_POLY                        ; sin r = r + r z P(z), z = r^2

@@ -1,6 +1,8 @@
 // SQR SIN COS TAN ATN LOG EXP and ^ against the host's double results (the worst error
-// in units of the 32-bit mantissa is printed and bounded), their exact and error cases,
-// and RND.
+// in units of the 32-bit mantissa is printed and bounded), SQR bit for bit against the
+// exactly rounded root, small whole powers against FP_MUL's chained products, their
+// exact and error cases, and RND.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -85,13 +87,82 @@ class FpFunctions : public FpMachine {
     }
 };
 
-TEST_F(FpFunctions, SqrIsWithinOneUlp) {
+TEST_F(FpFunctions, SqrIsWithinHalfAnUlp) {
     std::vector<double> xs = log_uniform(1, 300, -85, 85);
     for (double x : uniform(2, 200, 0, 4)) xs.push_back(x);
     EXPECT_LE(sweep_unary(
                   "FP_SQR", [](double x) { return std::sqrt(x); }, xs)
                   .worst,
-              1.0);
+              0.5);
+}
+
+// A positive packed number from its exponent and 32-bit mantissa (top bit forced).
+Packed packed(int exponent, std::uint64_t mantissa) {
+    return pack(Unpacked{false, exponent, static_cast<std::uint32_t>(mantissa) | 0x80000000u});
+}
+
+TEST_F(FpFunctions, SqrIsCorrectlyRoundedBitForBit) {
+    struct Argument {
+        const char* what;
+        Packed x;
+    };
+    std::vector<Argument> args = {
+        {"1", P(1)},
+        {"2", P(2)},
+        {"4", P(4)},
+        {"0.5", P(0.5)},
+        {"3", P(3)},
+        {"1E10", P(1e10)},
+        {"the largest number", packed(255, 0xFFFFFFFF)},
+        {"the largest power of two", packed(255, 0x80000000)},
+        {"the smallest number", packed(1, 0x80000000)},
+        {"the smallest exponent, all mantissa bits", packed(1, 0xFFFFFFFF)},
+        {"just below 1", packed(128, 0xFFFFFFFF)},
+        {"just above 1", packed(129, 0x80000001)},
+        {"just below 4", packed(130, 0xFFFFFFFF)},
+        {"just above 4", packed(131, 0x80000001)},
+    };
+    std::mt19937_64 rng(21);
+    auto exponent_of_parity = [&](int parity) {
+        return 2 + 2 * static_cast<int>(rng() % 126) + parity;
+    };
+    for (int i = 0; i < 300; ++i) {
+        // k^2 2^(2s): its root k 2^s is exact; one unit in the last place either side.
+        std::uint64_t k = 1 + rng() % 65535;
+        Packed square =
+            P(std::ldexp(static_cast<double>(k * k), 2 * static_cast<int>(rng() % 91) - 120));
+        Unpacked u = unpack(square);
+        args.push_back({"a perfect square", square});
+        if (u.mantissa != 0x80000000u)
+            args.push_back({"just below a perfect square", packed(u.exponent, u.mantissa - 1)});
+        if (u.mantissa != 0xFFFFFFFFu)
+            args.push_back({"just above a perfect square", packed(u.exponent, u.mantissa + 1)});
+    }
+    for (int i = 0; i < 600; ++i) {
+        // Mantissas m whose scaled n = m 2^32 (even exponent) or m 2^31 (odd) lies just
+        // below and just above (R + 1/2)^2, where the rounding turns.
+        int parity = static_cast<int>(rng() % 2);
+        std::uint64_t low = parity ? 2147483648u : 3037000500u;
+        std::uint64_t high = parity ? 3037000499u : 4294967295u;
+        std::uint64_t r = low + rng() % (high - low + 1);
+        unsigned __int128 midpoint = static_cast<unsigned __int128>(r) * r + r;
+        auto m = static_cast<std::uint64_t>(midpoint >> (parity ? 31 : 32));
+        int e = exponent_of_parity(parity);
+        args.push_back({"just below a rounding midpoint", packed(e, m)});
+        if (m < 0xFFFFFFFFu) args.push_back({"just above a rounding midpoint", packed(e, m + 1)});
+    }
+    for (int i = 0; i < 3000; ++i)
+        args.push_back({"random", packed(1 + static_cast<int>(rng() % 255), rng())});
+
+    int wrong = 0;
+    for (const Argument& a : args) {
+        OpResult r = unary("FP_SQR", a.x);
+        ASSERT_EQ(r.outcome, Outcome::returned) << a.what << " " << hex(a.x);
+        if (r.value != reference_sqrt(a.x) && ++wrong <= 10)
+            ADD_FAILURE() << "SQR of " << a.what << " " << hex(a.x) << " gave " << hex(r.value)
+                          << ", exactly rounded " << hex(reference_sqrt(a.x));
+    }
+    EXPECT_EQ(wrong, 0) << "of " << args.size() << " arguments";
 }
 
 TEST_F(FpFunctions, SinCosTanAreWithinAFewUlp) {
@@ -208,6 +279,62 @@ TEST_F(FpFunctions, PowerExactCases) {
         OpResult r = binary("FP_POW", P(c.x), P(c.y));
         ASSERT_EQ(r.outcome, Outcome::returned) << c.x << "^" << c.y;
         EXPECT_EQ(hex(r.value), hex(P(c.result))) << c.x << "^" << c.y;
+    }
+}
+
+TEST_F(FpFunctions, SmallWholePowersAreTheChainedProducts) {
+    // For y from -2 to 3, x^y is FP_MUL's products, a square for each bit of y below its
+    // leading 1 and a product by x for each 1, each rounded, then one FP_DIV for a
+    // negative y. Beyond, a rounded product sends x^y the precise way: where products
+    // would stray past 1.5 ulp (x^4 reaches 1.8, x^-3 2.2), it stays within 1.25.
+    auto mul = [](const Packed& a, const Packed& b) { return *reference_arith(Op::mul, a, b); };
+    auto inverse = [](const Packed& a) { return *reference_arith(Op::div, P(1), a); };
+    struct Power {
+        int y;
+        bool by_products;
+        std::function<Packed(const Packed&)> chained;
+    };
+    const std::vector<Power> powers = {
+        {1, true, [](const Packed& x) { return x; }},
+        {2, true, [&](const Packed& x) { return mul(x, x); }},
+        {3, true, [&](const Packed& x) { return mul(mul(x, x), x); }},
+        {-1, true, [&](const Packed& x) { return inverse(x); }},
+        {-2, true, [&](const Packed& x) { return inverse(mul(x, x)); }},
+        {-3, false, [&](const Packed& x) { return inverse(mul(mul(x, x), x)); }},
+        {4, false, [&](const Packed& x) { return mul(mul(x, x), mul(x, x)); }},
+    };
+    std::mt19937_64 rng(22);
+    auto random_x = [&](int lowest_exponent, int exponents) {
+        return pack(Unpacked{rng() % 2 == 1, lowest_exponent + static_cast<int>(rng() % exponents),
+                             static_cast<std::uint32_t>(rng()) | 0x80000000u});
+    };
+    auto exact = [](const Packed& x, int y) {
+        return static_cast<double>(std::pow(static_cast<long double>(to_double(x)), y));
+    };
+    for (const Power& p : powers) {
+        std::vector<Packed> xs;
+        if (p.by_products) {
+            // |x| in 2^-8..2^7, where negative powers too are done by products, and for
+            // positive ones any size whose cube fits.
+            for (int i = 0; i < 150; ++i) xs.push_back(random_x(121, 15));
+            for (int i = 0; i < 150 && p.y > 0; ++i) xs.push_back(random_x(88, 81));
+        } else {
+            for (int tries = 0; tries < 200000 && xs.size() < 30; ++tries) {
+                Packed x = random_x(121, 15);
+                if (ulp_error(to_double(p.chained(x)), exact(x, p.y)) > 1.5) xs.push_back(x);
+            }
+            EXPECT_EQ(xs.size(), 30u) << "too few x whose products stray, for y = " << p.y;
+        }
+        for (const Packed& x : xs) {
+            OpResult r = binary("FP_POW", x, P(p.y));
+            ASSERT_EQ(r.outcome, Outcome::returned) << hex(x) << " ^ " << p.y;
+            if (p.by_products) {
+                EXPECT_EQ(hex(r.value), hex(p.chained(x))) << hex(x) << " ^ " << p.y;
+            } else {
+                EXPECT_LE(ulp_error(to_double(r.value), exact(x, p.y)), 1.25)
+                    << hex(x) << " ^ " << p.y;
+            }
+        }
     }
 }
 

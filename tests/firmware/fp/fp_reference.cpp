@@ -109,6 +109,26 @@ std::optional<Packed> reference_arith(Op op, const Packed& arg_p, const Packed& 
     return std::nullopt;
 }
 
+Packed reference_sqrt(const Packed& x) {
+    Unpacked u = unpack(x);
+    if (u.exponent == 0) return Packed{};
+    // x = m 2^(e - 160) with m the mantissa as a whole number; n = m 2^k lies in
+    // [2^62, 2^64) with k of the parity of e, so that sqrt(x) = sqrt(n) 2^((e-160-k)/2).
+    int k = u.exponent % 2 == 0 ? 32 : 31;
+    unsigned __int128 n = static_cast<unsigned __int128>(u.mantissa) << k;
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    auto square = [](std::uint64_t r) { return static_cast<unsigned __int128>(r) * r; };
+    while (square(root) > n) --root;
+    while (square(root + 1) <= n) ++root;
+    if (n - square(root) > root) ++root;
+    int exponent = 160 + (u.exponent - 160 - k) / 2;
+    if (root == std::uint64_t{1} << 32) {
+        root >>= 1;
+        ++exponent;
+    }
+    return pack(Unpacked{false, exponent, static_cast<std::uint32_t>(root)});
+}
+
 double ulp_error(double got, double want) {
     if (want == 0.0) return got == 0.0 ? 0.0 : INFINITY;
     int exponent = 0;

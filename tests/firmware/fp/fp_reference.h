@@ -1,6 +1,6 @@
 // Host model of the package's 5-byte numbers: packing to and from doubles, and the exact
-// reference for + - * / (full 32-bit mantissas, rounded to nearest with halfway cases
-// away from zero, underflow to 0).
+// reference for + - * / and the square root (full 32-bit mantissas, rounded to nearest
+// with halfway cases away from zero, underflow to 0).
 #pragma once
 
 #include <array>
@@ -31,6 +31,10 @@ enum class Op { add, sub, mul, div };
 
 // ARG op FAC exactly rounded; nullopt for overflow (or division by zero).
 std::optional<Packed> reference_arith(Op op, const Packed& arg, const Packed& fac);
+
+// The square root of x (x >= 0) exactly rounded: the whole square root of the mantissa
+// scaled to 64 bits, rounded up when the remainder exceeds it (no root is halfway).
+Packed reference_sqrt(const Packed& x);
 
 // Error of got against the exact want in units of the last mantissa bit of want.
 double ulp_error(double got, double want);
