@@ -46,9 +46,30 @@ ERR_TAPE        LDX #MSG_TAPE
 
 * ---------------------------------------------------------------------
 * ERROR: shows "?", the message at X and the line, then the prompt.
+* The parameters of FN calls cut short get their own values back first:
+* their frames are pulled off the stack as a return from the call would.
 * ---------------------------------------------------------------------
 ERROR
+        STX TMP1                ; the message
+.unwind
+        LDX FNLINK
+        BEQ .unwound
+        TXS                     ; SP = the frame - 1: the pulls read it
+        PULX
+        STX FNLINK
+        PULX                    ; the parameter
+        PULA
+        STAA 0,X
+        PULA
+        PULB
+        STD 1,X
+        PULA
+        PULB
+        STD 3,X
+        BRA .unwind
+.unwound
         LDS #STACK_TOP
+        LDX TMP1
         PSHX
         JSR UNPATCH             ; a byte VAL changed goes back
         CLR CRUNCH_BUF+4        ; a line half stored is no line

@@ -184,6 +184,10 @@ SKIP_NAME
 * FN name(x): the parameter takes x for the time the definition's
 * expression is evaluated, then its own value again.
 * ?UNDEFINED FUNCTION when no DEF FN of that name has run.
+* The call's frame on the stack, from FNLINK up: the enclosing call's
+* frame (2), the parameter's address (2), its own value (5), the
+* caller's TXTPTR (2). The frames are chained through FNLINK so that an
+* error inside the definition gives every parameter its value back.
 * ---------------------------------------------------------------------
 FN_CALL
         JSR CHRGET
@@ -218,12 +222,19 @@ FN_CALL
         LDAA 0,X
         PSHA
         PSHX
+        LDX FNLINK              ; chained for ERROR
+        PSHX
+        TSX
+        STX FNLINK
+        LDX 2,X                 ; the parameter again
         JSR FP_STFAC
         LDAA #')'
         JSR SYNCHK
         LDAA #'='
         JSR SYNCHK
         JSR EVAL_NUMBER
+        PULX
+        STX FNLINK
         PULX                    ; the parameter gets its value back
         PULA
         STAA 0,X

@@ -18,6 +18,7 @@ COLD_START
         LDX #0
         STX TICKS
         STX CURSOR_WORD
+        STX FNLINK
         JSR PROBE_RAM
         LDD RAM_TOP             ; the last byte stays free: VAL may put a
         SUBD #1                 ; 0 after a string at the very top
