@@ -21,6 +21,7 @@
 #include "debugger/memory_views.h"
 #include "debugger/qt/debug_list.h"
 #include "debugger/register_boxes.h"
+#include "shell/qt/dialog_template.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/message_boxes.h"
 #include "shell/qt/shell_state.h"
@@ -49,13 +50,7 @@ enum class Kind {
     scrolled_list,  // with a vertical scroll bar
 };
 
-struct Control {
-    int id;  // 0 for a label that is never addressed
-    Kind kind;
-    int x, y, width, height;
-    const char* text;  // the window's own text, or nullptr
-    int message;       // the catalogue's text, or 0
-};
+using Control = DialogControl<Kind>;
 
 // The window's template, in its order (which is also the order of Tab).
 constexpr std::array<Control, 44> kControls = {{
@@ -122,7 +117,7 @@ QLabel* make_label(const QString& text, Qt::Alignment alignment, QWidget* parent
 }
 
 QWidget* make_control(const Control& control, const DialogUnits& units, QWidget* parent) {
-    QString text = control.text != nullptr ? QString::fromLatin1(control.text) : QString();
+    QString text = fixed_text(control.text);
     switch (control.kind) {
         case Kind::group: {
             auto* group = new QGroupBox(text, parent);
@@ -153,16 +148,6 @@ QWidget* make_control(const Control& control, const DialogUnits& units, QWidget*
     return nullptr;
 }
 
-void set_text(QWidget* widget, const QString& text) {
-    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        group->setTitle(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(text);
-    }
-}
-
 std::string word_text(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%04x", value & 0xFFFF);
@@ -185,7 +170,7 @@ DebuggerWindow::DebuggerWindow(QWidget* owner)
         QWidget* widget = make_control(control, units, this);
         QRect place = units.rect(control.x, control.y, control.width, control.height);
         if (control.id != 0) {
-            widget->setObjectName(QStringLiteral("id%1").arg(control.id));
+            name_control(*widget, control.id);
             controls_[control.id] = widget;
         }
         if (auto* debug_list = qobject_cast<DebugList*>(widget)) {
@@ -249,7 +234,8 @@ bool DebuggerWindow::checked(int id) const {
 void DebuggerWindow::set_debugger_texts() {
     setWindowTitle(message(kCaption));
     for (const Control& control : kControls) {
-        if (control.message != 0) set_text(this->control(control.id), message(control.message));
+        if (control.message != 0)
+            set_control_text(this->control(control.id), message(control.message));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "peripherals/simulation_panel.h"
 #include "shell/file_kinds.h"
 #include "shell/menu_table.h"
+#include "shell/qt/dialog_template.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/message_boxes.h"
@@ -28,23 +29,18 @@ constexpr int kCaption = 120;
 
 enum class Kind { group, push, edit, label, radio };
 
-struct Control {
-    int id;
-    Kind kind;
-    int x, y, width, height;
-    int message;  // the catalogue's text, or 0
-};
+using Control = DialogControl<Kind>;
 
 constexpr std::array<Control, 9> kControls = {{
-    {kSimulationFileGroup, Kind::group, 5, 3, 335, 37, 121},
-    {kSimulationBrowseButton, Kind::push, 285, 10, 50, 12, 122},
-    {kSimulationPathBox, Kind::edit, 10, 25, 325, 10, 0},
-    {kSimulationExplanation, Kind::label, 15, 45, 325, 30, 123},
-    {kSimulationEveryKeyButton, Kind::radio, 15, 70, 180, 15, 124},
-    {kSimulationEveryLineButton, Kind::radio, 205, 70, 125, 15, 125},
-    {kSimulationQuitButton, Kind::push, 5, 90, 105, 15, 127},
-    {kSimulationClipboardButton, Kind::push, 120, 90, 105, 15, 128},
-    {kSimulationFileButton, Kind::push, 235, 90, 105, 15, 129},
+    {kSimulationFileGroup, Kind::group, 5, 3, 335, 37, nullptr, 121},
+    {kSimulationBrowseButton, Kind::push, 285, 10, 50, 12, nullptr, 122},
+    {kSimulationPathBox, Kind::edit, 10, 25, 325, 10, nullptr, 0},
+    {kSimulationExplanation, Kind::label, 15, 45, 325, 30, nullptr, 123},
+    {kSimulationEveryKeyButton, Kind::radio, 15, 70, 180, 15, nullptr, 124},
+    {kSimulationEveryLineButton, Kind::radio, 205, 70, 125, 15, nullptr, 125},
+    {kSimulationQuitButton, Kind::push, 5, 90, 105, 15, nullptr, 127},
+    {kSimulationClipboardButton, Kind::push, 120, 90, 105, 15, nullptr, 128},
+    {kSimulationFileButton, Kind::push, 235, 90, 105, 15, nullptr, 129},
 }};
 
 QWidget* make_control(const Control& control, QWidget* parent) {
@@ -113,7 +109,7 @@ SimulationWindow::SimulationWindow(MainWindow& owner)
 
     for (const Control& control : kControls) {
         QWidget* widget = make_control(control, this);
-        widget->setObjectName(QStringLiteral("id%1").arg(control.id));
+        name_control(*widget, control.id);
         widget->setGeometry(units.rect(control.x, control.y, control.width, control.height));
         controls_[control.id] = widget;
         if (control.kind == Kind::label || control.kind == Kind::radio) fit_text(*widget);

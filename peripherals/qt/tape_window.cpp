@@ -9,6 +9,7 @@
 #include "peripherals/code_page_1252.h"
 #include "peripherals/tape.h"
 #include "peripherals/tape_panel.h"
+#include "shell/qt/dialog_template.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/message_boxes.h"
 #include "shell/qt/shell_state.h"
@@ -19,13 +20,7 @@ constexpr int kCaption = 140;
 
 enum class Kind { list, push, check };
 
-struct Control {
-    int id;
-    Kind kind;
-    int x, y, width, height;
-    const char* text;  // the window's own text, or nullptr
-    int message;       // the catalogue's text, or 0
-};
+using Control = DialogControl<Kind>;
 
 constexpr std::array<Control, 10> kControls = {{
     {kTapeNameList, Kind::list, 5, 10, 150, 11, nullptr, 0},
@@ -77,7 +72,7 @@ TapeWindow::TapeWindow(QWidget* owner)
     DialogUnits units(font());
 
     for (const Control& control : kControls) {
-        QString text = control.text != nullptr ? QString::fromLatin1(control.text) : QString();
+        QString text = fixed_text(control.text);
         if (control.message != 0) text = message(control.message);
         QWidget* widget = nullptr;
         switch (control.kind) {
@@ -88,7 +83,7 @@ TapeWindow::TapeWindow(QWidget* owner)
                 break;
             case Kind::check: widget = new QCheckBox(text, this); break;
         }
-        widget->setObjectName(QStringLiteral("id%1").arg(control.id));
+        name_control(*widget, control.id);
         widget->setGeometry(units.rect(control.x, control.y, control.width, control.height));
         controls_[control.id] = widget;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

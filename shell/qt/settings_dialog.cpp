@@ -13,6 +13,7 @@
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/settings.h"
+#include "shell/qt/dialog_template.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/message_boxes.h"
@@ -26,13 +27,7 @@ constexpr int kZoomFieldDigits = 3;
 
 enum class Kind { group, radio, edit, label, push, check };
 
-struct Control {
-    int id;
-    Kind kind;
-    int x, y, width, height;
-    const char* text;  // the window's own text, or nullptr
-    int message;       // the catalogue's text, or 0
-};
+using Control = DialogControl<Kind>;
 
 constexpr std::array<Control, 34> kControls = {{
     {kIdLanguageGroup, Kind::group, 5, 10, 50, 39, nullptr, 81},
@@ -72,7 +67,7 @@ constexpr std::array<Control, 34> kControls = {{
 }};
 
 QWidget* make_control(const Control& control, QWidget* parent) {
-    QString text = control.text != nullptr ? QString::fromLatin1(control.text) : QString();
+    QString text = fixed_text(control.text);
     switch (control.kind) {
         case Kind::group: return new QGroupBox(text, parent);
         case Kind::radio: return new QRadioButton(text, parent);
@@ -88,16 +83,6 @@ QWidget* make_control(const Control& control, QWidget* parent) {
         }
     }
     return nullptr;
-}
-
-void set_text(QWidget* widget, const QString& text) {
-    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        group->setTitle(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(text);
-    }
 }
 
 // Checks the button of the group that stands for choice (first_id + choice), or none.
@@ -130,7 +115,7 @@ SettingsDialog::SettingsDialog(MainWindow& main_window)
 
     for (const Control& control : kControls) {
         QWidget* widget = make_control(control, this);
-        widget->setObjectName(QStringLiteral("id%1").arg(control.id));
+        name_control(*widget, control.id);
         widget->setGeometry(units.rect(control.x, control.y, control.width, control.height));
         controls_[control.id] = widget;
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
@@ -169,7 +154,8 @@ QWidget* SettingsDialog::control(int id) const {
 void SettingsDialog::set_settings_texts() {
     setWindowTitle(message(kCaption));
     for (const Control& control : kControls) {
-        if (control.message != 0) set_text(this->control(control.id), message(control.message));
+        if (control.message != 0)
+            set_control_text(this->control(control.id), message(control.message));
     }
 }
 
