@@ -33,7 +33,11 @@ GETARR
         PSHA
         JSR CHRGOT
         CMPA #')'
+        IF BASIC8K
+        BNE .syntax             ; one dimension only
+        ELSE
         BNE .more
+        ENDIF
         JSR CHRGET              ; one subscript, the usual case
         TSX
         LDX 2,X                 ; the name item: its kind again (the
@@ -71,6 +75,7 @@ GETARR
         JMP ERR_SUBSCRIPT
 .syntax
         JMP ERR_SYNTAX
+        IF !BASIC8K
 .complex
         JMP ERR_COMPLEX
 .more
@@ -167,6 +172,7 @@ GETARR
         JMP CHRGOT
 .bad
         JMP ERR_SUBSCRIPT
+        ENDIF
 
 * ---------------------------------------------------------------------
 * ELEMENT_SIZE: ELEMSIZE = bytes of one element of the array whose name
@@ -176,9 +182,11 @@ ELEMENT_SIZE
         LDAA #3
         TST 0,X
         BMI .size
+        IF !BASIC8K
         LDAA #2
         TST 1,X
         BMI .size
+        ENDIF
         LDAA #5
 .size
         STAA ELEMSIZE
@@ -192,11 +200,13 @@ ELEMENT_SIZE
 TIMES_SIZE
         STD TMP1
         ASLD
+        IF !BASIC8K
         PSHB
         LDAB VARKIND
         CMPB #M_ARRINT
         PULB
         BEQ .done               ; * 2
+        ENDIF
         ADDD TMP1
         PSHB
         LDAB VARKIND
@@ -214,6 +224,13 @@ TIMES_SIZE
 * stored, anything else evaluated. ?BAD SUBSCRIPT outside 0..32767.
 * ---------------------------------------------------------------------
 SUBSCRIPT
+        IF BASIC8K
+        JSR EVAL_NUMBER
+        JSR FP_TOINT
+        TSTA
+        BMI .bad
+        RTS
+        ELSE
         LDX TXTPTR
         LDAA 0,X
         CMPA #M_VARNUM
@@ -251,9 +268,11 @@ SUBSCRIPT
         JSR PACKED_INDEX
         BCS .bad
         RTS
+        ENDIF
 .bad
         JMP ERR_SUBSCRIPT
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * PACKED_INDEX: D = the whole part of the stored number at X when it
 * lies in 0..32767, carry clear; carry set otherwise. The shift of the
@@ -320,6 +339,8 @@ PACKED_INDEX
 SHIFT_FACTOR
         FCB 0,128,64,32,16,8,4,2
 
+        ENDIF
+
 * ---------------------------------------------------------------------
 * MUL16: D = D * MULBY (unsigned); carry set when the product does not
 * fit in 16 bits. Changes MULA, MULR.
@@ -370,8 +391,12 @@ FIND_ARRAY
         BCS .create
         RTS
 .create
+        IF BASIC8K
+        LDD #11                 ; 11 elements (arrays8k.asm)
+        ELSE
         LDX #0                  ; every dimension 11
         STX DIMLIST
+        ENDIF
         JMP CREATE_ARRAY
 
 * ---------------------------------------------------------------------
@@ -404,6 +429,7 @@ SEARCH_ARRAY
         SEC
         RTS
 
+        IF !BASIC8K             ; the 8K BASIC's are in basic8k/arrays8k.asm
 * ---------------------------------------------------------------------
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
 * DIMLIST = 0: 11 elements each, else the address of the first count,
@@ -583,3 +609,4 @@ ST_DIM
         JMP ERR_ILLQTY
 .syntax
         JMP ERR_SYNTAX
+        ENDIF

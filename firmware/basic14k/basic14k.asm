@@ -20,6 +20,12 @@
 *   tape.asm        CSAVE, CLOAD, CSAVEM, CLOADM
 *   errors.asm      error messages, BREAK, the prompt
 *   fp_*.asm        the floating-point package and its functions
+*
+* The same files, assembled with BASIC8K set (basic8k/basic8k.asm), make
+* most of the 8K BASIC: what that one leaves out stands between
+* IF !BASIC8K and ENDIF.
+
+BASIC8K EQU 0                  ; the shared sources build the 14K BASIC
 
         INCLUDE "proteus.inc"
         INCLUDE "basic_ram.inc"

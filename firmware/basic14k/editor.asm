@@ -165,9 +165,14 @@ READ_LINE
         TSTB
         BEQ .key
         DECB
+        IF BASIC8K
+        LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
+        JSR PUT_CHAR            ; says that a character went
+        ELSE
         JSR PUT_CHAR            ; back, blank the cell, back again
         JSR PUT_SPACE
         JSR PUT_CHAR
+        ENDIF
         BRA .key
 .done
         LDX #INBUF

@@ -34,8 +34,10 @@ ERR_SUBSCRIPT   LDX #MSG_SUBSCRIPT
                 BRA ERROR
 ERR_REDIM       LDX #MSG_REDIM
                 BRA ERROR
+        IF !BASIC8K
 ERR_UNDEFFN     LDX #MSG_UNDEFFN
                 BRA ERROR
+        ENDIF
 ERR_CANTCONT    LDX #MSG_CANTCONT
                 BRA ERROR
 ERR_COMPLEX     LDX #MSG_COMPLEX
@@ -50,7 +52,14 @@ ERR_TAPE        LDX #MSG_TAPE
 * their frames are pulled off the stack as a return from the call would.
 * ---------------------------------------------------------------------
 ERROR
+        IF BASIC8K
+        TST MON_TRAP            ; in a command of the monitor: back to it
+        BEQ .basic
+        JMP MON_TRAPPED
+.basic
+        ENDIF
         STX TMP1                ; the message
+        IF !BASIC8K
 .unwind
         LDX FNLINK
         BEQ .unwound
@@ -68,10 +77,13 @@ ERROR
         STD 3,X
         BRA .unwind
 .unwound
+        ENDIF
         LDS #STACK_TOP
         LDX TMP1
         PSHX
+        IF !BASIC8K
         JSR UNPATCH             ; a byte VAL changed goes back
+        ENDIF
         CLR CRUNCH_BUF+4        ; a line half stored is no line
         JSR RESET_TEMPS
         LDX #0
@@ -108,6 +120,13 @@ PUT_IN_LINE
 * once CONT's place is kept.
 * ---------------------------------------------------------------------
 DO_BREAK
+        IF BASIC8K
+        LDX #MSG_BREAK
+        TST MON_TRAP            ; in a command of the monitor: back to it
+        BEQ .basic
+        JMP MON_TRAPPED
+.basic
+        ENDIF
         JSR KEEP_CONT
 SHOW_BREAK
         JSR FRESH_LINE
@@ -166,8 +185,10 @@ MSG_SUBSCRIPT   FCC "BAD SUBSCRIPT"
                 FCB 0
 MSG_REDIM       FCC "REDIM'D ARRAY"
                 FCB 0
+        IF !BASIC8K
 MSG_UNDEFFN     FCC "UNDEFINED FUNCTION"
                 FCB 0
+        ENDIF
 MSG_CANTCONT    FCC "CAN'T CONTINUE"
                 FCB 0
 MSG_COMPLEX     FCC "FORMULA TOO COMPLEX"

@@ -57,6 +57,7 @@ EVAL_PREC
         JSR TAKE_OP
         TST VALTYPE
         BMI .string
+        IF !BASIC8K
         CMPA #OP_AND
         BHS .logical
         JSR SIMPLE_OPERAND
@@ -65,6 +66,7 @@ EVAL_PREC
         LDAA NEXTOP             ; the operator after that operand,
         LDAB NEXTPR             ; seen already
         BRA .test
+        ENDIF
 .push
         PSHA                    ; the operator and its priority,
         PSHB                    ; then the left operand
@@ -98,6 +100,7 @@ EVAL_PREC
         JMP ERR_COMPLEX
 .type
         JMP ERR_TYPE
+        IF !BASIC8K
 .logical
         PSHA                    ; AND, OR on 16-bit integers
         PSHB
@@ -131,6 +134,7 @@ EVAL_PREC
         INS
         JSR FP_FROMD
         JMP .loop
+        ENDIF
 .string
         CMPA #OP_ADD            ; strings take + and the relations
         BEQ .strok
@@ -172,6 +176,10 @@ PEEK_OP
         LDAB 0,X
         RTS
 .other
+        IF BASIC8K
+        CLRB                    ; no ^, AND, OR in the 8K BASIC
+        RTS
+        ELSE
         ADDB #'*'
         LDAA #OP_POW
         CMPB #'^'
@@ -193,6 +201,7 @@ PEEK_OP
 .or
         LDAB #PR_OR
         RTS
+        ENDIF
 
 * Characters '*' to '>': the priority and the code of their operator.
 OP_PRIO
@@ -237,6 +246,7 @@ TAKE_OP
         LDAB #PR_REL
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * SIMPLE_OPERAND: A = operator, B = its priority (both kept). When the
 * operand at TXTPTR is a number of the text or a numeric variable looked
@@ -340,6 +350,8 @@ APPLY_SIMPLE
         JSR FP_LDFAC
         PULA
 
+        ENDIF
+
 * ---------------------------------------------------------------------
 * APPLY: FAC = ARG op FAC for the numeric operator A (a relation gives
 * -1 when true, 0 when false).
@@ -361,9 +373,11 @@ APPLY
         BNE .pow
         JMP FP_DIV
 .pow
+        IF !BASIC8K
         CMPA #OP_POW
         BNE .rel
         JMP FP_POW
+        ENDIF
 .rel
         PSHA
         JSR FP_CMP
@@ -410,6 +424,7 @@ CONST_ZERO
 OPERAND
         LDX TXTPTR
         LDAA 0,X
+        IF !BASIC8K
         CMPA #M_VARNUM
         BNE .notreal
         LDD 2,X                 ; a numeric variable looked up already
@@ -425,10 +440,15 @@ OPERAND
 .variable
         JMP OPERAND_VARIABLE
 .notreal
+        ENDIF
         CMPA #M_ARRINT
         BHI .other
         CMPA #M_VARNUM
+        IF BASIC8K
+        BHS .variable
+        ELSE
         BHI .variable
+        ENDIF
         CMPA #M_NUM
         BEQ .number
         CMPA #M_NUMTXT
@@ -460,8 +480,10 @@ OPERAND
         BEQ .minus
         CMPA #'+'
         BEQ .plus
+        IF !BASIC8K
         CMPA #T_NOT
         BEQ .not
+        ENDIF
         CMPA #T_FN
         BNE .function
         JMP FN_CALL
@@ -479,6 +501,10 @@ OPERAND
         JMP 0,X
 .syntax
         JMP ERR_SYNTAX
+        IF BASIC8K
+.variable
+        JMP OPERAND_VARIABLE
+        ENDIF
 .literal
         INX                     ; the characters up to the closing
         STX TMP1                ; quote or the end of the line
@@ -511,6 +537,7 @@ OPERAND
 .plus
         JSR CHRGET
         JMP OPERAND
+        IF !BASIC8K
 .not
         JSR CHRGET
         LDAB #PR_REL
@@ -520,6 +547,7 @@ OPERAND
         COMA
         COMB
         JMP FP_FROMD
+        ENDIF
 
 * OPERAND_VARIABLE: the value of the variable or element named at TXTPTR.
 OPERAND_VARIABLE
@@ -530,18 +558,22 @@ OPERAND_VARIABLE
         BEQ .real
         CMPA #M_ARRNUM
         BEQ .real
+        IF !BASIC8K
         CMPA #M_VARINT
         BEQ .integer
         CMPA #M_ARRINT
         BEQ .integer
+        ENDIF
         JMP PUSH_STR_REF
 .real
         CLR VALTYPE
         JMP FP_LDFAC
+        IF !BASIC8K
 .integer
         CLR VALTYPE
         LDD 0,X
         JMP FP_FROMD
+        ENDIF
 
 * ---------------------------------------------------------------------
 * EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.

@@ -464,6 +464,7 @@ MUL_MANTISSAS
         RTS
 
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * MUL_SPLIT: FAC = ARG x FAC rounded, and MUL_LO (packed) = the exact
 * rest ARG x FAC - FAC, from the low half of the product; MUL_HI is
@@ -541,6 +542,9 @@ MUL_SPLIT
         LDX #MUL_LO
         JMP FP_STFAC
 
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
 * FP_DIVX: the same with ARG_EXT as 8 more dividend bits and the quotient
@@ -747,6 +751,8 @@ DIV_CORE
         RTS
 .under  JMP FP_ZERO
 .over   JMP ERR_OVERFLOW
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_CMP: compares ARG with FAC. A = 0 when equal, 1 when ARG > FAC,

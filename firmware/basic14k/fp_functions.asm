@@ -6,6 +6,7 @@
 * polynomial fitted to the range as a correction to its leading term, so
 * that the rounding of the last operations dominates the error.
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * Small helpers: FAC op= the number at X. They change A, B, X and ARG.
 * ---------------------------------------------------------------------
@@ -73,6 +74,9 @@ SQUARE_T3
         JSR FP_FAC2ARG
         JMP FP_MUL
 
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_SQR: FAC = the square root of FAC, correctly rounded; ERR_ILLQTY
 * when negative. Digit by digit on whole numbers: for FAC = 0.m 2^(e-128)
@@ -161,6 +165,9 @@ FP_SQR
         JMP FP_NORMALIZE        ; (R's last) is the top of FAC_EXT
 .done   RTS
 
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_SIN, FP_COS: FAC = SIN(FAC), COS(FAC). FP_TAN: FAC = TAN(FAC).
 * x = k pi/2 + r with |r| <= pi/4; k x (pi/2) is taken off in three
@@ -732,6 +739,8 @@ POW_EXACT
         CLRA
 .done   RTS
 
+        ENDIF
+
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
 * 129..160; A = the OR of the fraction bits (0 for a whole number).
@@ -772,6 +781,8 @@ WHOLE32
 .done   LDAA INT_DROP
         RTS
 
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last
 * one again; < 0: the generator is seeded from FAC's bytes, then steps.
@@ -828,6 +839,9 @@ FP_RND
         STAA FAC_EXP
         JMP FP_NORMALIZE
 
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * Constants.
 * ---------------------------------------------------------------------
@@ -882,3 +896,4 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $7C,$2A,$AA,$AA,$03
         FCB $7E,$2A,$AA,$AA,$D0
         FCB $80,$00,$00,$00,$00
+        ENDIF

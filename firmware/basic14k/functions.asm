@@ -30,10 +30,17 @@ F_INT   BSR FN_PAREN_NUM
         JMP FP_INT
 F_ABS   BSR FN_PAREN_NUM
         JMP FP_ABS
+        IF !BASIC8K
 F_SQR   BSR FN_PAREN_NUM
         JMP FP_SQR
+        ENDIF
+        IF BASIC8K
+F_RND       EQU ERR_SYNTAX
+        ELSE
 F_RND   BSR FN_PAREN_NUM
         JMP FP_RND
+        ENDIF
+        IF !BASIC8K
 F_LOG   BSR FN_PAREN_NUM
         JMP FP_LOG
 F_EXP   BSR FN_PAREN_NUM
@@ -47,6 +54,17 @@ F_TAN   BSR FN_PAREN_NUM
 F_ATN   BSR FN_PAREN_NUM
         JMP FP_ATN
 
+        ELSE
+F_SQR       EQU ERR_SYNTAX
+F_LOG       EQU ERR_SYNTAX
+F_EXP       EQU ERR_SYNTAX
+F_COS       EQU ERR_SYNTAX
+F_SIN       EQU ERR_SYNTAX
+F_TAN       EQU ERR_SYNTAX
+F_ATN       EQU ERR_SYNTAX
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * TIMER: the tick counter, 0..65535.
 * ---------------------------------------------------------------------
@@ -55,6 +73,10 @@ F_TIMER
         CLR VALTYPE
         LDD TICKS
         JMP FP_FROMU
+
+        ELSE
+F_TIMER     EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * PEEK(address): the byte there.
@@ -67,6 +89,7 @@ F_PEEK
         LDAB 0,X
         JMP NUMBER_B
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * USR(x): calls the machine code at USR_VECTOR with D = INT(x); its
 * result is the D it returns (signed).
@@ -79,6 +102,11 @@ F_USR
         CLR VALTYPE
         JMP FP_FROMD
 
+        ELSE
+F_USR       EQU ERR_SYNTAX
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FRE(x): free bytes for the program and its variables; FRE(string):
 * free bytes of string space, after collecting the garbage.
@@ -103,6 +131,11 @@ F_FRE
         CLR VALTYPE
         JMP FP_FROMU
 
+        ELSE
+F_FRE       EQU ERR_SYNTAX
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * POS(x): the cursor's column, 0..63.
 * ---------------------------------------------------------------------
@@ -169,6 +202,11 @@ FN_ENTRY
         LDX TMP1
         RTS
 
+        ELSE
+F_POS       EQU ERR_SYNTAX
+ST_DEF      EQU ERR_SYNTAX
+        ENDIF
+
 * ---------------------------------------------------------------------
 * SKIP_NAME: TXTPTR moves past the name item it is on. Returns A = the
 * next character, X = TXTPTR.
@@ -180,6 +218,7 @@ SKIP_NAME
         ABX
         JMP SET_TXTPTR
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FN name(x): the parameter takes x for the time the definition's
 * expression is evaluated, then its own value again.
@@ -252,3 +291,6 @@ FN_CALL
         JMP ERR_UNDEFFN
 .syntax
         JMP ERR_SYNTAX
+        ELSE
+FN_CALL     EQU ERR_SYNTAX
+        ENDIF

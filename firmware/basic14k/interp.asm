@@ -68,8 +68,10 @@ IS_END
         BEQ .done
         CMPA #':'
         BEQ .done
+        IF !BASIC8K
         CMPA #T_ELSE
         BEQ .done
+        ENDIF
         CMPA #$27
 .done
         RTS
@@ -163,9 +165,11 @@ DISPATCH
         BNE .syntax
         JMP ST_REM
 .high
+        IF !BASIC8K
         CMPA #T_TIMER
         BNE .syntax
         JMP ST_TIMER
+        ENDIF
 .syntax
         JMP ERR_SYNTAX
 
@@ -177,8 +181,10 @@ DISPATCH
 STMT_END
         TSTA
         BEQ .eol
+        IF !BASIC8K
         CMPA #T_ELSE            ; after the THEN part: the rest is skipped
         BEQ .rem
+        ENDIF
         CMPA #$27
         BNE .syntax
 .rem
@@ -210,7 +216,10 @@ STMT_TABLE
         FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
         FDB ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
-        FDB ST_CLS,ST_EXEC,ST_CSAVEM,ST_CSAVE,ST_CLOADM,ST_CLOAD,ST_REM
+        FDB ST_CLS,ST_EXEC,ST_CSAVEM,ST_CSAVE,ST_CLOADM,ST_CLOAD,ST_ELSE
+        IF BASIC8K
+        FDB ST_MON
+        ENDIF
         ASSERT *-STMT_TABLE == 2*(T_STMT_LAST-T_END+1)
 
 * ---------------------------------------------------------------------
@@ -288,6 +297,7 @@ SKIP_ITEM
         INX
         BRA .dataloop
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * SKIP_STATEMENT: X moves to the 0, ':' or ELSE that ends the statement
 * it is in. Changes A and B.
@@ -302,6 +312,8 @@ SKIP_STATEMENT
         BRA SKIP_STATEMENT
 .done
         RTS
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * SKIP_TO_EOL: X = the 0 that ends the current line (program line: from
@@ -337,6 +349,12 @@ ST_REM
         JSR SKIP_TO_EOL
         STX TXTPTR
         JMP NEWSTT
+
+        IF BASIC8K
+ST_ELSE     EQU ERR_SYNTAX
+        ELSE
+ST_ELSE     EQU ST_REM
+        ENDIF
 
 ST_DATA
         LDX TXTPTR
@@ -402,6 +420,7 @@ LINE_TARGET
         LDD 3,X
         BNE .known
         STX TMP4
+        IF !BASIC8K
         LDAA CURLINE            ; search from the current line when the
         CMPA #$FF               ; target lies after it
         BEQ .start
@@ -410,6 +429,7 @@ LINE_TARGET
         BLS .start
         LDX CURLPTR
         BRA .search
+        ENDIF
 .start
         LDX #PROGRAM
 .search
@@ -530,6 +550,7 @@ ST_RETURN
 .none
         JMP ERR_RETGOSUB
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
 * or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
@@ -585,6 +606,10 @@ ST_ON
 .syntax
         JMP ERR_SYNTAX
 
+        ELSE
+ST_ON       EQU ERR_SYNTAX
+        ENDIF
+
 * ---------------------------------------------------------------------
 * IF condition THEN statements | line [ELSE statements | line]
 * IF condition GOTO line [ELSE ...]
@@ -615,6 +640,9 @@ ST_IF
 .statement
         JMP DISPATCH
 .false
+        IF BASIC8K
+        JMP ST_REM              ; the rest of the line is skipped
+        ELSE
         JSR FIND_ELSE
         STX TXTPTR
         TST 0,X
@@ -623,9 +651,11 @@ ST_IF
         BRA .branch
 .eol
         JMP NEWSTT
+        ENDIF
 .syntax
         JMP ERR_SYNTAX
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FIND_ELSE: from TXTPTR, X moves to the ELSE of this IF (an IF met on
 * the way takes the next ELSE) or to the 0 ending the line.
@@ -652,6 +682,8 @@ FIND_ELSE
         BRA .item
 .done
         RTS
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FOR v = start TO limit [STEP step]: v = start and a frame; a frame of
@@ -742,6 +774,7 @@ ST_FOR
         STD FR_LPTR,X           ; before the statement after FOR
         LDD CURLINE
         STD FR_LINE,X
+        IF !BASIC8K
         LDX TXTPTR
         LDAA 0,X
         CMPA #':'
@@ -766,6 +799,7 @@ ST_FOR
         ADDD #3
         STD FR_TEXT,X
         JMP NEWSTT
+        ENDIF
 .slow
         TSX                     ; NEXT goes back through NEWSTT
         INC FR_SIGN,X
@@ -855,6 +889,9 @@ ST_NEXT
         LDAB FR_SIGN,X
         LDX FR_TEXT,X
         STX TXTPTR
+        IF BASIC8K
+        JMP NEWSTT              ; FOR always leaves bit 0 set
+        ELSE
         LSRB                    ; bit 0: at the end of the FOR statement
         BCS .statement
         TST KBD_FLAG            ; else at the byte before the next one
@@ -871,6 +908,7 @@ ST_NEXT
         JSR KEEP_CONT
         INC CONTMODE            ; CONT starts that statement
         JMP SHOW_BREAK
+        ENDIF
 .done
         LDAB #FOR_SIZE          ; the loop ends: its frame goes
         ABX
@@ -928,6 +966,9 @@ ST_CLEAR
         JSR CHRGET
         JSR IS_END
         BEQ .clear
+        IF BASIC8K
+        JMP ERR_SYNTAX
+        ELSE
         JSR EVAL_NUMBER
         JSR FP_TOADDR
         STD TMP1
@@ -942,12 +983,15 @@ ST_CLEAR
         JSR END_OF_STATEMENT
         LDD TMP2
         STD STRBOT
+        ENDIF
 .clear
         LDS #STACK_TOP
         JSR CLEAR_ALL
         JMP NEWSTT
+        IF !BASIC8K
 .full
         JMP ERR_MEMORY
+        ENDIF
 
 * ---------------------------------------------------------------------
 * [LET] v = expression.
@@ -962,6 +1006,7 @@ ST_LET
 .syntax
         JMP ERR_SYNTAX
 ST_LET_VAR
+        IF !BASIC8K
         LDX TXTPTR              ; a numeric variable looked up already:
         LDAA 0,X                ; the short way
         CMPA #M_VARNUM
@@ -984,6 +1029,7 @@ ST_LET_VAR
 .syntax
         JMP ERR_SYNTAX
 .general
+        ENDIF
         JSR GETVAR
         LDX VARADR
         PSHX
@@ -1009,6 +1055,9 @@ ASSIGN
         BEQ .string
         TST VALTYPE
         BMI .type
+        IF BASIC8K
+        JMP FP_STFAC
+        ELSE
         CMPA #M_VARINT
         BEQ .integer
         CMPA #M_ARRINT
@@ -1026,6 +1075,7 @@ ASSIGN
         PULX
         STD 0,X
         RTS
+        ENDIF
 .string
         TST VALTYPE
         BPL .type
@@ -1033,6 +1083,7 @@ ASSIGN
 .type
         JMP ERR_TYPE
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * TIMER = n: sets the tick counter (0..65535).
 * ---------------------------------------------------------------------
@@ -1044,6 +1095,10 @@ ST_TIMER
         JSR FP_TOADDR
         STD TICKS
         JMP NEWSTT
+
+        ELSE
+ST_TIMER    EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * POKE address, byte.
@@ -1061,6 +1116,7 @@ ST_POKE
         STAB 0,X
         JMP NEWSTT
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * EXEC address: calls machine code there (it ends with RTS).
 * ---------------------------------------------------------------------
@@ -1072,6 +1128,10 @@ ST_EXEC
         LDX TMP1
         JSR 0,X
         JMP NEWSTT
+
+        ELSE
+ST_EXEC     EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * CLS: clears the screen.

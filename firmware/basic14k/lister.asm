@@ -16,11 +16,14 @@ ST_LIST
         STD LINENUM
         STD LISTEND
         JSR SKIP_LINEREF
+        IF !BASIC8K
         CMPA #'-'
         BNE .range
         LDX #$FFFF
         STX LISTEND
+        ENDIF
 .dash
+        IF !BASIC8K
         CMPA #'-'
         BNE .range
         JSR CHRGET
@@ -29,6 +32,7 @@ ST_LIST
         LDD 1,X
         STD LISTEND
         JSR SKIP_LINEREF
+        ENDIF
 .range
         JSR END_OF_STATEMENT
         LDD LINENUM

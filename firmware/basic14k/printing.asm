@@ -11,6 +11,7 @@ ZONE_LAST   EQU 48              ; column of the fourth zone
 * ---------------------------------------------------------------------
 ST_PRINT
         JSR CHRGET
+        IF !BASIC8K
         CMPA #'@'
         BNE .items
         JSR CHRGET
@@ -26,6 +27,7 @@ ST_PRINT
         BNE .items
         JSR CHRGET
 .items
+        ENDIF
         LDAA #1
         STAA PRNL               ; a new line at the end
 .loop
@@ -38,10 +40,12 @@ ST_PRINT
         BEQ .join
         CMPA #','
         BEQ .zone
+        IF !BASIC8K
         CMPA #T_TAB
         BEQ .tab
         CMPA #T_SPC
         BEQ .spc
+        ENDIF
         JSR EVAL
         TST VALTYPE
         BMI .string
@@ -73,6 +77,7 @@ ST_PRINT
         NEGB
         ADDB #ZONE_WIDTH
         BRA .spaces
+        IF !BASIC8K
 .tab
         BSR .argument
         JSR COLUMN              ; spaces up to column n, none when past
@@ -84,6 +89,7 @@ ST_PRINT
 .spc
         BSR .argument
         LDAB TMP1+1
+        ENDIF
 .spaces
         TSTB
         BEQ .loop
@@ -92,6 +98,7 @@ ST_PRINT
         DECB
         BNE .space
         BRA .loop
+        IF !BASIC8K
 .argument
         JSR CHRGET              ; n) of TAB( and SPC(
         JSR EVAL_BYTE
@@ -101,6 +108,7 @@ ST_PRINT
         LDAA #1
         STAA PRNL
         RTS
+        ENDIF
 .end
         TST PRNL
         BEQ .done
@@ -112,6 +120,10 @@ ST_PRINT
 * COLUMN: B = the cursor's column, 0..63. Keeps A and X.
 * ---------------------------------------------------------------------
 COLUMN
+        IF BASIC8K
+        LDAB CUR_COLUMN
+        ELSE
         LDAB CURSOR_WORD+1
         ANDB #SCREEN_COLUMNS-1
+        ENDIF
         RTS

@@ -4,6 +4,7 @@
 * gets TERM_STROBE_CODE, at the cell named by CURSOR_WORD; this ROM moves
 * the word the way the terminal expects after each code.
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * PUT_CHAR: shows the character in A and moves the cursor word as the
 * terminal expects. A key waiting in the port stays there (the strobe
@@ -59,6 +60,8 @@ PUT_CHAR
         DEX
         BRA .store
 
+        ENDIF
+
 * STROBE: sends A to the terminal, the key flag kept. Changes B.
 STROBE
         STAA TERM_CHAR
@@ -73,6 +76,7 @@ STROBE
 .nokey
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * PUT_NEWLINE: carriage return and line feed. Keeps A, B and X.
 * ---------------------------------------------------------------------
@@ -85,6 +89,8 @@ PUT_NEWLINE
         PULA
         RTS
 
+        ENDIF
+
 * ---------------------------------------------------------------------
 * PUT_SPACE: one space. Keeps A, B and X.
 * ---------------------------------------------------------------------
@@ -95,6 +101,7 @@ PUT_SPACE
         PULA
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FRESH_LINE: goes to the start of the next row unless the cursor is
 * already at the start of one. Keeps A, B and X.
@@ -108,6 +115,8 @@ FRESH_LINE
         JSR PUT_NEWLINE
 .done
         RTS
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * PUT_TEXT: shows the text at X up to its 0 byte; byte 13 is a new line.
@@ -144,6 +153,7 @@ PUT_BYTES
 .end
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * PUT_UNSIGNED: shows D as an unsigned decimal number without leading
 * zeros. Changes A, B, X, NUMWORK, NUMDIGITS.
@@ -184,6 +194,8 @@ PUT_UNSIGNED
 
 POWERS  FDB 10000,1000,100,10,1,0
 
+        ENDIF
+
 * ---------------------------------------------------------------------
 * CLEAR_SCREEN: clears the screen and puts the cursor home. Keeps B, X.
 * ---------------------------------------------------------------------
@@ -191,6 +203,7 @@ CLEAR_SCREEN
         LDAA #CH_FF
         JMP PUT_CHAR
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * BREAK_CHECK: called when a key waits in the port between statements.
 * Escape or Ctrl-C is taken and stops the program (DO_BREAK); any other
@@ -207,6 +220,8 @@ BREAK_CHECK
 .break
         CLR KBD_FLAG
         JMP DO_BREAK
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * BREAK_PRESSED: like BREAK_CHECK without stopping: carry set (and the

@@ -1,5 +1,6 @@
 * 14K BASIC: cold start, RAM probing, the banner and the IRQ.
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * COLD_START: reset entry. Sets the stack, the fixed RAM words and the
 * IRQ hook, finds the RAM, starts an empty program with the default
@@ -38,6 +39,8 @@ COLD_START
         JSR PUT_TEXT
         JMP READY
 
+        ENDIF
+
 * ---------------------------------------------------------------------
 * PROBE_RAM: finds the installed RAM by writing and reading back two
 * patterns in one byte per 1K page, from the page that holds PROGRAM up
@@ -67,6 +70,7 @@ PROBE_RAM
         STX RAM_TOP
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * IRQ: counts ticks (every 51.2 ms), then goes through IRQ_HOOK, which
 * machine code may point elsewhere; its default returns.
@@ -88,3 +92,4 @@ BANNER  FCC "PROTEUS III 14K BASIC"
 BYTES_FREE
         FCC " BYTES FREE"
         FCB CH_CR,0
+        ENDIF

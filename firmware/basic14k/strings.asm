@@ -82,6 +82,7 @@ POP_STR
         BSR RESOLVE
         LDAB 0,X
         LDX 1,X
+        IF !BASIC8K
         CMPA #TS_TEMP
         BNE .done
         CPX FRETOP
@@ -95,6 +96,7 @@ POP_STR
         PULB
         LDX STRTMP
 .done
+        ENDIF
         RTS
 
 POP_KEEP
@@ -420,6 +422,7 @@ STR_COMPARE
         LDAA STRCMP
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * MAKE_TEMP: a block of B characters owned by the next temporary entry.
 * Returns X = its first character. PUSH_TEMP: pushes that entry
@@ -437,6 +440,8 @@ MAKE_TEMP
 PUSH_TEMP
         LDAA #TS_TEMP
         JMP PUSH_STR
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FN_PAREN_STR: past the function's token, ( string expression ).
@@ -457,6 +462,7 @@ F_LEN
         JSR POP_STR
         BRA NUMBER_B
 
+        IF !BASIC8K
 F_ASC
         BSR FN_PAREN_STR
         JSR POP_STR
@@ -466,12 +472,17 @@ F_ASC
 .code
         LDAB 0,X
 
+        ELSE
+F_ASC       EQU ERR_SYNTAX
+        ENDIF
+
 * NUMBER_B: the function's value is B (0..255): FAC = B, VALTYPE = 0.
 NUMBER_B
         CLRA
         CLR VALTYPE
         JMP FP_FROMD
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * CHR$(n): the character of code n (0..255).
 * ---------------------------------------------------------------------
@@ -490,6 +501,11 @@ F_CHR
 .illegal
         JMP ERR_ILLQTY
 
+        ELSE
+F_CHR       EQU ERR_SYNTAX
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * STR$(n): the number as PRINT shows it, without the trailing space.
 * ---------------------------------------------------------------------
@@ -697,6 +713,15 @@ SUBSTRING
         CLR 1,X
         RTS
 
+        ELSE
+F_STR       EQU ERR_SYNTAX
+F_VAL       EQU ERR_SYNTAX
+F_LEFT      EQU ERR_SYNTAX
+F_RIGHT     EQU ERR_SYNTAX
+F_MID       EQU ERR_SYNTAX
+        ENDIF
+
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * INKEY$: the key waiting in the port (taken), or "" when none waits.
 * Escape and Ctrl-C stay in the port for the BREAK check.
@@ -722,3 +747,6 @@ F_INKEY
         CLRB
         LDX #0
         JMP PUSH_STR_LIT
+        ELSE
+F_INKEY     EQU ERR_SYNTAX
+        ENDIF

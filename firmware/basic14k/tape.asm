@@ -24,6 +24,7 @@ ST_CSAVE
         JSR WRITE_RECORD
         JMP NEWSTT
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * CSAVEM "name", start, end: saves the memory from start to end.
 * ---------------------------------------------------------------------
@@ -49,6 +50,10 @@ ST_CSAVEM
         JMP NEWSTT
 .illegal
         JMP ERR_ILLQTY
+
+        ELSE
+ST_CSAVEM   EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * CLOAD ["name"]: loads the next BASIC program (of that name). The
@@ -108,6 +113,7 @@ ST_CLOAD
 .full
         JMP ERR_MEMORY
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * CLOADM ["name"[, offset]]: loads the next memory block (of that
 * name) where it was saved from, moved by offset.
@@ -141,6 +147,10 @@ ST_CLOADM
         JMP NEWSTT
 .bad
         JMP ERR_TAPE
+
+        ELSE
+ST_CLOADM   EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * TAPE_NAME_ARG: TAPE_NAME = the name given at TXTPTR (a string, cut

@@ -100,6 +100,10 @@ CRUNCH
         JSR MATCH_KEYWORD
         BCS .name
         STX CRUNCHIN
+        IF BASIC8K
+        CMPA #T_ELSE            ; no ELSE here: a line with one is refused
+        BEQ .else
+        ENDIF
         JSR EMIT
         CLR LNCONTEXT
         CLR FLAGS
@@ -147,6 +151,10 @@ CRUNCH
         JMP .next
 .toend
         JMP .end
+        IF BASIC8K
+.else
+        JMP ERR_SYNTAX
+        ENDIF
 
 LINE_WORDS
         FCB T_GOTO,T_GOSUB,T_THEN,T_ELSE,T_RUN,T_LIST,T_RESTORE,0
@@ -296,10 +304,12 @@ CRUNCH_NAME
         INX
         BRA .kind
 .notstr
+        IF !BASIC8K
         CMPA #'%'
         BNE .kind
         LDAB #M_VARINT
         INX
+        ENDIF
 .kind
         STX CRUNCHIN
         TST FLAGS
@@ -430,6 +440,7 @@ CRUNCH_NUMBER
         LDD TMP4
         ADDD #5
         STD CRUNCHOUT
+        IF !BASIC8K
         LDX TMP4                ; does it print the way it was typed?
         JSR FP_LDFAC
         JSR FP_FOUT
@@ -472,6 +483,7 @@ CRUNCH_NUMBER
         JSR EMIT
         DECB
         BNE .copy
+        ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
         RTS
 .point
         LDAA #'.'
@@ -528,8 +540,10 @@ KEYWORDS
         FCB T_RETURN,"RETUR",'N'+$80
         FCB T_REM,"RE",'M'+$80
         FCB T_STOP,"STO",'P'+$80
-        FCB T_ON,"O",'N'+$80
+        IF !BASIC8K             ; (in the 8K BASIC these read as names,
+        FCB T_ON,"O",'N'+$80    ; and what follows them is ?SYNTAX ERROR)
         FCB T_DEF,"DE",'F'+$80
+        ENDIF
         FCB T_POKE,"POK",'E'+$80
         FCB T_PRINT,"PRIN",'T'+$80
         FCB T_CONT,"CON",'T'+$80
@@ -537,12 +551,17 @@ KEYWORDS
         FCB T_CLEAR,"CLEA",'R'+$80
         FCB T_NEW,"NE",'W'+$80
         FCB T_CLS,"CL",'S'+$80
+        IF !BASIC8K
         FCB T_EXEC,"EXE",'C'+$80
+        ENDIF
         FCB T_CSAVEM,"CSAVE",'M'+$80
         FCB T_CSAVE,"CSAV",'E'+$80
         FCB T_CLOADM,"CLOAD",'M'+$80
         FCB T_CLOAD,"CLOA",'D'+$80
         FCB T_ELSE,"ELS",'E'+$80
+        IF BASIC8K
+        FCB T_MON,"MO",'N'+$80
+        ENDIF
         FCB T_TIMER,"TIME",'R'+$80
         FCB T_INKEY,"INKEY",'$'+$80
         FCB T_SGN,"SG",'N'+$80

@@ -111,8 +111,10 @@ MAKE_NAME
         STAB NAME2
 .kind
         LDAA 0,X
+        IF !BASIC8K
         CMPA #M_FN
         BEQ .function
+        ENDIF
         SUBA #M_VARNUM
         CMPA #M_ARRNUM-M_VARNUM
         BLO .scalar
@@ -121,6 +123,12 @@ MAKE_NAME
         DECA
         BEQ .string
         DECA
+        IF BASIC8K
+        BEQ .integer
+        RTS
+.integer
+        JMP ERR_SYNTAX          ; integers (from a 14K program): not here
+        ELSE
         BEQ .integer
         RTS
 .function
@@ -132,6 +140,7 @@ MAKE_NAME
         ORAA #$80
         STAA NAME2
         RTS
+        ENDIF
 .string
         LDAA NAME1
         ORAA #$80

@@ -1,0 +1,61 @@
+// The 8K BASIC's language as a table: each case of cases/ types its lines into the 8K
+// setting through zelmorand-run and compares the final screen with the one the
+// language must show (the format of the cases is the 14K BASIC's, basic_runner.h). A
+// case that meets an undefined opcode or never comes back to the prompt fails too.
+// The cases of the 14K BASIC that use only what the 8K BASIC keeps run here as well:
+// the same language must leave the same screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "basic8k_run.h"
+
+namespace {
+
+class Basic8kCaseTest : public ::testing::TestWithParam<BasicCase> {};
+
+TEST_P(Basic8kCaseTest, ShowsTheExpectedScreen) {
+    const BasicCase& c = GetParam();
+    ASSERT_FALSE(c.expected.empty()) << "no " << c.name << ".screen";
+    ScratchFolder folder;
+    std::vector<std::string> args = c.args;
+    args.push_back("--stop-on-invalid");
+    BasicRun run = run_8k(args, folder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(rows_text(visible_rows(run.screen)), rows_text(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Basic8kCaseTest, ::testing::ValuesIn(load_cases(BASIC8K_CASES_DIR)),
+                         [](const ::testing::TestParamInfo<BasicCase>& info) {
+                             return info.param.name;
+                         });
+
+// The 14K BASIC's cases whose statements the 8K BASIC has too.
+const char* const kSharedCases[] = {
+    "break_cont",  "break_edit",    "break_printing", "break_stop",
+    "cls",         "direct_frames", "editing",        "errors_direct1",
+    "for_next",    "gosub_for",     "goto_run",       "input",
+    "input_empty", "new",           "print_numbers",  "read_data"};
+
+// A name without its case gives a case without a screen, which fails.
+std::vector<BasicCase> shared_cases() {
+    std::vector<BasicCase> all = load_cases(BASIC_CASES_DIR);
+    std::vector<BasicCase> cases;
+    for (const char* name : kSharedCases) {
+        BasicCase found;
+        found.name = name;
+        for (const BasicCase& c : all) {
+            if (c.name == name) found = c;
+        }
+        cases.push_back(found);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared14k, Basic8kCaseTest, ::testing::ValuesIn(shared_cases()),
+                         [](const ::testing::TestParamInfo<BasicCase>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,10 @@
+10 DIM A(3),B$(2)
+20 FOR I=0 TO 3:A(I)=I*I:NEXT
+30 PRINT A(0);A(1);A(2);A(3)
+40 C(10)=5:PRINT C(10);C(0)
+50 B$(2)="X":PRINT B$(2);B$(1);"."
+60 PRINT A(4)
+CLS:RUN
+DIM A(2)
+X=A(1,2)
+DIM Z(-1)

@@ -1,0 +1,5 @@
+CLS
+X=SIN(1)+SQR(4)+RND(1)+TIMER
+X=2^3
+X=1 AND 2
+X=NOT 1

@@ -1,0 +1,7 @@
+10 X=1E3+.50+0.5:Y$="A B" : REM  KEEP  "THIS"
+20 IF X>1 THEN 10
+30 DATA 1.50, "Q:R" ,X:PRINT 12E-3;1E9
+40 goto 20:print x
+CLS
+LIST
+LIST 20
