@@ -1,5 +1,7 @@
 #include "basic_runner.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -108,4 +110,29 @@ std::vector<BasicCase> load_cases(const std::string& folder) {
         cases.push_back(c);
     }
     return cases;
+}
+
+std::string random_line(std::mt19937& generator, const std::vector<std::string>& words,
+                        bool numbered, int max_words, std::size_t max_length) {
+    std::uniform_int_distribution<int> word(0, static_cast<int>(words.size()) - 1);
+    std::uniform_int_distribution<int> count(1, max_words);
+    std::uniform_int_distribution<int> number(100, 999);
+    std::string line = numbered ? std::to_string(number(generator)) + " " : "";
+    int n = count(generator);
+    for (int i = 0; i < n && line.size() < max_length; ++i) {
+        std::string w = words[word(generator)];
+        bool blank = line.find_first_not_of(' ') == std::string::npos;
+        std::size_t first = w.find_first_not_of(' ');
+        if (!numbered && blank && first != std::string::npos &&
+            std::isdigit(static_cast<unsigned char>(w[first]))) {
+            w = "PRINT " + w;
+        }
+        line += w;
+    }
+    return line;
+}
+
+void type_and_stop(std::vector<std::string>& args, const std::string& line) {
+    args.insert(args.end(), {"--type-text", typed_text({line}), "--cycles", "20000", "--press",
+                             "\\e", "--cycles", "2000"});
 }

@@ -3,6 +3,8 @@
 // case files of cases/ turned into runner actions.
 #pragma once
 
+#include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,3 +43,14 @@ struct BasicCase {
 };
 
 std::vector<BasicCase> load_cases(const std::string& folder);
+
+// A random line for the robustness tests: 1..max_words of words, until it is
+// max_length characters long; numbered lines get a line number 100..999 (they are
+// stored). A direct line never starts with a digit, which would store it as a line
+// (perhaps over the lines the test keeps): such a word gets "PRINT " before it.
+std::string random_line(std::mt19937& generator, const std::vector<std::string>& words,
+                        bool numbered, int max_words, std::size_t max_length);
+
+// Appends the runner actions that type line, let it run a little, press Escape to stop
+// whatever it started, and run a little more.
+void type_and_stop(std::vector<std::string>& args, const std::string& line);

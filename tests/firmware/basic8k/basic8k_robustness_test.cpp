@@ -5,7 +5,6 @@
 // the program typed before the random lines must still be there.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,26 +26,6 @@ const std::vector<std::string> kWords = {
     "^",      "=",       "<",      ">",      "(",      ")",     ",",      ";",      ":",
     "\"",     "\"T\"",   "$",      "%",      ".",      " ",     "@",      "\\xC1",  "\\x85"};
 
-std::string random_line(std::mt19937& generator, bool numbered) {
-    std::uniform_int_distribution<int> word(0, static_cast<int>(kWords.size()) - 1);
-    std::uniform_int_distribution<int> count(1, 12);
-    std::uniform_int_distribution<int> number(100, 999);
-    std::string line = numbered ? std::to_string(number(generator)) + " " : "";
-    int n = count(generator);
-    for (int i = 0; i < n; ++i) {
-        std::string w = kWords[word(generator)];
-        // a direct line starting with a digit would be stored as a line
-        bool blank = line.find_first_not_of(' ') == std::string::npos;
-        std::size_t first = w.find_first_not_of(' ');
-        if (!numbered && blank && first != std::string::npos &&
-            std::isdigit(static_cast<unsigned char>(w[first]))) {
-            w = "PRINT " + w;
-        }
-        line += w;
-    }
-    return line;
-}
-
 class Basic8kRobustnessTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(Basic8kRobustnessTest, RandomLinesNeverCrashAndKeepTheProgram) {
@@ -56,13 +35,10 @@ TEST_P(Basic8kRobustnessTest, RandomLinesNeverCrashAndKeepTheProgram) {
     std::vector<std::string> args = {"--max-cycles", "2000000000", "--stop-on-invalid",
                                      "--type-text",
                                      typed_text({"10 REM KEEP THIS", "20 A=1:B$=\"SURVIVES\""})};
-    auto type_and_stop = [&args](const std::string& line) {
-        args.insert(args.end(), {"--type-text", typed_text({line}), "--cycles", "20000", "--press",
-                                 "\\e", "--cycles", "2000"});
-    };
     for (int i = 0; i < 250; ++i) {
-        type_and_stop(random_line(generator, numbered(generator)));
-        if (run_now(generator)) type_and_stop("RUN");
+        type_and_stop(args,
+                      random_line(generator, kWords, numbered(generator), 12, std::string::npos));
+        if (run_now(generator)) type_and_stop(args, "RUN");
     }
     args.insert(args.end(),
                 {"--type-text", typed_text({"CLS", "LIST 10", "LIST 20"}), "--until-prompt"});
