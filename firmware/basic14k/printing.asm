@@ -7,7 +7,8 @@ ZONE_LAST   EQU 48              ; column of the fourth zone
 * PRINT [@ cell,] items: numbers (with a leading space or minus sign and
 * a trailing space) and strings; ';' joins, ',' goes to the next zone
 * (a new line past the fourth), TAB(n) to column n, SPC(n) n spaces. A
-* new line follows unless the list ends with ';' or ','.
+* new line follows unless the list ends with ';', ',', TAB(n) or SPC(n)
+* (a row may then be printed piece by piece).
 * ---------------------------------------------------------------------
 ST_PRINT
         JSR CHRGET
@@ -105,8 +106,7 @@ ST_PRINT
         STAB TMP1+1
         LDAA #')'
         JSR SYNCHK
-        LDAA #1
-        STAA PRNL
+        CLR PRNL                ; the line is kept, as after ';'
         RTS
         ENDIF
 .end
