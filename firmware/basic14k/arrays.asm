@@ -2,7 +2,8 @@
 *
 * Arrays lie between ARYBOT and STRBOT, the newest lowest; none moves
 * while the program runs, so each array name in the text keeps the
-* address of its array. An array: two name bytes (as for a simple
+* address of its array. A new array takes the place of the FOR and
+* GOSUB frames, which move down (ARRAY_ROOM). An array: two name bytes (as for a simple
 * variable), its size in bytes (2), the number of dimensions (1), the
 * number of elements of each dimension (2 each), then the elements,
 * the first subscript varying fastest: 5 bytes a number, 3 a string
@@ -400,6 +401,35 @@ FIND_ARRAY
         JMP CREATE_ARRAY
 
 * ---------------------------------------------------------------------
+* ARRAY_ROOM: room for a new array of TMP1 bytes below the older ones:
+* the FOR and GOSUB frames move down by as much. Returns TMP2 = the new
+* array's place (the caller sets ARYBOT once it is made). ?OUT OF MEMORY
+* unless STACK_SPARE bytes are left for a few variables.
+* Changes A, B, X, PTR1, PTR2, COUNT.
+* ---------------------------------------------------------------------
+ARRAY_ROOM
+        LDD FRAMEPTR
+        SUBD TMP1
+        BCS .full
+        STD PTR2                ; the frames' new place
+        SUBD VAREND
+        BCS .full
+        SUBD #STACK_SPARE
+        BCS .full
+        LDD ARYBOT
+        SUBD TMP1
+        STD TMP2
+        LDD ARYBOT
+        SUBD FRAMEPTR
+        STD COUNT
+        LDX FRAMEPTR
+        STX PTR1
+        LDX PTR2
+        STX FRAMEPTR
+        JMP MOVE_DOWN
+.full   JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
 * SEARCH_ARRAY: looks for the array NAME1, NAME2. Returns carry clear
 * and D = X = its header, or carry set. Changes TMP1.
 * ---------------------------------------------------------------------
@@ -478,14 +508,7 @@ CREATE_ARRAY
         ADDD TMP1
         BCS .full
         STD TMP1                ; the array's size
-        LDD ARYBOT
-        SUBD TMP1
-        BCS .full
-        STD TMP2                ; its header
-        SUBD VAREND
-        BCS .full
-        SUBD #STACK_SPARE       ; keep room for a few variables
-        BCS .full
+        JSR ARRAY_ROOM
         LDX TMP2                ; the header
         LDD NAME1
         STD 0,X

@@ -5,9 +5,10 @@
 * READY: shows the prompt on a line of its own and waits for a line.
 * MAIN_LOOP: a line with a number is stored (or removed when nothing
 * follows the number); any other line is run at once. Reached with JMP;
-* the stack keeps the FOR and GOSUB frames of a stopped program.
+* the FOR and GOSUB frames of a stopped program stay for CONT.
 * ---------------------------------------------------------------------
 READY
+        LDS #STACK_TOP
         JSR RESET_TEMPS
         JSR FRESH_LINE
         LDX #MSG_OK
@@ -27,26 +28,19 @@ MAIN_LOOP
         BLS .numbered
 .direct
         JSR CRUNCH
-        TSX                     ; a FOR or GOSUB frame of an earlier
+        LDX FRAMEPTR            ; a FOR or GOSUB frame of an earlier
 .frame                          ; direct line would lead into this one:
-        CPX #STACK_TOP+1        ; the frames go then
+        CPX ARYBOT              ; the frames go then
         BEQ .run
-        LDAA 0,X
-        CMPA #FRAME_FOR
-        BEQ .for
-        LDAA GS_LINE,X
-        LDAB #GOSUB_SIZE
-        BRA .line
-.for
         LDAA FR_LINE,X
-        LDAB #FOR_SIZE
-.line
-        CMPA #$FF
-        BEQ .drop
+        INCA
+        BEQ .drop               ; line $FFxx: a direct line
+        LDAB 0,X                ; the frame's size
         ABX
         BRA .frame
 .drop
-        LDS #STACK_TOP
+        LDX ARYBOT
+        STX FRAMEPTR
         LDX #0
         STX CONTPTR
 .run
@@ -57,8 +51,7 @@ MAIN_LOOP
         STD LINENUM
         JSR SKIP_SPACES
         JSR CRUNCH
-        JSR STORE_LINE
-        LDS #STACK_TOP          ; frames point into the old text
+        JSR STORE_LINE          ; (the frames go with the variables)
         BRA MAIN_LOOP
 
 MSG_OK  FCC "OK"

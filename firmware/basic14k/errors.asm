@@ -1,56 +1,99 @@
 * 14K BASIC: error messages, BREAK, STOP and END.
 *
-* An error empties the processor stack (FOR and GOSUB frames go), drops
+* An error empties the processor stack, drops the FOR and GOSUB frames and
 * the temporary strings, forbids CONT and shows "?message" with " IN n"
 * while a program line runs; the program and the variables stay as they
 * are. Every entry below is reached with JMP from wherever the error is
 * found, whatever the stack holds.
 
-ERR_SYNTAX      LDX #MSG_SYNTAX
-                BRA ERROR
-ERR_UNDEFLINE   LDX #MSG_UNDEFLINE
-                BRA ERROR
-ERR_NEXTFOR     LDX #MSG_NEXTFOR
-                BRA ERROR
-ERR_RETGOSUB    LDX #MSG_RETGOSUB
-                BRA ERROR
-ERR_OUTDATA     LDX #MSG_OUTDATA
-                BRA ERROR
-ERR_ILLQTY      LDX #MSG_ILLQTY
-                BRA ERROR
-ERR_OVERFLOW    LDX #MSG_OVERFLOW
-                BRA ERROR
-ERR_DIVZERO     LDX #MSG_DIVZERO
-                BRA ERROR
-ERR_TYPE        LDX #MSG_TYPE
-                BRA ERROR
-ERR_MEMORY      LDX #MSG_MEMORY
-                BRA ERROR
-ERR_STRSPACE    LDX #MSG_STRSPACE
-                BRA ERROR
-ERR_TOOLONG     LDX #MSG_TOOLONG
-                BRA ERROR
-ERR_SUBSCRIPT   LDX #MSG_SUBSCRIPT
-                BRA ERROR
-ERR_REDIM       LDX #MSG_REDIM
-                BRA ERROR
+* The entries give the message's number in B; each skips the load of the
+* entry after it (SKIP2 is the opcode of CPX #, which takes the next two
+* bytes as its operand), so that all of them end in ERROR_NUMBER.
+SKIP2           EQU $8C
+
+* The messages' numbers: their places in MESSAGES.
+E_SYNTAX        EQU 0
+E_UNDEFLINE     EQU E_SYNTAX+1
+E_NEXTFOR       EQU E_UNDEFLINE+1
+E_RETGOSUB      EQU E_NEXTFOR+1
+E_OUTDATA       EQU E_RETGOSUB+1
+E_ILLQTY        EQU E_OUTDATA+1
+E_OVERFLOW      EQU E_ILLQTY+1
+E_DIVZERO       EQU E_OVERFLOW+1
+E_TYPE          EQU E_DIVZERO+1
+E_MEMORY        EQU E_TYPE+1
+E_STRSPACE      EQU E_MEMORY+1
+E_TOOLONG       EQU E_STRSPACE+1
+E_SUBSCRIPT     EQU E_TOOLONG+1
+E_REDIM         EQU E_SUBSCRIPT+1
         IF !BASIC8K
-ERR_UNDEFFN     LDX #MSG_UNDEFFN
-                BRA ERROR
+E_UNDEFFN       EQU E_REDIM+1
         ENDIF
-ERR_CANTCONT    LDX #MSG_CANTCONT
-                BRA ERROR
-ERR_COMPLEX     LDX #MSG_COMPLEX
-                BRA ERROR
-ERR_DIRECT      LDX #MSG_DIRECT
-                BRA ERROR
-ERR_TAPE        LDX #MSG_TAPE
+        IF BASIC8K
+E_CANTCONT      EQU E_REDIM+1
+        ELSE
+E_CANTCONT      EQU E_UNDEFFN+1
+        ENDIF
+E_COMPLEX       EQU E_CANTCONT+1
+E_DIRECT        EQU E_COMPLEX+1
+E_TAPE          EQU E_DIRECT+1
+
+ERR_SYNTAX      LDAB #E_SYNTAX
+                FCB SKIP2
+ERR_UNDEFLINE   LDAB #E_UNDEFLINE
+                FCB SKIP2
+ERR_NEXTFOR     LDAB #E_NEXTFOR
+                FCB SKIP2
+ERR_RETGOSUB    LDAB #E_RETGOSUB
+                FCB SKIP2
+ERR_OUTDATA     LDAB #E_OUTDATA
+                FCB SKIP2
+ERR_ILLQTY      LDAB #E_ILLQTY
+                FCB SKIP2
+ERR_OVERFLOW    LDAB #E_OVERFLOW
+                FCB SKIP2
+ERR_DIVZERO     LDAB #E_DIVZERO
+                FCB SKIP2
+ERR_TYPE        LDAB #E_TYPE
+                FCB SKIP2
+ERR_MEMORY      LDAB #E_MEMORY
+                FCB SKIP2
+ERR_STRSPACE    LDAB #E_STRSPACE
+                FCB SKIP2
+ERR_TOOLONG     LDAB #E_TOOLONG
+                FCB SKIP2
+ERR_SUBSCRIPT   LDAB #E_SUBSCRIPT
+                FCB SKIP2
+ERR_REDIM       LDAB #E_REDIM
+                FCB SKIP2
+        IF !BASIC8K
+ERR_UNDEFFN     LDAB #E_UNDEFFN
+                FCB SKIP2
+        ENDIF
+ERR_CANTCONT    LDAB #E_CANTCONT
+                FCB SKIP2
+ERR_COMPLEX     LDAB #E_COMPLEX
+                FCB SKIP2
+ERR_DIRECT      LDAB #E_DIRECT
+                FCB SKIP2
+ERR_TAPE        LDAB #E_TAPE
 
 * ---------------------------------------------------------------------
+* ERROR_NUMBER: X = the message numbered B, then ERROR.
 * ERROR: shows "?", the message at X and the line, then the prompt.
 * The parameters of FN calls cut short get their own values back first:
 * their frames are pulled off the stack as a return from the call would.
 * ---------------------------------------------------------------------
+ERROR_NUMBER
+        LDX #MESSAGES
+.message
+        DECB
+        BMI ERROR
+.skip   LDAA 0,X                ; past the message and its 0
+        INX
+        TSTA
+        BNE .skip
+        BRA .message
 ERROR
         IF BASIC8K
         TST MON_TRAP            ; in a command of the monitor: back to it
@@ -79,6 +122,8 @@ ERROR
 .unwound
         ENDIF
         LDS #STACK_TOP
+        LDX ARYBOT              ; the FOR and GOSUB frames go
+        STX FRAMEPTR
         LDX TMP1
         PSHX
         IF !BASIC8K
@@ -116,7 +161,7 @@ PUT_IN_LINE
 * DO_BREAK: BREAK pressed between two statements (TXTPTR at the end of
 * the last one) or STOP: keeps where CONT goes on, shows "BREAK IN n"
 * and returns to the prompt. The FOR and GOSUB frames stay for CONT.
-* Reached with JMP with the stack at the frames. SHOW_BREAK: the same
+* Reached with JMP. SHOW_BREAK: the same
 * once CONT's place is kept.
 * ---------------------------------------------------------------------
 DO_BREAK
@@ -157,6 +202,8 @@ KEEP_CONT
         STX CONTPTR
         RTS
 
+* The messages, in the order of their numbers.
+MESSAGES
 MSG_SYNTAX      FCC "SYNTAX ERROR"
                 FCB 0
 MSG_UNDEFLINE   FCC "UNDEFINED LINE"

@@ -259,7 +259,6 @@ NEXT_DATA
 .newline
         LDD 0,X
         BEQ .none
-        STX DATALPTR
         LDD 2,X
         STD DATALINE
         LDAB #4
@@ -300,7 +299,6 @@ ST_RESTORE
         BNE .set
         LDX TXTPTR
         JSR LINE_TARGET
-        STX DATALPTR
         LDD 2,X
         STD DATALINE
         LDAB #4

@@ -4,29 +4,32 @@
 *
 * TXTPTR always points at the character being looked at (never a
 * space). A statement handler is entered with JMP, TXTPTR at its token
-* and the stack holding only FOR and GOSUB frames; it ends with JMP
-* NEWSTT and TXTPTR at the character after the statement.
+* and the processor stack empty; it ends with JMP NEWSTT and TXTPTR at
+* the character after the statement.
 *
-* Frames on the processor stack (lowest address first):
-*   FOR:   type, variable (2), flags (bit 7: the step is below 0,
-*          bit 0: go back through the statement loop), step (5), limit
-*          (5), where to go back (2), that line's start (2) and number (2)
-*   GOSUB: type, text after the GOSUB (2), its line start (2), number (2)
+* FOR and GOSUB frames lie in free memory, from FRAMEPTR (the innermost)
+* up to ARYBOT, and take as much of it as they need (FRAME_ALLOC). Both
+* start alike (lowest address first): the frame's size, which tells the
+* two kinds apart, then the line number (2), the line's start (2) and the
+* place in it (2) to go back to: after the GOSUB, or where NEXT goes back
+* in the loop. A FOR frame goes on with the variable (2), flags (bit 7:
+* the step is below 0, bit 0: go back through the statement loop), the
+* step (5) and the limit (5).
 
-FRAME_FOR   EQU 1
-FRAME_GOSUB EQU 2
-FR_VAR      EQU 1
-FR_SIGN     EQU 3
-FR_STEP     EQU 4
-FR_LIMIT    EQU 9
-FR_TEXT     EQU 14
-FR_LPTR     EQU 16
-FR_LINE     EQU 18
+FR_LINE     EQU 1
+FR_LPTR     EQU 3
+FR_TEXT     EQU 5
+FR_VAR      EQU 7
+FR_SIGN     EQU 9
+FR_STEP     EQU 10
+FR_LIMIT    EQU 15
 FOR_SIZE    EQU 20
-GS_TEXT     EQU 1
-GS_LPTR     EQU 3
-GS_LINE     EQU 5
+GS_LINE     EQU FR_LINE
+GS_LPTR     EQU FR_LPTR
+GS_TEXT     EQU FR_TEXT
 GOSUB_SIZE  EQU 7
+FRAME_FOR   EQU FOR_SIZE       ; the first byte of each kind
+FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
 * CHRGET: TXTPTR moves to the next character that is not a space.
@@ -502,21 +505,37 @@ ST_GOSUB
 .syntax
         JMP ERR_SYNTAX
 GOSUB_TO
-        STX TMP1
-        STS TMP2                ; room for the frame?
-        LDD TMP2
-        SUBD #GOSUB_SIZE+STACK_LIMIT
-        BCS .full
-        LDX CURLINE
         PSHX
-        LDX CURLPTR
-        PSHX
-        LDX TXTPTR
-        PSHX
+        LDAB #GOSUB_SIZE
+        BSR FRAME_ALLOC
         LDAA #FRAME_GOSUB
-        PSHA
-        LDX TMP1
+        STAA 0,X
+        LDD TXTPTR
+        STD GS_TEXT,X
+        LDD CURLPTR
+        STD GS_LPTR,X
+        LDD CURLINE
+        STD GS_LINE,X
+        PULX
         JMP JUMP_TO_LINE
+
+* ---------------------------------------------------------------------
+* FRAME_ALLOC: a new innermost frame of B bytes (1..255) below the
+* others. Returns X = FRAMEPTR = the frame. ?OUT OF MEMORY when it would
+* reach the variables. Changes A, B.
+* ---------------------------------------------------------------------
+FRAME_ALLOC
+        NEGB                    ; D = FRAMEPTR - B
+        LDAA #$FF
+        ADDD FRAMEPTR
+        BCC .full
+        PSHB
+        PSHA
+        SUBD VAREND
+        PULX                    ; (the flags stay)
+        BCS .full
+        STX FRAMEPTR
+        RTS
 .full
         JMP ERR_MEMORY
 
@@ -526,14 +545,13 @@ GOSUB_TO
 ST_RETURN
         JSR CHRGET
         JSR END_OF_STATEMENT
-        TSX
+        LDX FRAMEPTR
 .frame
-        CPX #STACK_TOP+1
+        CPX ARYBOT
         BEQ .none
-        LDAA 0,X
-        CMPA #FRAME_GOSUB
+        LDAB 0,X                ; the frame's size
+        CMPB #FRAME_GOSUB
         BEQ .found
-        LDAB #FOR_SIZE
         ABX
         BRA .frame
 .found
@@ -545,7 +563,7 @@ ST_RETURN
         STD CURLINE
         LDAB #GOSUB_SIZE
         ABX
-        TXS
+        STX FRAMEPTR
         JMP NEWSTT
 .none
         JMP ERR_RETGOSUB
@@ -686,8 +704,10 @@ FIND_ELSE
         ENDIF
 
 * ---------------------------------------------------------------------
-* FOR v = start TO limit [STEP step]: v = start and a frame; a frame of
-* the same variable (with those above it) goes first.
+* FOR v = start TO limit [STEP step]: a frame, then v = start. A frame
+* of the same variable (with the loops inside it) goes first. The frame
+* is made before the expressions are evaluated, which take their values
+* straight into it (an array they make moves it: FRAMEPTR follows).
 * ---------------------------------------------------------------------
 ST_FOR
         JSR CHRGET
@@ -696,39 +716,9 @@ ST_FOR
         JMP ERR_SYNTAX
 .variable
         JSR GETVAR
-        LDX VARADR
-        PSHX
-        LDAA #'='
-        JSR SYNCHK
-        JSR EVAL_NUMBER
-        TSX
-        LDX 0,X
-        JSR FP_STFAC
-        LDAA #T_TO
-        JSR SYNCHK
-        JSR EVAL_NUMBER
-        LDX #FORLIMIT
-        JSR FP_STFAC
-        JSR CHRGOT
-        CMPA #T_STEP
-        BNE .one
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        BRA .step
-.one
-        LDX #CONST_ONE
-        JSR FP_LDFAC
-.step
-        LDX #FORSTEP
-        JSR FP_STFAC
-        JSR FP_SIGN
-        ANDA #$80               ; bit 7: a step below 0
-        STAA FORSIGN
-        PULX
-        STX VARADR
-        TSX                     ; an older loop of this variable?
+        LDX FRAMEPTR            ; an older loop of this variable?
 .walk
-        CPX #STACK_TOP+1
+        CPX ARYBOT
         BEQ .new
         LDAA 0,X
         CMPA #FRAME_FOR
@@ -742,34 +732,41 @@ ST_FOR
 .found
         LDAB #FOR_SIZE
         ABX
-        TXS
+        STX FRAMEPTR
 .new
-        STS TMP1                ; room for the frame?
-        LDD TMP1
-        SUBD #FOR_SIZE
-        STD TMP1
-        SUBD #STACK_LIMIT
-        BCS .full
-        LDS TMP1
-        TSX
+        LDAB #FOR_SIZE
+        JSR FRAME_ALLOC
         LDAA #FRAME_FOR
         STAA 0,X
         LDD VARADR
         STD FR_VAR,X
-        LDAA FORSIGN
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        LDX FRAMEPTR
+        LDX FR_VAR,X
+        JSR FP_STFAC            ; v = start
+        LDAA #T_TO
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        LDAB #FR_LIMIT
+        BSR .store
+        JSR CHRGOT
+        CMPA #T_STEP
+        BNE .one
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        BRA .step
+.one
+        LDX #CONST_ONE
+        JSR FP_LDFAC
+.step
+        LDAB #FR_STEP
+        BSR .store
+        JSR FP_SIGN
+        ANDA #$80               ; bit 7: a step below 0
+        LDX FRAMEPTR
         STAA FR_SIGN,X
-        LDD FORSTEP
-        STD FR_STEP,X
-        LDD FORSTEP+2
-        STD FR_STEP+2,X
-        LDAA FORSTEP+4
-        STAA FR_STEP+4,X
-        LDD FORLIMIT
-        STD FR_LIMIT,X
-        LDD FORLIMIT+2
-        STD FR_LIMIT+2,X
-        LDAA FORLIMIT+4
-        STAA FR_LIMIT+4,X
         LDD CURLPTR             ; where NEXT goes back to: the byte
         STD FR_LPTR,X           ; before the statement after FOR
         LDD CURLINE
@@ -788,30 +785,28 @@ ST_FOR
         LDD 0,X
         BEQ .slow               ; (none: the program ends there)
         STX TMP1
-        TSX
+        LDD 2,X
+        LDX FRAMEPTR
+        STD FR_LINE,X
         LDD TMP1
         STD FR_LPTR,X
-        LDX TMP1
-        LDD 2,X
-        TSX
-        STD FR_LINE,X
         LDD TMP1
         ADDD #3
         STD FR_TEXT,X
         JMP NEWSTT
         ENDIF
 .slow
-        TSX                     ; NEXT goes back through NEWSTT
+        LDX FRAMEPTR            ; NEXT goes back through NEWSTT
         INC FR_SIGN,X
 .back
         LDD TXTPTR
-        TSX
+        LDX FRAMEPTR
         STD FR_TEXT,X
         JMP NEWSTT
-.full
-        JMP ERR_MEMORY
-.syntax
-        JMP ERR_SYNTAX
+.store                          ; FAC into the frame's number at B
+        LDX FRAMEPTR
+        ABX
+        JMP FP_STFAC
 
 * ---------------------------------------------------------------------
 * NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
@@ -841,9 +836,9 @@ ST_NEXT
 .known
         STD VARADR
 .find
-        TSX
+        LDX FRAMEPTR
 .frame
-        CPX #STACK_TOP+1
+        CPX ARYBOT
         BEQ .nofor
         LDAA 0,X
         CMPA #FRAME_FOR
@@ -856,23 +851,23 @@ ST_NEXT
         ABX
         BRA .frame
 .this
-        TXS                     ; inner loops go
+        STX FRAMEPTR            ; inner loops go
         LDAB #FR_STEP           ; v = v + step
         ABX
         JSR FP_LDARG
-        TSX
+        LDX FRAMEPTR
         LDX FR_VAR,X
         JSR FP_LDFAC
         JSR FP_ADD
-        TSX
+        LDX FRAMEPTR
         LDX FR_VAR,X
         JSR FP_STFAC
-        TSX                     ; the limit against v
+        LDX FRAMEPTR            ; the limit against v
         LDAB #FR_LIMIT
         ABX
         JSR FP_LDARG
         JSR FP_CMP              ; A = 1 when limit > v, $FF when limit < v
-        TSX
+        LDX FRAMEPTR
         LDAB FR_SIGN,X
         BMI .down
         TSTA
@@ -912,7 +907,7 @@ ST_NEXT
 .done
         LDAB #FOR_SIZE          ; the loop ends: its frame goes
         ABX
-        TXS
+        STX FRAMEPTR
         JSR CHRGOT
         CMPA #M_VARNUM
         BNE .after

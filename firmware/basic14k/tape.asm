@@ -197,7 +197,7 @@ TAPE_NAME_ARG
 * TAPE_LENGTH bytes from TAPE_START. Changes A, B, X, COUNT, CHKSUM.
 * ---------------------------------------------------------------------
 WRITE_RECORD
-        PSHA
+        STAA FOUNDTYPE          ; the header's last five bytes
         LDAA #'T'
         STAA TAPE_DATA
         LDAA #'Z'
@@ -212,16 +212,14 @@ WRITE_RECORD
 .named
         LDAA #CH_CR
         STAA TAPE_DATA
-        PULA
+        LDX #FOUNDTYPE          ; type, start, length
+        LDAB #5
+.head
+        LDAA 0,X
         STAA TAPE_DATA
-        LDAA TAPE_START
-        STAA TAPE_DATA
-        LDAA TAPE_START+1
-        STAA TAPE_DATA
-        LDAA TAPE_LENGTH
-        STAA TAPE_DATA
-        LDAA TAPE_LENGTH+1
-        STAA TAPE_DATA
+        INX
+        DECB
+        BNE .head
         CLR CHKSUM
         LDD TAPE_LENGTH
         STD COUNT
@@ -311,16 +309,14 @@ FIND_RECORD
         BRA .name
 .named
         CLR 0,X
+        LDX #FOUNDTYPE          ; type, start, length
+        LDAB #5
+.head
         LDAA TAPE_DATA
-        STAA FOUNDTYPE
-        LDAA TAPE_DATA
-        STAA TAPE_START
-        LDAA TAPE_DATA
-        STAA TAPE_START+1
-        LDAA TAPE_DATA
-        STAA TAPE_LENGTH
-        LDAA TAPE_DATA
-        STAA TAPE_LENGTH+1
+        STAA 0,X
+        INX
+        DECB
+        BNE .head
         JSR FRESH_LINE
         LDX #MSG_FOUND
         JSR PUT_TEXT

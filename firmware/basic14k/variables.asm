@@ -75,7 +75,7 @@ FIND_SIMPLE
         STX TMP1
         LDD TMP1
         ADDD #VAR_SIZE
-        SUBD ARYBOT
+        SUBD FRAMEPTR
         BHI .full
         LDD NAME1
         STD 0,X
@@ -153,7 +153,8 @@ MAKE_NAME
 * go; the caches in the text are emptied before the program next runs.
 * CLEAR_ALL: variables, strings, DATA position and CONT go and the
 * caches are emptied now (RUN, CLEAR).
-* CLEAR_VARIABLES: variables, arrays, strings, DATA, CONT go.
+* CLEAR_VARIABLES: variables, arrays, FOR and GOSUB frames, strings,
+* DATA, CONT go.
 * Change A, B, X.
 * ---------------------------------------------------------------------
 NEW_PROGRAM
@@ -178,6 +179,7 @@ CLEAR_VARIABLES
         STX VAREND
         LDX STRBOT
         STX ARYBOT
+        STX FRAMEPTR
         LDX MEMTOP
         STX FRETOP
         LDX #0
@@ -193,10 +195,10 @@ RESET_TEMPS
         RTS
 
 * ---------------------------------------------------------------------
-* FREE_BYTES: D = the bytes free between the variables and the arrays.
+* FREE_BYTES: D = the bytes free between the variables and the frames.
 * ---------------------------------------------------------------------
 FREE_BYTES
-        LDD ARYBOT
+        LDD FRAMEPTR
         SUBD VAREND
         RTS
 

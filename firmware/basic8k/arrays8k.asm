@@ -7,7 +7,8 @@
 * CREATE_ARRAY: makes the array NAME1, NAME2 with D elements, all 0
 * (empty strings). Returns D = its header. ?OUT OF MEMORY when it does
 * not fit below the arrays with room left for a few variables.
-* Changes A, B, X, TMP1, TMP2, IDX, MULA, MULBY, MULR, ELEMSIZE.
+* Changes A, B, X, TMP1, TMP2, IDX, MULA, MULBY, MULR, ELEMSIZE, PTR1,
+* PTR2, COUNT.
 * ---------------------------------------------------------------------
 CREATE_ARRAY
         STD IDX
@@ -22,14 +23,7 @@ CREATE_ARRAY
         ADDD #ARY_HEADER+2
         BCS .full
         STD TMP1                ; the array's size
-        LDD ARYBOT
-        SUBD TMP1
-        BCS .full
-        STD TMP2                ; its header
-        SUBD VAREND
-        BCS .full
-        SUBD #STACK_SPARE
-        BCS .full
+        JSR ARRAY_ROOM
         LDX TMP2
         LDD NAME1
         STD 0,X

@@ -31,7 +31,8 @@ COLD_START
 * kept; FOR and GOSUB frames go, and CONT with them; the prompt.
 * ---------------------------------------------------------------------
 WARM_START
-        LDS #STACK_TOP
+        LDX ARYBOT
+        STX FRAMEPTR
         CLR MON_TRAP
         CLI
         LDX #0
