@@ -23,98 +23,50 @@
 * A wrong command or number shows "?" and the prompt again; an error of
 * the tape routines shows "?" and its message ("?TAPE ERROR", "?BREAK").
 *
-* The monitor reads keys through the 8K BASIC's KEY_WAIT and shows text
-* and reads lines through the BASIC's entry table (basic8k_entries.inc),
-* so that the screen column is counted in one place; it uses BASIC's tape
-* routines too. In return this ROM holds the conversions of the
-* floating-point package (fp_convert.asm) for the BASIC, reached through
-* its own entry table (monitor_entries.inc): the two ROMs are always
-* mapped together.
+* The monitor is assembled with the 8K BASIC (basic8k/basic8k.asm), whose
+* routines it calls: it reads keys through KEY_WAIT, shows text and reads
+* lines with the BASIC's screen routines, so that the screen column is
+* counted in one place, and uses its tape routines. Its ROM also holds the
+* conversions of the floating-point package (fp_convert.asm), which do not
+* fit in the BASIC's.
 
-BASIC8K EQU 1                  ; the shared sources as the 8K BASIC has them
-
-        INCLUDE "proteus.inc"
-        INCLUDE "../basic14k/basic_ram.inc"
-        INCLUDE "../basic8k/ram8k.inc"
-        INCLUDE "../basic8k/basic8k_entries.inc"
-        INCLUDE "monitor_entries.inc"
-        INCLUDE "../basic14k/fp_vars.inc"
-
-KEY_WAIT    EQU $C9CD          ; the 8K BASIC's key-wait loop (keys: A)
 PROMPT_MARK EQU '*'
 ERROR_MARK  EQU '?'
 DUMP_ROWS   EQU 8              ; rows of D without an end address
 ROW_BYTES   EQU 8
 
-* The arithmetic that the conversions use, in the 8K BASIC.
-FP_ZERO         EQU B8_FP_ZERO
-FP_ROUND        EQU B8_FP_ROUND
-FP_NORM40       EQU B8_FP_NORM40
-FP_NORMALIZE    EQU B8_FP_NORMALIZE
-FP_MULX         EQU B8_FP_MULX
-FP_DIVX         EQU B8_FP_DIVX
-FP_LDFAC        EQU B8_FP_LDFAC
-FP_LDARG        EQU B8_FP_LDARG
-FP_FAC2ARG      EQU B8_FP_FAC2ARG
-FP_INT          EQU B8_FP_INT
-MUL_MANTISSAS   EQU B8_MUL_MANTISSAS
-ERR_ILLQTY      EQU B8_ERR_ILLQTY
-ERR_OVERFLOW    EQU B8_ERR_OVERFLOW
-INT_DROP        EQU FP_SCRATCH+1    ; scratch of WHOLE32, as fp_core.asm has it
-
 * ---------------------------------------------------------------------
-* Entry table for the 8K BASIC, at the addresses monitor_entries.inc
-* names.
-* ---------------------------------------------------------------------
-        ORG $F800
-        ASSERT * == MON_TRAPPED
-        JMP TRAPPED
-        ASSERT * == MON_FP_FROMU
-        JMP FP_FROMU
-        ASSERT * == MON_FP_FROMD
-        JMP FP_FROMD
-        ASSERT * == MON_FP_TOINT
-        JMP FP_TOINT
-        ASSERT * == MON_FP_TOADDR
-        JMP FP_TOADDR
-        ASSERT * == MON_FP_FIN
-        JMP FP_FIN
-        ASSERT * == MON_FP_FOUT
-        JMP FP_FOUT
-        ASSERT * == MON_ENTRIES_END
-
-* ---------------------------------------------------------------------
-* RESET: sets the stack, takes away the key flag that a cold start
+* MON_RESET: sets the stack, takes away the key flag that a cold start
 * leaves, sets the tick counter and the IRQ hook that the 8K BASIC
 * expects, and starts the BASIC. Never returns.
 * ---------------------------------------------------------------------
-RESET
+MON_RESET
         LDS #STACK_TOP
         CLR KBD_FLAG
         LDAA #$7E               ; JMP opcode
         STAA IRQ_HOOK
-        LDX #IRQ_RETURN
+        LDX #MON_RTI
         STX IRQ_HOOK+1
         LDX #0
         STX TICKS
         CLR MON_TRAP
-        JMP B8_COLD
+        JMP COLD_START
 
 * ---------------------------------------------------------------------
 * IRQ: counts ticks (every 51.2 ms), then goes through IRQ_HOOK, which
 * machine code may point elsewhere; its default returns.
 * ---------------------------------------------------------------------
-IRQ_ENTRY
+MON_IRQ
         LDX TICKS
         INX
         STX TICKS
         JMP IRQ_HOOK
-IRQ_RETURN
+MON_RTI
         RTI
 
 * ---------------------------------------------------------------------
 * PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
-* PUT_SPACE: a space. They change A (PUT_HEX4 also B); keep X.
+* They change A (PUT_HEX4 also B); keep X.
 * ---------------------------------------------------------------------
 PUT_HEX4
         PSHB
@@ -133,10 +85,7 @@ PUT_HEX2
         CMPA #'9'
         BLS .put
         ADDA #'A'-'9'-1
-.put    JMP B8_PUT_CHAR
-PUT_SPACE
-        LDAA #' '
-        JMP B8_PUT_CHAR
+.put    JMP PUT_CHAR
 
 * ---------------------------------------------------------------------
 * SHOW_REGS: the registers saved at the last entry, in one row:
@@ -146,9 +95,9 @@ SHOW_REGS
         LDX #REGISTERS
 .reg    LDAA 0,X                ; name, size, address; 0 ends
         BEQ .end
-        JSR B8_PUT_CHAR
+        JSR PUT_CHAR
         LDAA #'='
-        JSR B8_PUT_CHAR
+        JSR PUT_CHAR
         LDAB 1,X
         PSHX
         LDX 2,X
@@ -159,12 +108,12 @@ SHOW_REGS
         BSR PUT_HEX4
         BRA .next
 .byte   BSR PUT_HEX2
-.next   BSR PUT_SPACE
+.next   JSR PUT_SPACE
         PULX
         LDAB #4
         ABX
         BRA .reg
-.end    JMP B8_NEWLINE
+.end    JMP PUT_NEWLINE
 
 REGISTERS
         FCB 'P',2
@@ -200,7 +149,7 @@ SWI_ENTRY
         ABX
         STX MON_SP              ; SP before the SWI
         STS MON_BASE            ; the monitor runs below the frame
-        JSR B8_FRESH_LINE
+        JSR FRESH_LINE
         BSR SHOW_REGS
         JMP PROMPT
 
@@ -248,7 +197,7 @@ GET_HEX
         CLR MON_VALUE+1
         CLR MON_COUNT
 .digit  LDAA 0,X
-        JSR B8_FOLD
+        JSR FOLD
         SUBA #'0'
         CMPA #9
         BLS .take
@@ -278,18 +227,18 @@ GET_HEX
         RTS
 
 * ---------------------------------------------------------------------
-* TRAPPED: an error or BREAK inside a command (the tape routines of the
+* MON_TRAPPED: an error or BREAK inside a command (the tape routines of the
 * BASIC come here while MON_TRAP is set): "?" and the message at X,
 * then the prompt.
 * ERROR_LINE: "?" alone, then the prompt.
 * PROMPT: the command loop. Never returns.
 * ---------------------------------------------------------------------
-TRAPPED
+MON_TRAPPED
         LDS MON_BASE
         PSHX
         BSR ERROR_SIGN
         PULX
-        JSR B8_PUT_TEXT
+        JSR PUT_TEXT
         BRA PROMPT
 ERROR_LINE
         LDS MON_BASE
@@ -297,16 +246,16 @@ ERROR_LINE
 PROMPT
         LDS MON_BASE
         CLR MON_TRAP
-        JSR B8_FRESH_LINE
+        JSR FRESH_LINE
         LDAA #PROMPT_MARK
-        JSR B8_PUT_CHAR
-        JSR B8_READ_LINE
+        JSR PUT_CHAR
+        JSR READ_LINE
         BCS PROMPT              ; Escape: the line is abandoned
         JSR SKIP_BLANKS
         BEQ PROMPT              ; an empty line
         INX
         STX MON_PTR
-        JSR B8_FOLD
+        JSR FOLD
         LDX #COMMANDS
 .find   LDAB 0,X
         BEQ ERROR_LINE
@@ -322,9 +271,9 @@ PROMPT
 
 * ERROR_SIGN: a fresh row and the error mark. Changes A.
 ERROR_SIGN
-        JSR B8_FRESH_LINE
+        JSR FRESH_LINE
         LDAA #ERROR_MARK
-        JMP B8_PUT_CHAR
+        JMP PUT_CHAR
 
 * ---------------------------------------------------------------------
 * M addr [bb ...]: stores the bytes, then shows the row at addr. The
@@ -372,7 +321,7 @@ CMD_D
         BCS .range
         STD MON_END
 .range  JSR LINE_END
-.row    JSR B8_BREAK
+.row    JSR BREAK_PRESSED
         BCS .done
         BSR DUMP_ROW
         LDD MON_ADDR
@@ -411,11 +360,11 @@ DUMP_ROW
         CMPA #'_'
         BLS .put
 .dot    LDAA #'.'
-.put    JSR B8_PUT_CHAR
+.put    JSR PUT_CHAR
         INX
         DECB
         BNE .char
-        JMP B8_NEWLINE
+        JMP PUT_NEWLINE
 
 * ---------------------------------------------------------------------
 * NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
@@ -483,7 +432,7 @@ CMD_R
 * ---------------------------------------------------------------------
 CMD_B
         JSR LINE_END
-        JMP B8_WARM
+        JMP WARM_START
 
 * ---------------------------------------------------------------------
 * TAPE_NAME_OF: TAPE_NAME = the word at MON_PTR (quotes left out, upper
@@ -503,7 +452,7 @@ TAPE_NAME_OF
         BEQ .char
         CMPB #TAPE_NAME_MAX
         BHS .char
-        JSR B8_FOLD
+        JSR FOLD
         PSHX
         LDX #TAPE_NAME
         ABX
@@ -517,7 +466,6 @@ TAPE_NAME_OF
         CLR 0,X
         JMP LINE_END
 
-TAPE_NAME_MAX EQU 5
 
 * ---------------------------------------------------------------------
 * S start end [name]: saves the range on tape as a record of type M.
@@ -530,7 +478,7 @@ CMD_S
         BSR TAPE_NAME_OF
         INC MON_TRAP
         LDAA #'M'
-        JMP B8_WRITE_RECORD
+        JMP WRITE_RECORD
 
 * ---------------------------------------------------------------------
 * L [name]: loads the next record of type M (of that name) where it was
@@ -543,14 +491,14 @@ CMD_L
         LDAA #'M'
         STAA TAPETYPE
         STS TAPESP
-        JSR B8_FIND_RECORD
+        JSR FIND_RECORD
         LDX TAPE_START
-        JSR B8_READ_BYTES
+        JSR READ_BYTES
         LDAA TAPE_DATA
         CMPA CHKSUM
         BNE .bad
         RTS
-.bad    JMP B8_ERR_TAPE
+.bad    JMP ERR_TAPE
 
 COMMANDS
         FCB 'M'
@@ -572,8 +520,7 @@ COMMANDS
         FCB 0
 
 * ---------------------------------------------------------------------
-* The conversions of the floating-point package, for the 8K BASIC (see
-* the entry table).
+* The conversions of the floating-point package, for the 8K BASIC.
 * ---------------------------------------------------------------------
         INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/fp_functions.asm"
@@ -582,11 +529,11 @@ MON_END_ADDR EQU *
         ASSERT MON_END_ADDR <= VEC_SCI, "the monitor runs into the vectors"
 
         ORG VEC_SCI
-        FDB IRQ_RETURN          ; SCI
-        FDB IRQ_RETURN          ; timer overflow
-        FDB IRQ_RETURN          ; output compare
-        FDB IRQ_RETURN          ; input capture
-        FDB IRQ_ENTRY           ; IRQ
+        FDB MON_RTI             ; SCI
+        FDB MON_RTI             ; timer overflow
+        FDB MON_RTI             ; output compare
+        FDB MON_RTI             ; input capture
+        FDB MON_IRQ             ; IRQ
         FDB SWI_ENTRY           ; SWI
-        FDB RESET               ; NMI
-        FDB RESET               ; reset
+        FDB MON_RESET           ; NMI
+        FDB MON_RESET           ; reset
