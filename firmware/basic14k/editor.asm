@@ -200,6 +200,7 @@ FIND_LINE_FROM
         BHS .here               ; this line is D or after it
         STX TMP2
         LDD 0,X
+        ANDA #LEN_HIGH
         ADDD TMP2
         STD TMP2
         LDX TMP2
@@ -215,7 +216,9 @@ FIND_LINE_FROM
 * ---------------------------------------------------------------------
 * STORE_LINE: puts the line in CRUNCH_BUF (numbered LINENUM) into the
 * program, replacing a line of that number; a line with nothing after
-* its number removes that line. The variables, strings and CONT go.
+* its number removes that line. The rest of the program moves once, by
+* the difference of the lengths. The variables, strings and CONT go;
+* the caches in the text are emptied before the program next runs.
 * ?OUT OF MEMORY (program unchanged) when there is no room.
 * Changes A, B, X, TMP1..TMP4, PTR1, PTR2, COUNT.
 * ---------------------------------------------------------------------
@@ -226,6 +229,7 @@ STORE_LINE
         TSTA
         BEQ .noold
         LDD 0,X                 ; length of the line replaced
+        ANDA #LEN_HIGH
         BRA .old
 .noold
         LDD #0
@@ -243,34 +247,30 @@ STORE_LINE
         ADDD #STACK_SPARE
         SUBD STRBOT
         BHS .full
-        LDD TMP4                ; remove the old line
-        BEQ .insert
-        LDX TMP3
-        STX PTR2
-        ADDD TMP3
+        LDD TMP3                ; the lines after it move by the
+        ADDD TMP4               ; difference of the lengths
         STD PTR1
         LDD VARTAB
         SUBD PTR1
         STD COUNT
-        JSR MOVE_DOWN
-        LDD VARTAB
-        SUBD TMP4
-        STD VARTAB
-.insert
-        LDD TMP2                ; open a gap for the new line
-        BEQ .done
-        LDX TMP3
-        STX PTR1
-        ADDD TMP3
-        STD PTR2
-        LDD VARTAB
-        SUBD TMP3
-        STD COUNT
-        JSR MOVE_UP
         LDD VARTAB
         ADDD TMP2
+        SUBD TMP4
         STD VARTAB
-        LDX #CRUNCH_BUF         ; and copy it in
+        LDD TMP3
+        ADDD TMP2
+        STD PTR2
+        SUBD PTR1
+        BEQ .copy               ; the same length: nothing moves
+        BCS .down
+        JSR MOVE_UP
+        BRA .copy
+.down
+        JSR MOVE_DOWN
+.copy
+        LDD TMP2                ; the new line into its place
+        BEQ .done
+        LDX #CRUNCH_BUF
         STX PTR1
         LDX TMP3
         STX PTR2
@@ -278,7 +278,7 @@ STORE_LINE
         STD COUNT
         JSR MOVE_DOWN
 .done
-        JMP CLEAR_AFTER_EDIT
+        JMP CLEAR_ALL
 .full
         JMP ERR_MEMORY
 
@@ -287,11 +287,58 @@ STORE_LINE
 * (right when the blocks overlap and PTR2 is below PTR1).
 * MOVE_UP: copies COUNT bytes from PTR1 to PTR2 in descending order
 * (right when the blocks overlap and PTR2 is above PTR1).
+* In the 14K BASIC both take 8 bytes at a time through the floating-point
+* package's scratch (idle meanwhile), about 14 cycles a byte, then the
+* rest one by one.
 * Changes A, B, X, PTR1, PTR2, COUNT.
 * ---------------------------------------------------------------------
+        IF !BASIC8K
+MV_BLOCK    EQU FP_SCRATCH      ; 8 bytes on their way
+MV_END      EQU FP_SCRATCH+8    ; 2: where the copy of the blocks ends
+        ENDIF
+
 MOVE_DOWN
         LDD COUNT
         BEQ .done
+        IF !BASIC8K
+        ANDB #$F8               ; the bytes of the whole blocks
+        ADDD PTR2
+        STD MV_END
+        SUBD PTR2
+        BEQ .loop               ; none
+.block
+        LDX PTR1
+        LDD 0,X
+        STD MV_BLOCK
+        LDD 2,X
+        STD MV_BLOCK+2
+        LDD 4,X
+        STD MV_BLOCK+4
+        LDD 6,X
+        STD MV_BLOCK+6
+        LDAB #8
+        ABX
+        STX PTR1
+        LDX PTR2
+        LDD MV_BLOCK
+        STD 0,X
+        LDD MV_BLOCK+2
+        STD 2,X
+        LDD MV_BLOCK+4
+        STD 4,X
+        LDD MV_BLOCK+6
+        STD 6,X
+        LDAB #8
+        ABX
+        STX PTR2
+        CPX MV_END
+        BNE .block
+        CLRA                    ; the rest, one by one
+        LDAB COUNT+1
+        ANDB #7
+        STD COUNT
+        BEQ .done
+        ENDIF
 .loop
         LDX PTR1
         LDAA 0,X
@@ -316,6 +363,47 @@ MOVE_UP
         LDD COUNT
         ADDD PTR2
         STD PTR2
+        IF !BASIC8K
+        LDD COUNT
+        ANDB #$F8               ; the bytes of the whole blocks
+        STD MV_END
+        BEQ .loop               ; none
+        LDD PTR2
+        SUBD MV_END
+        STD MV_END
+.block
+        LDD PTR1
+        SUBD #8
+        STD PTR1
+        LDX PTR1
+        LDD 0,X
+        STD MV_BLOCK
+        LDD 2,X
+        STD MV_BLOCK+2
+        LDD 4,X
+        STD MV_BLOCK+4
+        LDD 6,X
+        STD MV_BLOCK+6
+        LDD PTR2
+        SUBD #8
+        STD PTR2
+        LDX PTR2
+        LDD MV_BLOCK
+        STD 0,X
+        LDD MV_BLOCK+2
+        STD 2,X
+        LDD MV_BLOCK+4
+        STD 4,X
+        LDD MV_BLOCK+6
+        STD 6,X
+        CPX MV_END
+        BNE .block
+        CLRA                    ; the rest, one by one
+        LDAB COUNT+1
+        ANDB #7
+        STD COUNT
+        BEQ .done
+        ENDIF
 .loop
         LDX PTR1
         DEX

@@ -202,12 +202,19 @@ STMT_END
         LDD 0,X
         BEQ .finished
         STX CURLPTR
+        EORA GENERATION         ; the caches of an older generation are
+        ANDA #GEN_BITS          ; emptied first
+        BNE .stale
+.fresh
         LDD 2,X
         STD CURLINE
         INX
         INX
         INX
         JMP STMT_NEXT
+.stale
+        JSR REFRESH_LINE
+        BRA .fresh
 .direct
         JMP READY
 .finished
@@ -329,6 +336,7 @@ SKIP_TO_EOL
         LDX CURLPTR
         STX TMP1
         LDD 0,X
+        ANDA #LEN_HIGH
         ADDD TMP1
         SUBD #1
         STD TMP1
@@ -454,22 +462,19 @@ LINE_TARGET
         JMP ERR_UNDEFLINE
 
 * ---------------------------------------------------------------------
-* JUMP_TO_LINE: the program goes on at the start of the line at X.
-* Coming from a direct line after the program was changed, the caches
-* in the program text are emptied first. BREAK is looked for here too
-* (so that GOTO loops can be stopped); CONT then starts the line.
+* JUMP_TO_LINE: the program goes on at the start of the line at X, its
+* caches refreshed when they are of an older generation. BREAK is looked
+* for here too (so that GOTO loops can be stopped); CONT then starts the
+* line.
 * ---------------------------------------------------------------------
 JUMP_TO_LINE
-        LDAA CURLINE
-        CMPA #$FF
-        BNE .go
-        TST DIRTY
-        BEQ .go
-        PSHX
-        JSR CLEAR_CACHES
-        PULX
-.go
         STX CURLPTR
+        LDAA 0,X
+        EORA GENERATION
+        ANDA #GEN_BITS
+        BEQ .go
+        JSR REFRESH_LINE
+.go
         LDD 2,X
         STD CURLINE
         INX
@@ -955,7 +960,10 @@ ST_NEW
 
 * ---------------------------------------------------------------------
 * CLEAR [n]: removes the variables, strings, FOR and GOSUB frames; with
-* n, the string space becomes n bytes.
+* n, the string space becomes n bytes. (The rest of the line looks its
+* names up again: what it could reach of it again without coming back to
+* the line's start lies after the CLEAR, so it was never looked up in
+* the generation that the line holds.)
 * ---------------------------------------------------------------------
 ST_CLEAR
         JSR CHRGET

@@ -4,17 +4,19 @@
 * type ('B' a BASIC program, 'M' a memory block), the start address and
 * the length (high byte first), the bytes, and their sum modulo 256.
 * A BASIC program is saved from PROGRAM up to and including the two 0
-* bytes that end it, and always loaded at PROGRAM.
+* bytes that end it, its caches empty, and always loaded at PROGRAM.
 
 TAPE_NAME_MAX EQU 5
 
 * ---------------------------------------------------------------------
-* CSAVE ["name"]: saves the program.
+* CSAVE ["name"]: saves the program, its caches emptied first (so that
+* no line carries a generation or an address of this run).
 * ---------------------------------------------------------------------
 ST_CSAVE
         JSR CHRGET
         JSR TAPE_NAME_ARG
         JSR END_OF_STATEMENT
+        JSR CLEAR_CACHES
         LDX #PROGRAM
         STX TAPE_START
         LDD VARTAB
@@ -100,7 +102,7 @@ ST_CLOAD
         ADDD #PROGRAM
         STD VARTAB
         LDS #STACK_TOP
-        JSR CLEAR_AFTER_EDIT
+        JSR CLEAR_ALL
         JMP READY
 .bad
         LDX TAPE_START          ; read over the program: nothing is left
@@ -380,6 +382,8 @@ CHECK_PROGRAM
         BHI .bad
         LDD 0,X
         BEQ .last
+        CMPA #LEN_HIGH          ; a length of 9 bits, generation 0
+        BHI .bad
         SUBD #5
         BCS .bad
         LDD 0,X

@@ -148,14 +148,28 @@ MAKE_NAME
         RTS
 
 * ---------------------------------------------------------------------
-* NEW_PROGRAM: an empty program, no variables.
-* CLEAR_AFTER_EDIT: the program changed: variables, strings and CONT
-* go; the caches in the text are emptied before the program next runs.
-* CLEAR_ALL: variables, strings, DATA position and CONT go and the
-* caches are emptied now (RUN, CLEAR).
+* The caches of the text are kept per line. A line's length word holds
+* the length in its low 9 bits (LEN_HIGH of the first byte) and in its
+* top 7 bits the generation of its caches: the caches count only when
+* that is GENERATION, else the line is refreshed (REFRESH_LINE) before
+* it runs. A new generation (the program changed, or its variables went)
+* makes every cache stale at once, without going through the text; only
+* when the 127 generations are used up is the whole text walked
+* (CLEAR_CACHES). GENERATION is never 0, the generation of a line that
+* has not run since it was stored, loaded or walked.
+* ---------------------------------------------------------------------
+LEN_HIGH    EQU $01             ; the length's bit in the first byte
+GEN_BITS    EQU $FE             ; the generation's bits there
+GEN_STEP    EQU $02
+
+* ---------------------------------------------------------------------
+* NEW_PROGRAM: an empty program, no variables, the first generation.
+* CLEAR_ALL: the program changed or runs afresh (RUN, CLEAR, an edit, a
+* load): a new generation of the caches; variables, arrays, frames,
+* strings, DATA and CONT go.
 * CLEAR_VARIABLES: variables, arrays, FOR and GOSUB frames, strings,
 * DATA, CONT go.
-* Change A, B, X.
+* Change A, B, X (NEW_PROGRAM and CLEAR_ALL also TMP1, TMP2).
 * ---------------------------------------------------------------------
 NEW_PROGRAM
         LDX #PROGRAM
@@ -165,14 +179,15 @@ NEW_PROGRAM
         INX
         STX VARTAB
         CLR CRUNCH_BUF+4
-CLEAR_AFTER_EDIT
-        LDAA #1
-        STAA DIRTY
-        BRA CLEAR_VARIABLES
-
+        CLR GENERATION          ; no line holds one
 CLEAR_ALL
-        BSR CLEAR_VARIABLES
-        JMP CLEAR_CACHES
+        LDAA GENERATION
+        ADDA #GEN_STEP
+        STAA GENERATION
+        BNE CLEAR_VARIABLES
+        LDAA #GEN_STEP          ; all used up: the text is walked
+        STAA GENERATION
+        BSR CLEAR_CACHES
 
 CLEAR_VARIABLES
         LDX VARTAB
@@ -203,16 +218,16 @@ FREE_BYTES
         RTS
 
 * ---------------------------------------------------------------------
-* CLEAR_CACHES: empties every cache of the program text and of the
-* direct line, so that names and line numbers are looked up again.
-* Changes A, B, X, TMP1, TMP2.
+* CLEAR_CACHES: empties every cache of the program text and gives every
+* line generation 0. Changes A, B, X, TMP1, TMP2.
 * ---------------------------------------------------------------------
 CLEAR_CACHES
-        CLR DIRTY
         LDX #PROGRAM
 .line
         LDD 0,X
-        BEQ .direct
+        BEQ .done
+        ANDA #LEN_HIGH
+        STAA 0,X                ; generation 0
         STX TMP1
         ADDD TMP1
         STD TMP2                ; the next line
@@ -221,10 +236,27 @@ CLEAR_CACHES
         BSR CLEAR_LINE_CACHES
         LDX TMP2
         BRA .line
-.direct
-        LDX #CRUNCH_BUF+4
+.done
+        RTS
 
-* CLEAR_LINE_CACHES: the same for the items from X to the end of line.
+* ---------------------------------------------------------------------
+* REFRESH_LINE: the caches of the line at X are emptied and it takes the
+* current generation. Keeps X. Changes A, B.
+* ---------------------------------------------------------------------
+REFRESH_LINE
+        LDAA 0,X
+        ANDA #LEN_HIGH
+        ORAA GENERATION
+        STAA 0,X
+        PSHX
+        LDAB #4
+        ABX
+        BSR CLEAR_LINE_CACHES
+        PULX
+        RTS
+
+* CLEAR_LINE_CACHES: empties the caches of the items from X to the end
+* of the line. Changes A, B, X.
 CLEAR_LINE_CACHES
 .item
         LDAA 0,X

@@ -48,6 +48,7 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "../basic14k/editor.asm"
         INCLUDE "../basic14k/tokenizer.asm"
         INCLUDE "arrays8k.asm"
+        INCLUDE "../basic14k/printing.asm"
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
 
@@ -79,7 +80,6 @@ KEY_TAKEN
         INCLUDE "../basic14k/arrays.asm"
         INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/strings.asm"
-        INCLUDE "../basic14k/printing.asm"
         INCLUDE "../basic14k/input.asm"
         INCLUDE "../basic14k/tape.asm"
 
