@@ -100,8 +100,7 @@ GETARR
         CMPA #')'
         BNE .next
 .close
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         PULA
         STAA DIMCOUNT
         TSX                     ; the name item lies under the subscripts
@@ -590,8 +589,7 @@ ST_DIM
         JSR CHRGET
         BRA .dimension
 .close
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         PULA
         STAA DIMCOUNT
         TSX                     ; the first count lies highest

@@ -73,6 +73,7 @@ KEY_TAKEN
         INCLUDE "tape.asm"
 
         INCLUDE "fp_core.asm"
+        INCLUDE "fp_whole.asm"
         INCLUDE "fp_convert.asm"
         INCLUDE "fp_functions.asm"
 

@@ -148,7 +148,7 @@ ERROR
 * ---------------------------------------------------------------------
 PUT_IN_LINE
         LDAA CURLINE
-        CMPA #$FF
+        INCA                    ; $FFxx: a direct line
         BEQ .direct
         LDX #MSG_IN
         JSR PUT_TEXT
@@ -191,7 +191,7 @@ KEEP_CONT
         CLR CONTMODE
         LDX #0
         LDAA CURLINE
-        CMPA #$FF
+        INCA                    ; $FFxx: a direct line
         BEQ .store
         LDD CURLINE
         STD CONTLINE

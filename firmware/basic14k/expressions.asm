@@ -508,26 +508,14 @@ OPERAND
 .literal
         INX                     ; the characters up to the closing
         STX TMP1                ; quote or the end of the line
-        CLRB
-.scan
-        LDAA 0,X
-        BEQ .closed
-        CMPA #'"'
-        BEQ .quote
-        INX
-        INCB
-        BRA .scan
-.quote
-        INX
-.closed
+        JSR SCAN_QUOTED
         JSR SET_TXTPTR
         LDX TMP1
         JMP PUSH_STR_LIT
 .paren
         JSR CHRGET
         JSR EVAL
-        LDAA #')'
-        JMP SYNCHK
+        JMP CLOSE_PAREN
 .minus
         JSR CHRGET
         LDAB #PR_POW

@@ -20,8 +20,7 @@ FN_PAREN_NUM
         LDAA #'('
         JSR SYNCHK
         JSR EVAL_NUMBER
-        LDAA #')'
-        JMP SYNCHK
+        JMP CLOSE_PAREN
 
 * The functions of the floating-point package: FAC = f(argument).
 F_SGN   BSR FN_PAREN_NUM
@@ -116,8 +115,7 @@ F_FRE
         LDAA #'('
         JSR SYNCHK
         JSR EVAL
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         TST VALTYPE
         BPL .memory
         JSR POP_STR
@@ -144,8 +142,7 @@ F_POS
         LDAA #'('
         JSR SYNCHK
         JSR EVAL
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         TST VALTYPE
         BPL .column
         JSR POP_STR
@@ -161,7 +158,7 @@ F_POS
 * ---------------------------------------------------------------------
 ST_DEF
         LDAA CURLINE
-        CMPA #$FF
+        INCA                    ; $FFxx: a direct line
         BEQ .direct
         JSR CHRGET
         CMPA #T_FN
@@ -240,8 +237,7 @@ FN_CALL
         LDAA #'('
         JSR SYNCHK
         JSR EVAL_NUMBER         ; the argument in FAC
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         PULX
         LDD TXTPTR              ; the caller's place
         PSHB
@@ -267,8 +263,7 @@ FN_CALL
         STX FNLINK
         LDX 2,X                 ; the parameter again
         JSR FP_STFAC
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         LDAA #'='
         JSR SYNCHK
         JSR EVAL_NUMBER

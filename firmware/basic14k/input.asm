@@ -13,7 +13,7 @@
 * ---------------------------------------------------------------------
 ST_INPUT
         LDAA CURLINE
-        CMPA #$FF
+        INCA                    ; $FFxx: a direct line
         BNE .program
         JMP ERR_DIRECT
 .program
@@ -28,18 +28,7 @@ ST_INPUT
         BNE .noprompt
         INX                     ; the prompt: up to the closing quote
         STX PROMPTADR
-        CLRB
-.scan
-        LDAA 0,X
-        BEQ .scanned
-        CMPA #'"'
-        BEQ .quote
-        INX
-        INCB
-        BRA .scan
-.quote
-        INX
-.scanned
+        JSR SCAN_QUOTED
         STAB PROMPTLEN
         JSR SET_TXTPTR
         CMPA #';'
@@ -166,18 +155,7 @@ INPUT_VALUE
         BNE .bare
         INX                     ; "characters"
         STX STRSRC
-        CLRB
-.quoted
-        LDAA 0,X
-        BEQ .closed
-        CMPA #'"'
-        BEQ .endquote
-        INX
-        INCB
-        BRA .quoted
-.endquote
-        INX
-.closed
+        JSR SCAN_QUOTED
         PSHB
         JSR SKIP_SPACES
         STX INPTR

@@ -82,7 +82,10 @@ IS_END
 * ---------------------------------------------------------------------
 * END_OF_STATEMENT: ?SYNTAX ERROR unless the statement ends at TXTPTR.
 * Returns A = the character, X = TXTPTR.
+* NO_ARGUMENTS: the same after the statement's token (CHRGET first).
 * ---------------------------------------------------------------------
+NO_ARGUMENTS
+        JSR CHRGET
 END_OF_STATEMENT
         LDX TXTPTR
         LDAA 0,X
@@ -92,8 +95,13 @@ END_OF_STATEMENT
 
 * ---------------------------------------------------------------------
 * SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
-* past it (CHRGET).
+* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
 * ---------------------------------------------------------------------
+EXPECT_COMMA
+        LDAA #','
+        FCB SKIP2               ; (skips the next load)
+CLOSE_PAREN
+        LDAA #')'
 SYNCHK
         LDX TXTPTR
         CMPA 0,X
@@ -331,7 +339,7 @@ SKIP_STATEMENT
 * ---------------------------------------------------------------------
 SKIP_TO_EOL
         LDAA CURLINE
-        CMPA #$FF
+        INCA                    ; $FFxx: a direct line
         BEQ .scan
         LDX CURLPTR
         STX TMP1
@@ -377,22 +385,19 @@ ST_DATA
 * END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
 * ---------------------------------------------------------------------
 ST_END
-        JSR CHRGET
-        JSR END_OF_STATEMENT
+        JSR NO_ARGUMENTS
         JSR KEEP_CONT
         JMP READY
 
 ST_STOP
-        JSR CHRGET
-        JSR END_OF_STATEMENT
+        JSR NO_ARGUMENTS
         JMP DO_BREAK
 
 * ---------------------------------------------------------------------
 * CONT: goes on where BREAK, STOP or END left the program.
 * ---------------------------------------------------------------------
 ST_CONT
-        JSR CHRGET
-        JSR END_OF_STATEMENT
+        JSR NO_ARGUMENTS
         LDX CONTPTR
         BEQ .cannot
         LDD CONTLINE
@@ -433,7 +438,7 @@ LINE_TARGET
         STX TMP4
         IF !BASIC8K
         LDAA CURLINE            ; search from the current line when the
-        CMPA #$FF               ; target lies after it
+        INCA                    ; target lies after it
         BEQ .start
         LDD 1,X
         SUBD CURLINE
@@ -548,8 +553,7 @@ FRAME_ALLOC
 * RETURN: back after the last GOSUB; FOR frames above it go.
 * ---------------------------------------------------------------------
 ST_RETURN
-        JSR CHRGET
-        JSR END_OF_STATEMENT
+        JSR NO_ARGUMENTS
         LDX FRAMEPTR
 .frame
         CPX ARYBOT
@@ -952,8 +956,7 @@ ST_RUN
 * NEW: removes the program and the variables.
 * ---------------------------------------------------------------------
 ST_NEW
-        JSR CHRGET
-        JSR END_OF_STATEMENT
+        JSR NO_ARGUMENTS
         LDS #STACK_TOP
         JSR NEW_PROGRAM
         JMP READY
@@ -1112,8 +1115,7 @@ ST_POKE
         JSR FP_TOADDR
         PSHB
         PSHA
-        LDAA #','
-        JSR SYNCHK
+        JSR EXPECT_COMMA
         JSR EVAL_BYTE
         PULX
         STAB 0,X

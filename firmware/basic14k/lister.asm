@@ -182,17 +182,17 @@ LS_REM      EQU 4               ; after REM or '
 * ---------------------------------------------------------------------
 PUT_KEYWORD
         LDX #KEYWORDS
+        LDAB #T_FIRST
 .entry
-        LDAB 0,X
-        BEQ .unknown
-        INX
         CBA
         BEQ .show
+        TST 0,X                 ; the end of the table
+        BEQ .unknown
 .skip
-        LDAB 0,X
+        TST 0,X                 ; past the last character (bit 7 set)
         INX
-        TSTB
         BPL .skip
+        JSR NEXT_TOKEN
         BRA .entry
 .show
         LDAA 0,X

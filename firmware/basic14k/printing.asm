@@ -104,8 +104,7 @@ ST_PRINT
         JSR CHRGET              ; n) of TAB( and SPC(
         JSR EVAL_BYTE
         STAB TMP1+1
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         CLR PRNL                ; the line is kept, as after ';'
         RTS
         ENDIF

@@ -53,6 +53,24 @@ PUSH_STR
         JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
+* SCAN_QUOTED: X at the first character after an opening quote. Returns
+* B = the characters up to the closing quote or the end of the line, X
+* past that quote (or at the 0). Changes A.
+* ---------------------------------------------------------------------
+SCAN_QUOTED
+        CLRB
+.char
+        LDAA 0,X
+        BEQ .end
+        INX
+        CMPA #'"'
+        BEQ .end
+        INCB
+        BRA .char
+.end
+        RTS
+
+* ---------------------------------------------------------------------
 * RESOLVE: X = the descriptor (length, address) of the entry at X.
 * Keeps A and B.
 * ---------------------------------------------------------------------
@@ -451,8 +469,7 @@ FN_PAREN_STR
         LDAA #'('
         JSR SYNCHK
         JSR EVAL_STRING
-        LDAA #')'
-        JMP SYNCHK
+        JMP CLOSE_PAREN
 
 * ---------------------------------------------------------------------
 * LEN(s), ASC(s): the length, the code of the first character.
@@ -593,8 +610,7 @@ SUBSTRING
         LDAA #'('
         JSR SYNCHK
         JSR EVAL_STRING
-        LDAA #','
-        JSR SYNCHK
+        JSR EXPECT_COMMA
         JSR EVAL_BYTE
         PSHB                    ; n (m for MID$)
         LDAB #255
@@ -613,8 +629,7 @@ SUBSTRING
         JSR EVAL_BYTE
 .close
         PSHB                    ; n of MID$
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         PULB
         STAB SUBCOUNT
         PULB

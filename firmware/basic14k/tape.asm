@@ -33,13 +33,11 @@ ST_CSAVE
 ST_CSAVEM
         JSR CHRGET
         JSR TAPE_NAME_ARG
-        LDAA #','
-        JSR SYNCHK
+        JSR EXPECT_COMMA
         JSR EVAL_NUMBER
         JSR FP_TOADDR
         STD TAPE_START
-        LDAA #','
-        JSR SYNCHK
+        JSR EXPECT_COMMA
         JSR EVAL_NUMBER
         JSR FP_TOADDR
         SUBD TAPE_START

@@ -217,22 +217,23 @@ MATCH_KEYWORD
         JSR FOLD
         STAA FIRSTCH
         LDX #KEYWORDS
+        LDAB #T_FIRST
 .entry
-        LDAB 0,X                ; token, 0 at the end of the table
+        STAB MATCHTOK
+        LDAA 0,X                ; 0 at the end of the table
         BEQ .none
-        LDAA 1,X
         CMPA FIRSTCH
         BEQ .try
 .skip
-        INX                     ; to the last character (bit 7 set)
-        LDAA 0,X
-        BPL .skip
+        LDAA 0,X                ; past the last character (bit 7 set)
         INX
+        TSTA
+        BPL .skip
+        LDAB MATCHTOK
+        JSR NEXT_TOKEN
         BRA .entry
 .try
-        STAB MATCHTOK
         STX KEYWORD
-        INX
         STX MATCHKW
         LDX TMP3
         STX MATCHIN
@@ -386,48 +387,21 @@ CRUNCH_NUMBER
         LDX CRUNCHIN
         DEX
         STX TMP1
-        JSR SKIP_DIGITS         ; find where the digits end and whether
-        LDAA 0,X                ; an E after them starts an exponent
-        CMPA #'.'
+        JSR SKIP_DIGITS         ; an E after the digits in upper case,
+        LDAA 0,X                ; for the conversion (which takes it
+        CMPA #'.'               ; when digits follow it)
         BNE .exponent
         INX
         JSR SKIP_DIGITS
 .exponent
-        STX TMP2                ; the byte after the mantissa
         LDAA 0,X
         JSR FOLD
         CMPA #'E'
         BNE .convert
-        LDAB 1,X
-        CMPB #'+'
-        BEQ .sign
-        CMPB #'-'
-        BNE .expdigit
-.sign
-        LDAB 2,X
-.expdigit
-        CMPB #'0'
-        BLO .noexp
-        CMPB #'9'
-        BHI .noexp
-        STAA 0,X                ; a real exponent: E in upper case
-        BRA .convert
-.noexp
-        LDAB 0,X                ; not an exponent: hide the E from the
-        PSHB                    ; conversion for a moment
-        CLR 0,X
-        LDX TMP1
-        JSR FP_FIN
-        PULB                    ; (the carry of FP_FIN stays)
-        PSHX
-        LDX TMP2
-        STAB 0,X
-        PULX
-        BRA .converted
+        STAA 0,X
 .convert
         LDX TMP1
         JSR FP_FIN
-.converted
         BCS .point
         STX CRUNCHIN            ; end of the number's text
         LDAA #M_NUM
@@ -510,81 +484,93 @@ SKIP_DIGITS
         RTS
 
 * ---------------------------------------------------------------------
-* KEYWORDS: token, then the keyword with bit 7 set on its last
-* character; 0 ends the table. A keyword that begins another comes
-* after it (CSAVEM before CSAVE), since the first match is taken.
+* NEXT_TOKEN: B = the token after the token B, in the order of KEYWORDS.
+* ---------------------------------------------------------------------
+NEXT_TOKEN
+        INCB
+        CMPB #T_LOW_LAST+1
+        BNE .statement
+        LDAB #T_END
+.statement
+        CMPB #T_STMT_LAST+1
+        BNE .done
+        LDAB #T_TIMER
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* KEYWORDS: each keyword with bit 7 set on its last character, in the
+* order of the tokens (T_FIRST, then as NEXT_TOKEN counts them); 0 ends
+* the table. The first match is taken, so that a keyword that begins
+* another must come after it (CSAVEM before CSAVE, CLOADM before CLOAD).
 * ---------------------------------------------------------------------
 KEYWORDS
-        FCB T_THEN,"THE",'N'+$80
-        FCB T_TO,"T",'O'+$80
-        FCB T_STEP,"STE",'P'+$80
-        FCB T_TAB,"TAB",'('+$80
-        FCB T_SPC,"SPC",'('+$80
-        FCB T_FN,"F",'N'+$80
-        FCB T_NOT,"NO",'T'+$80
-        FCB T_AND,"AN",'D'+$80
-        FCB T_OR,"O",'R'+$80
-        FCB T_END,"EN",'D'+$80
-        FCB T_FOR,"FO",'R'+$80
-        FCB T_NEXT,"NEX",'T'+$80
-        FCB T_DATA,"DAT",'A'+$80
-        FCB T_INPUT,"INPU",'T'+$80
-        FCB T_DIM,"DI",'M'+$80
-        FCB T_READ,"REA",'D'+$80
-        FCB T_LET,"LE",'T'+$80
-        FCB T_GOTO,"GOT",'O'+$80
-        FCB T_RUN,"RU",'N'+$80
-        FCB T_IF,"I",'F'+$80
-        FCB T_RESTORE,"RESTOR",'E'+$80
-        FCB T_GOSUB,"GOSU",'B'+$80
-        FCB T_RETURN,"RETUR",'N'+$80
-        FCB T_REM,"RE",'M'+$80
-        FCB T_STOP,"STO",'P'+$80
-        IF !BASIC8K             ; (in the 8K BASIC these read as names,
-        FCB T_ON,"O",'N'+$80    ; and what follows them is ?SYNTAX ERROR)
-        FCB T_DEF,"DE",'F'+$80
-        ENDIF
-        FCB T_POKE,"POK",'E'+$80
-        FCB T_PRINT,"PRIN",'T'+$80
-        FCB T_CONT,"CON",'T'+$80
-        FCB T_LIST,"LIS",'T'+$80
-        FCB T_CLEAR,"CLEA",'R'+$80
-        FCB T_NEW,"NE",'W'+$80
-        FCB T_CLS,"CL",'S'+$80
-        IF !BASIC8K
-        FCB T_EXEC,"EXE",'C'+$80
-        ENDIF
-        FCB T_CSAVEM,"CSAVE",'M'+$80
-        FCB T_CSAVE,"CSAV",'E'+$80
-        FCB T_CLOADM,"CLOAD",'M'+$80
-        FCB T_CLOAD,"CLOA",'D'+$80
-        FCB T_ELSE,"ELS",'E'+$80
+        FCB "THE",'N'+$80               ; T_THEN
+        FCB "T",'O'+$80                 ; T_TO
+        FCB "STE",'P'+$80               ; T_STEP
+        FCB "TAB",'('+$80               ; T_TAB
+        FCB "SPC",'('+$80               ; T_SPC
+        FCB "F",'N'+$80                 ; T_FN
+        FCB "NO",'T'+$80                ; T_NOT
+        FCB "AN",'D'+$80                ; T_AND
+        FCB "O",'R'+$80                 ; T_OR
+        FCB "EN",'D'+$80                ; T_END
+        FCB "FO",'R'+$80                ; T_FOR
+        FCB "NEX",'T'+$80               ; T_NEXT
+        FCB "DAT",'A'+$80               ; T_DATA
+        FCB "INPU",'T'+$80              ; T_INPUT
+        FCB "DI",'M'+$80                ; T_DIM
+        FCB "REA",'D'+$80               ; T_READ
+        FCB "LE",'T'+$80                ; T_LET
+        FCB "GOT",'O'+$80               ; T_GOTO
+        FCB "RU",'N'+$80                ; T_RUN
+        FCB "I",'F'+$80                 ; T_IF
+        FCB "RESTOR",'E'+$80            ; T_RESTORE
+        FCB "GOSU",'B'+$80              ; T_GOSUB
+        FCB "RETUR",'N'+$80             ; T_RETURN
+        FCB "RE",'M'+$80                ; T_REM
+        FCB "STO",'P'+$80               ; T_STOP
+        FCB "O",'N'+$80                 ; T_ON
+        FCB "DE",'F'+$80                ; T_DEF
+        FCB "POK",'E'+$80               ; T_POKE
+        FCB "PRIN",'T'+$80              ; T_PRINT
+        FCB "CON",'T'+$80               ; T_CONT
+        FCB "LIS",'T'+$80               ; T_LIST
+        FCB "CLEA",'R'+$80              ; T_CLEAR
+        FCB "NE",'W'+$80                ; T_NEW
+        FCB "CL",'S'+$80                ; T_CLS
+        FCB "EXE",'C'+$80               ; T_EXEC
+        FCB "CSAVE",'M'+$80             ; T_CSAVEM
+        FCB "CSAV",'E'+$80              ; T_CSAVE
+        FCB "CLOAD",'M'+$80             ; T_CLOADM
+        FCB "CLOA",'D'+$80              ; T_CLOAD
+        FCB "ELS",'E'+$80               ; T_ELSE
         IF BASIC8K
-        FCB T_MON,"MO",'N'+$80
+        FCB "MO",'N'+$80                ; T_MON
         ENDIF
-        FCB T_TIMER,"TIME",'R'+$80
-        FCB T_INKEY,"INKEY",'$'+$80
-        FCB T_SGN,"SG",'N'+$80
-        FCB T_INT,"IN",'T'+$80
-        FCB T_ABS,"AB",'S'+$80
-        FCB T_USR,"US",'R'+$80
-        FCB T_FRE,"FR",'E'+$80
-        FCB T_POS,"PO",'S'+$80
-        FCB T_SQR,"SQ",'R'+$80
-        FCB T_RND,"RN",'D'+$80
-        FCB T_LOG,"LO",'G'+$80
-        FCB T_EXP,"EX",'P'+$80
-        FCB T_COS,"CO",'S'+$80
-        FCB T_SIN,"SI",'N'+$80
-        FCB T_TAN,"TA",'N'+$80
-        FCB T_ATN,"AT",'N'+$80
-        FCB T_PEEK,"PEE",'K'+$80
-        FCB T_LEN,"LE",'N'+$80
-        FCB T_STR,"STR",'$'+$80
-        FCB T_VAL,"VA",'L'+$80
-        FCB T_ASC,"AS",'C'+$80
-        FCB T_CHR,"CHR",'$'+$80
-        FCB T_LEFT,"LEFT",'$'+$80
-        FCB T_RIGHT,"RIGHT",'$'+$80
-        FCB T_MID,"MID",'$'+$80
+        FCB "TIME",'R'+$80              ; T_TIMER
+        FCB "INKEY",'$'+$80             ; T_INKEY
+        FCB "SG",'N'+$80                ; T_SGN
+        FCB "IN",'T'+$80                ; T_INT
+        FCB "AB",'S'+$80                ; T_ABS
+        FCB "US",'R'+$80                ; T_USR
+        FCB "FR",'E'+$80                ; T_FRE
+        FCB "PO",'S'+$80                ; T_POS
+        FCB "SQ",'R'+$80                ; T_SQR
+        FCB "RN",'D'+$80                ; T_RND
+        FCB "LO",'G'+$80                ; T_LOG
+        FCB "EX",'P'+$80                ; T_EXP
+        FCB "CO",'S'+$80                ; T_COS
+        FCB "SI",'N'+$80                ; T_SIN
+        FCB "TA",'N'+$80                ; T_TAN
+        FCB "AT",'N'+$80                ; T_ATN
+        FCB "PEE",'K'+$80               ; T_PEEK
+        FCB "LE",'N'+$80                ; T_LEN
+        FCB "STR",'$'+$80               ; T_STR
+        FCB "VA",'L'+$80                ; T_VAL
+        FCB "AS",'C'+$80                ; T_ASC
+        FCB "CHR",'$'+$80               ; T_CHR
+        FCB "LEFT",'$'+$80              ; T_LEFT
+        FCB "RIGHT",'$'+$80             ; T_RIGHT
+        FCB "MID",'$'+$80               ; T_MID
         FCB 0

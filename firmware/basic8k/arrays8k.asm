@@ -70,8 +70,7 @@ ST_DIM
         ADDD #1
         PSHB
         PSHA
-        LDAA #')'
-        JSR SYNCHK
+        JSR CLOSE_PAREN
         TSX
         LDX 2,X
         JSR MAKE_NAME

@@ -5,8 +5,9 @@
 * leaves out stands between IF !BASIC8K and ENDIF (firmware/README.md
 * lists it). The two ROMs of the 8K setting are always mapped together,
 * so this one program fills both: the BASIC from 0xC000 and the monitor
-* (monitor/monitor.asm) from 0xF800, with the part of the floating-point
-* package that does not fit below 0xE000. The build writes the two
+* (monitor/monitor.asm) from 0xF800, with the parts of the BASIC that do
+* not fit below 0xE000 (the files are placed so that the code before the
+* fixed key routine and each ROM fill up). The build writes the two
 * images from it.
 *
 * Its own parts (this folder):
@@ -43,12 +44,12 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "startup8k.asm"
         INCLUDE "screen8k.asm"
         INCLUDE "../basic14k/screen.asm"
-        INCLUDE "../basic14k/startup.asm"
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/editor.asm"
         INCLUDE "../basic14k/tokenizer.asm"
         INCLUDE "arrays8k.asm"
         INCLUDE "../basic14k/printing.asm"
+        INCLUDE "../basic14k/functions.asm"
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
 
@@ -78,16 +79,34 @@ KEY_TAKEN
         INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/variables.asm"
         INCLUDE "../basic14k/arrays.asm"
-        INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/input.asm"
         INCLUDE "../basic14k/tape.asm"
 
         INCLUDE "../basic14k/fp_core.asm"
         INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/fp_whole.asm"
+        INCLUDE "../basic14k/fp_functions.asm"
 
 ROM_END EQU *
         ASSERT ROM_END <= $E000, "the 8K BASIC runs past 0xDFFF"
 
+* The monitor's ROM: the monitor, then what does not fit in the BASIC's.
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
+        INCLUDE "../basic14k/fp_convert.asm"
+        INCLUDE "../basic14k/startup.asm"
+
+MON_END_ADDR EQU *
+        ASSERT MON_END_ADDR <= VEC_SCI, "the monitor runs into the vectors"
+
+* The processor's vectors, the monitor's.
+        ORG VEC_SCI
+        FDB MON_RTI             ; SCI
+        FDB MON_RTI             ; timer overflow
+        FDB MON_RTI             ; output compare
+        FDB MON_RTI             ; input capture
+        FDB MON_IRQ             ; IRQ
+        FDB SWI_ENTRY           ; SWI
+        FDB MON_RESET           ; NMI
+        FDB MON_RESET           ; reset

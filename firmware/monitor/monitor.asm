@@ -13,8 +13,13 @@
 *   F start end bb     fills start..end with bb
 *   G [addr]           calls addr with the A, B and X saved at the last
 *                      entry, an RTS comes back to the prompt; without an
-*                      address, goes on after the last entry's SWI
-*   R                  shows the registers saved at the last entry
+*                      address, goes on where the last entry stopped
+*                      with all the registers saved (after the SWI of MON
+*                      or of machine code, at the breakpoint itself)
+*   R [r value ...]    sets registers (P A B X S C) for the next G, then
+*                      shows them all
+*   K [addr]           sets a breakpoint at addr, or clears the one there;
+*                      without an address, shows them (4 at most)
 *   S start end [name] saves start..end on tape, a record of type M
 *   L [name]           loads the next record of type M (of that name)
 *                      where it was saved from
@@ -22,6 +27,14 @@
 *
 * A wrong command or number shows "?" and the prompt again; an error of
 * the tape routines shows "?" and its message ("?TAPE ERROR", "?BREAK").
+*
+* Breakpoints: G puts an SWI at each address set with K (but the one it
+* starts from) and keeps the byte it replaces; every entry takes them out
+* again, so that memory always shows its own bytes at the prompt. The
+* monitor runs on a stack of its own, started afresh at each entry; code
+* started by G addr runs from the stack of the last entry from outside
+* (MON, or a breakpoint in code the monitor did not start), so that
+* breakpoints and G addr may follow each other for ever.
 *
 * The monitor is assembled with the 8K BASIC (basic8k/basic8k.asm), whose
 * routines it calls: it reads keys through KEY_WAIT, shows text and reads
@@ -49,7 +62,11 @@ MON_RESET
         STX IRQ_HOOK+1
         LDX #0
         STX TICKS
-        CLR MON_TRAP
+        LDX #MON_TRAP           ; no breakpoints, no command running
+.clear  CLR 0,X
+        INX
+        CPX #MON_BREAKS_END
+        BNE .clear
         JMP COLD_START
 
 * ---------------------------------------------------------------------
@@ -131,27 +148,88 @@ REGISTERS
         FCB 0
 
 * ---------------------------------------------------------------------
-* SWI: the monitor's entry, from MON or a breakpoint. Keeps the
-* registers that the SWI pushed (PC is the address after the SWI) and
-* the stack pointer before it, shows them and gives the prompt.
+* SWI: the monitor's entry, from MON, a breakpoint or an SWI of machine
+* code. Keeps the registers that the SWI pushed and the stack pointer
+* before it, takes the breakpoints out (a breakpoint's PC is its own
+* address), shows the registers and gives the prompt, on the monitor's
+* own stack. MON from BASIC always comes from outside.
 * ---------------------------------------------------------------------
 SWI_ENTRY
-        TSX                     ; X = the frame: CC, B, A, X, PC
-        LDAA 0,X
-        STAA MON_CC
-        LDD 1,X
-        STD MON_B               ; B, then A
-        LDD 3,X
-        STD MON_X
-        LDD 5,X
-        STD MON_PC
-        LDAB #6
-        ABX
-        STX MON_SP              ; SP before the SWI
-        STS MON_BASE            ; the monitor runs below the frame
+        LDX #MON_REGS           ; the frame, in the order pushed: CC, B,
+        LDAB #7                 ; A, X, PC
+.frame  PULA
+        STAA 0,X
+        INX
+        DECB
+        BNE .frame
+        STS MON_SP              ; SP before the SWI
+        LDS #MON_STACK
+        LDX MON_PC
+        CPX #ST_MON+1           ; (the SWI of MON)
+        BNE .where
+        CLR MON_INCODE
+.where  TST MON_INCODE          ; from outside: code that G addr starts
+        BNE .lift               ; runs from here
+        LDX MON_SP
+        STX MON_HOME
+.lift   BSR LIFT_BREAKS
         JSR FRESH_LINE
         BSR SHOW_REGS
         JMP PROMPT
+
+* ---------------------------------------------------------------------
+* LIFT_BREAKS: every breakpoint's SWI goes, its byte back (when the SWI is
+* still there); when the entry came from one of them, MON_PC = its
+* address. Changes A, B, X.
+* PLANT_BREAKS: an SWI at every breakpoint but the one at X, its byte
+* kept. Changes A, B, X, TMP2.
+* ---------------------------------------------------------------------
+LIFT_BREAKS
+        LDX #MON_BREAKS
+.slot   TST 3,X
+        BEQ .next               ; not in memory
+        CLR 3,X
+        LDAB 2,X                ; the byte it replaced
+        PSHX
+        LDX 0,X
+        LDAA 0,X
+        CMPA #SWI_OPCODE
+        BNE .gone
+        STAB 0,X
+        INX                     ; stopped by it: PC back on it
+        CPX MON_PC
+        BNE .gone
+        DEX
+        STX MON_PC
+.gone   PULX
+.next   LDAB #BREAK_SIZE
+        ABX
+        CPX #MON_BREAKS_END
+        BNE .slot
+        RTS
+
+PLANT_BREAKS
+        STX TMP2
+        LDX #MON_BREAKS
+.slot   LDD 0,X
+        BEQ .next               ; none
+        SUBD TMP2
+        BEQ .next               ; where G starts
+        PSHX
+        LDX 0,X
+        LDAA 0,X
+        LDAB #SWI_OPCODE
+        STAB 0,X
+        PULX
+        STAA 2,X
+        INC 3,X
+.next   LDAB #BREAK_SIZE
+        ABX
+        CPX #MON_BREAKS_END
+        BNE .slot
+        RTS
+
+SWI_OPCODE  EQU $3F
 
 * ---------------------------------------------------------------------
 * SKIP_BLANKS: X moves past spaces. Returns A = the character there,
@@ -193,9 +271,9 @@ NEED_HEX
 GET_HEX
         LDX MON_PTR
         BSR SKIP_BLANKS
-        CLR MON_VALUE
-        CLR MON_VALUE+1
-        CLR MON_COUNT
+        LDD #0
+        STD MON_VALUE
+        STAA MON_COUNT
 .digit  LDAA 0,X
         JSR FOLD
         SUBA #'0'
@@ -234,17 +312,15 @@ GET_HEX
 * PROMPT: the command loop. Never returns.
 * ---------------------------------------------------------------------
 MON_TRAPPED
-        LDS MON_BASE
         PSHX
         BSR ERROR_SIGN
         PULX
         JSR PUT_TEXT
         BRA PROMPT
 ERROR_LINE
-        LDS MON_BASE
         BSR ERROR_SIGN
 PROMPT
-        LDS MON_BASE
+        LDS #MON_STACK
         CLR MON_TRAP
         JSR FRESH_LINE
         LDAA #PROMPT_MARK
@@ -389,9 +465,7 @@ CMD_F
         JSR NEED_HEX
         TSTA
         BNE .wrong
-        PSHB
-        JSR LINE_END
-        PULB
+        JSR LINE_END            ; (keeps B)
         LDX MON_ADDR
 .fill   STAB 0,X
         CPX MON_END
@@ -402,36 +476,132 @@ CMD_F
 .wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
-* G [addr]: calls addr with A, B and X as saved at the last entry;
-* without an address, goes on after the SWI of the last entry (MON or a
-* breakpoint) with every register as it was then.
+* G [addr]: calls addr with A, B and X as saved (or set by R), from the
+* stack of the last entry from outside, with the way back to the prompt
+* on it for the code's RTS; without an address, goes on at the saved PC
+* with all the saved registers, the SWI's frame built again below the
+* saved SP. The breakpoints go in first, but the one where it starts.
 * ---------------------------------------------------------------------
 CMD_G
         JSR GET_HEX
-        BCC .go
-        LDS MON_BASE            ; no address: back where the SWI stopped,
-        RTI                     ; all registers as they were
-.go     STD MON_ADDR
+        BCC .call
+        LDX MON_PC              ; no address: where the entry stopped
+        JSR PLANT_BREAKS
+        LDS MON_SP
+        LDX #MON_REGS+7
+        LDAB #7
+.frame  DEX                     ; PC, X, A, B, CC, as an SWI pushes them
+        LDAA 0,X
+        PSHA
+        DECB
+        BNE .frame
+        RTI
+.call   STD MON_ADDR
         JSR LINE_END
-        LDX MON_ADDR            ; under it the way back to the command
-        PSHX                    ; loop, for the code's RTS
+        LDX MON_ADDR
+        JSR PLANT_BREAKS
+        LDAA #1
+        STAA MON_INCODE
+        LDS MON_HOME
+        LDX #CODE_RETURNED      ; the way back for the code's RTS
+        PSHX
+        LDX MON_ADDR
+        PSHX
         LDAA MON_A
         LDAB MON_B
         LDX MON_X
         RTS
 
+* CODE_RETURNED: the code that G addr called has returned: the prompt,
+* on the monitor's stack again, the breakpoints taken out.
+CODE_RETURNED
+        LDS #MON_STACK
+        CLR MON_INCODE
+        JSR LIFT_BREAKS
+        JMP PROMPT
+
 * ---------------------------------------------------------------------
-* R: the registers saved at the last entry.
+* R [r value ...]: sets the registers named (P A B X S C, two digits at
+* most for A, B and C), then shows them all.
 * ---------------------------------------------------------------------
 CMD_R
+.reg    LDX MON_PTR
+        JSR SKIP_BLANKS
+        BEQ .show
+        INX
+        STX MON_PTR
+        JSR FOLD
+        LDX #REGISTERS
+.find   LDAB 0,X                ; name, size, address; 0 ends
+        BEQ .wrong
+        CBA
+        BEQ .found
+        INX
+        INX
+        INX
+        INX
+        BRA .find
+.found  PSHX                    ; then the value
+        JSR NEED_HEX
+        PULX
+        LDAA 1,X
+        LDX 2,X
+        DECA
+        BNE .word
+        TST MON_VALUE
+        BNE .wrong              ; not a byte
+        STAB 0,X
+        BRA .reg
+.word   LDD MON_VALUE
+        STD 0,X
+        BRA .reg
+.show   JMP SHOW_REGS
+.wrong  JMP ERROR_LINE
+
+* ---------------------------------------------------------------------
+* K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
+* all are in use or addr is 0. Without an address: their addresses.
+* ---------------------------------------------------------------------
+CMD_K
+        JSR GET_HEX
+        BCS .show
+        BEQ .wrong              ; (D = 0: no breakpoint there)
         JSR LINE_END
-        JMP SHOW_REGS
+        LDX #MON_BREAKS         ; set already: cleared
+.same   LDD 0,X
+        SUBD MON_VALUE
+        BEQ .store              ; (D = 0)
+        BSR .step
+        BNE .same
+        LDX #MON_BREAKS         ; else a free slot takes it
+.free   LDD 0,X
+        BEQ .set
+        BSR .step
+        BNE .free
+.wrong  JMP ERROR_LINE
+.set    LDD MON_VALUE
+.store  STD 0,X
+        RTS
+.show   JSR LINE_END
+        LDX #MON_BREAKS
+.list   LDD 0,X
+        BEQ .skip
+        JSR PUT_HEX4
+        JSR PUT_SPACE
+.skip   BSR .step
+        BNE .list
+        JMP FRESH_LINE
+.step   LDAB #BREAK_SIZE        ; X to the next slot; Z at the end
+        ABX
+        CPX #MON_BREAKS_END
+        RTS
 
 * ---------------------------------------------------------------------
 * B: back to BASIC, the program kept.
 * ---------------------------------------------------------------------
 CMD_B
         JSR LINE_END
+        CLR MON_INCODE
         JMP WARM_START
 
 * ---------------------------------------------------------------------
@@ -511,6 +681,8 @@ COMMANDS
         FDB CMD_G
         FCB 'R'
         FDB CMD_R
+        FCB 'K'
+        FDB CMD_K
         FCB 'S'
         FDB CMD_S
         FCB 'L'
@@ -518,22 +690,3 @@ COMMANDS
         FCB 'B'
         FDB CMD_B
         FCB 0
-
-* ---------------------------------------------------------------------
-* The conversions of the floating-point package, for the 8K BASIC.
-* ---------------------------------------------------------------------
-        INCLUDE "../basic14k/fp_convert.asm"
-        INCLUDE "../basic14k/fp_functions.asm"
-
-MON_END_ADDR EQU *
-        ASSERT MON_END_ADDR <= VEC_SCI, "the monitor runs into the vectors"
-
-        ORG VEC_SCI
-        FDB MON_RTI             ; SCI
-        FDB MON_RTI             ; timer overflow
-        FDB MON_RTI             ; output compare
-        FDB MON_RTI             ; input capture
-        FDB MON_IRQ             ; IRQ
-        FDB SWI_ENTRY           ; SWI
-        FDB MON_RESET           ; NMI
-        FDB MON_RESET           ; reset

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::vector<std::string> kCommands = {"M", "D", "F", "R", "S", "L", "B", "MON",
+const std::vector<std::string> kCommands = {"M", "D", "F", "R", "S", "L", "B", "K", "MON",
                                             "Q", "Z", "H", "m", "",  "?", "*"};
 // Addresses from 0x3000 up: the first number of M and F.
 const std::vector<std::string> kHigh = {"3000", "3FFF", "4000", "7FFF",
