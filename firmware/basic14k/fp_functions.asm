@@ -5,8 +5,74 @@
 * part whose multiples are exact and a remainder), then evaluates a
 * polynomial fitted to the range as a correction to its leading term, so
 * that the rounding of the last operations dominates the error.
+*
+* The long chains of operations on packed numbers are written as scripts
+* for FP_RUN, two bytes an operation instead of six.
 
         IF !BASIC8K
+* ---------------------------------------------------------------------
+* FP_RUN: runs the script that follows the JSR FP_RUN, then goes on after
+* its end. A script is a list of operations, two bytes each: the
+* operation (FS_...) and its operand, the address of a packed number:
+* from $80 up the direct page (FP_T1 and kin), below $80 an offset from
+* FP_CONSTS (C_...), for FS_POLY and FS_PCOR from FP_POLYS (P_...).
+* Operations without an operand take a 0 byte there; FS_END (one byte)
+* ends the script. An outer script's place waits on the stack while an
+* operation runs another. Changes A, B, X and what the operations change.
+* ---------------------------------------------------------------------
+FS_END      EQU 0
+FS_LD       EQU 2               ; FAC = [x]
+FS_LDA      EQU 4               ; ARG = [x]
+FS_ST       EQU 6               ; [x] = FAC
+FS_MUL      EQU 8               ; FAC = FAC x [x]
+FS_ADD      EQU 10              ; FAC = FAC + [x]
+FS_RSUB     EQU 12              ; FAC = [x] - FAC
+FS_RDIV     EQU 14              ; FAC = [x] / FAC
+FS_DIV      EQU 16              ; FAC = FAC / [x]
+FS_POLY     EQU 18              ; FAC = P(FAC), the table [x] (FP_POLY)
+FS_PCOR     EQU 20              ; FAC = t + t z P(z) (POLY_CORRECT)
+FS_SQ       EQU 22              ; FAC = FAC x FAC
+FS_NEG      EQU 24              ; FAC = -FAC
+FS_INT      EQU 26              ; FAC = INT(FAC)
+FS_SPLIT    EQU 28              ; MUL_SPLIT
+
+FP_RUN
+        LDD FPS_PTR             ; an outer script's place waits
+        PULX                    ; this script follows the call
+        PSHB
+        PSHA
+.next   LDAB 0,X                ; the operation, 0 at the end
+        BEQ .end
+        LDAA 1,X                ; its operand
+        INX
+        INX
+        STX FPS_PTR
+        LDX #FPS_TABLE-2
+        ABX
+        LDX 0,X                 ; its routine
+        BSR .call
+        LDX FPS_PTR
+        BRA .next
+.call   PSHX                    ; the RTS below goes to the routine, whose
+        TAB                     ; RTS comes back; X = the operand's place
+        CLRA
+        TSTB
+        BMI .page
+        ADDD #FP_CONSTS
+.page   PSHB
+        PSHA
+        PULX
+        RTS
+.end    PULA
+        PULB
+        STD FPS_PTR
+        JMP 1,X
+
+FPS_TABLE
+        FDB FP_LDFAC,FP_LDARG,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,DIV_INTO
+        FDB DIV_BY,POLY_AT,PCOR_AT,SQUARE,FP_NEG,FP_INT,MUL_SPLIT
+        ASSERT *-FPS_TABLE == FS_SPLIT
+
 * ---------------------------------------------------------------------
 * Small helpers: FAC op= the number at X. They change A, B, X and ARG.
 * ---------------------------------------------------------------------
@@ -25,54 +91,56 @@ DIV_BY  PSHX                    ; FAC = FAC / [X]
         PULX
         JSR FP_LDFAC
         JMP FP_DIV
+SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
+        JMP FP_MUL
 
 * ---------------------------------------------------------------------
 * FP_POLY: FAC = c(n) z^n + ... + c(1) z + c(0) for z = FAC, from the
-* table at X: n, then the packed c(n) down to c(0). Changes A, B, X, ARG,
+* table at X: n, then the packed c(n) down to c(0). POLY_AT: the same for
+* the table at X + P_BASE (a script's operand). Changes A, B, X, ARG,
 * FP_T4.
 * ---------------------------------------------------------------------
+POLY_AT LDAB #P_BASE
+        ABX
 FP_POLY
-        STX POLY_PTR
+        PSHX
         LDX #FP_T4
-        JSR FP_STFAC
-        LDX POLY_PTR
+        JSR FP_STFAC            ; z
+        PULX
         LDAA 0,X
         STAA POLY_CNT
         INX
         JSR FP_LDFAC
 .step   LDAB #5
         ABX
-        STX POLY_PTR
+        PSHX
         LDX #FP_T4
-        JSR MUL_BY
-        LDX POLY_PTR
-        JSR ADD_TO
-        LDX POLY_PTR
+        BSR MUL_BY
+        TSX
+        LDX 0,X
+        BSR ADD_TO
+        PULX
         DEC POLY_CNT
         BNE .step
         RTS
 
 * POLY_CORRECT: FAC = t + t z P(z), where t is at FP_T3 and z = FAC,
-* P from the table at X. Changes A, B, X, ARG, FP_T2, FP_T4.
+* P from the table at X (PCOR_AT: at X + P_BASE). Changes A, B, X, ARG,
+* FP_T2, FP_T4.
+PCOR_AT LDAB #P_BASE
+        ABX
 POLY_CORRECT
         PSHX
         LDX #FP_T2
         JSR FP_STFAC            ; z
         PULX
         BSR FP_POLY
-        LDX #FP_T2
-        JSR MUL_BY
-        LDX #FP_T3
-        JSR MUL_BY
-        LDX #FP_T3
-        JMP ADD_TO
-
-* SQUARE_T3: FP_T3 = FAC, FAC = FAC^2. Changes A, B, X, ARG.
-SQUARE_T3
-        LDX #FP_T3
-        JSR FP_STFAC
-        JSR FP_FAC2ARG
-        JMP FP_MUL
+        JSR FP_RUN
+        FCB FS_MUL,FP_T2
+        FCB FS_MUL,FP_T3
+        FCB FS_ADD,FP_T3
+        FCB FS_END
+        RTS
 
         ENDIF
 
@@ -217,14 +285,15 @@ FP_TAN
 
 * SIN_CORE: FAC = sin r for r = FAC, |r| <= pi/4.
 SIN_CORE
-        JSR SQUARE_T3
+        LDX #FP_T3
+        JSR FP_STFAC
+        JSR SQUARE
         LDX #SIN_POLY
         JMP POLY_CORRECT
 
 * COS_CORE: FAC = cos r for r = FAC, |r| <= pi/4.
 COS_CORE
-        JSR FP_FAC2ARG
-        JSR FP_MUL
+        JSR SQUARE
         LDX #FP_T3
         LDD #$8100              ; t = 1: cos r = 1 + z P(z)
         STD 0,X
@@ -236,13 +305,12 @@ COS_CORE
 
 * TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
 TRIG_REDUCE
-        LDX #FP_T1
-        JSR FP_STFAC            ; x
-        LDX #TWO_OVER_PI
-        JSR MUL_BY
-        LDX #FP_HALF
-        JSR ADD_TO
-        JSR FP_INT              ; k
+        JSR FP_RUN
+        FCB FS_ST,FP_T1         ; x
+        FCB FS_MUL,C_TWO_OVER_PI
+        FCB FS_ADD,C_HALF
+        FCB FS_INT,0            ; k
+        FCB FS_END
         LDAA FAC_EXP
         BNE .turns
         LDX #FP_T1              ; |x| < pi/4: r = x
@@ -258,28 +326,25 @@ TRIG_REDUCE
 .quadrant
         ADDB FN_QUAD
         STAB FN_QUAD
-        LDX #FP_T2
-        JSR FP_STFAC            ; k
-        LDX #PIO2_1
-        BSR .part
-        LDX #PIO2_2
-        BSR .part
-        LDX #PIO2_3
-        BSR .part
+        JSR FP_RUN              ; r = x - k x (pi/2), in three parts
+        FCB FS_ST,FP_T2         ; k
+        FCB FS_MUL,C_PIO2_1
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_LD,FP_T2
+        FCB FS_MUL,C_PIO2_2
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_LD,FP_T2
+        FCB FS_MUL,C_PIO2_3
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_END
         LDAA FAC_EXP            ; far too large an x can leave |r| >= 1:
         CMPA #129               ; r = 0 keeps the result within -1..1
         BLO .done
         JMP FP_ZERO
 .done   RTS
-.part   PSHX                    ; FP_T1 = FAC = FP_T1 - k x [X]
-        LDX #FP_T2
-        JSR FP_LDFAC
-        PULX
-        JSR MUL_BY
-        LDX #FP_T1
-        JSR SUB_FROM
-        LDX #FP_T1
-        JMP FP_STFAC
 
 * ---------------------------------------------------------------------
 * FP_ATN: FAC = ATN(FAC), in -pi/2..pi/2. Beyond 1 it uses
@@ -303,25 +368,22 @@ FP_ATN
         JSR FP_LDARG
         JSR FP_CMP
         BPL .core               ; ARG >= FAC
-        LDX #FP_T1
-        JSR FP_STFAC
-        LDX #SQRT3
-        JSR ADD_TO
-        LDX #FP_T2
-        JSR FP_STFAC            ; x + sqr 3
-        LDX #FP_T1
-        JSR FP_LDFAC
-        LDX #SQRT3
-        JSR MUL_BY
-        LDX #FP_ONE
-        JSR SUB_FROM
-        JSR FP_NEG              ; x sqr 3 - 1
-        LDX #FP_T2
-        JSR DIV_BY
+        JSR FP_RUN
+        FCB FS_ST,FP_T1
+        FCB FS_ADD,C_SQRT3
+        FCB FS_ST,FP_T2         ; x + sqr 3
+        FCB FS_LD,FP_T1
+        FCB FS_MUL,C_SQRT3
+        FCB FS_RSUB,C_ONE
+        FCB FS_NEG,0            ; x sqr 3 - 1
+        FCB FS_DIV,FP_T2
+        FCB FS_END
         LDAA FN_FLAGS
         ORAA #2                 ; bit 1: pi/6 to add
         STAA FN_FLAGS
-.core   JSR SQUARE_T3
+.core   LDX #FP_T3
+        JSR FP_STFAC
+        JSR SQUARE
         LDX #ATN_POLY
         JSR POLY_CORRECT
         LDAA FN_FLAGS
@@ -385,72 +447,49 @@ LOG_REDUCE
 * from MUL_SPLIT. Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
 LOG_SPLIT
         BSR LOG_REDUCE
-        LDX #FP_T1
-        JSR FP_STFAC            ; m
-        LDX #FP_ONE
-        JSR SUB_FROM
-        JSR FP_NEG
-        LDX #FP_T2
-        JSR FP_STFAC            ; u = m - 1, exact
-        LDX #FP_T1
-        JSR FP_LDFAC
-        LDX #FP_ONE
-        JSR ADD_TO
-        LDX #FP_T3
-        JSR FP_STFAC            ; v = m + 1, rounded
-        LDX #FP_T2
-        JSR DIV_INTO
-        LDX #FP_T1
-        JSR FP_STFAC            ; s = u / v
+        JSR FP_RUN
+        FCB FS_ST,FP_T1         ; m
+        FCB FS_RSUB,C_ONE
+        FCB FS_NEG,0
+        FCB FS_ST,FP_T2         ; u = m - 1, exact
+        FCB FS_LD,FP_T1
+        FCB FS_ADD,C_ONE
+        FCB FS_ST,FP_T3         ; v = m + 1, rounded
+        FCB FS_RDIV,FP_T2
+        FCB FS_ST,FP_T1         ; s = u / v
+        FCB FS_END
         TST FN_FLAGS
         BMI .correct
         JSR FP_ZERO             ; ds = 0
         BRA .ds
 .correct
-        LDX #FP_T3
-        JSR FP_LDFAC
-        LDX #FP_TWO
-        JSR SUB_FROM
-        LDX #FP_T2
-        JSR ADD_TO              ; dv = u - (v - 2), exact
-        LDX #FP_T4
-        JSR FP_STFAC
-        LDX #FP_T1
-        JSR FP_LDFAC
-        LDX #FP_T3
-        JSR FP_LDARG
-        JSR MUL_SPLIT           ; s v and its rest
-        LDX #FP_T2
-        JSR SUB_FROM
-        LDX #MUL_LO
-        JSR SUB_FROM
-        JSR FP_NEG              ; u - s v, nearly exact
-        LDX #FP_T2
-        JSR FP_STFAC
-        LDX #FP_T1
-        JSR FP_LDFAC
-        LDX #FP_T4
-        JSR MUL_BY
-        LDX #FP_T2
-        JSR SUB_FROM
-        LDX #FP_T3
-        JSR DIV_BY
-.ds     LDX #FP_T2
-        JSR FP_STFAC            ; ds
-        LDX #FP_T1
-        JSR FP_LDFAC
-        JSR FP_FAC2ARG
-        JSR FP_MUL
-        LDX #FP_T3
-        JSR FP_STFAC            ; z = s^2
-        LDX #LOG_POLY
-        JSR FP_POLY
-        LDX #FP_T3
-        JSR MUL_BY
-        LDX #FP_T1
-        JSR MUL_BY              ; s z P(z)
-        LDX #FP_T2
-        JSR FP_LDARG
+        JSR FP_RUN
+        FCB FS_LD,FP_T3
+        FCB FS_RSUB,C_TWO
+        FCB FS_ADD,FP_T2        ; dv = u - (v - 2), exact
+        FCB FS_ST,FP_T4
+        FCB FS_LD,FP_T1
+        FCB FS_LDA,FP_T3
+        FCB FS_SPLIT,0          ; s v and its rest
+        FCB FS_RSUB,FP_T2
+        FCB FS_RSUB,MUL_LO
+        FCB FS_NEG,0            ; u - s v, nearly exact
+        FCB FS_ST,FP_T2
+        FCB FS_LD,FP_T1
+        FCB FS_MUL,FP_T4
+        FCB FS_RSUB,FP_T2
+        FCB FS_DIV,FP_T3
+        FCB FS_END
+.ds     JSR FP_RUN
+        FCB FS_ST,FP_T2         ; ds
+        FCB FS_LD,FP_T1
+        FCB FS_SQ,0
+        FCB FS_ST,FP_T3         ; z = s^2
+        FCB FS_POLY,P_LOG
+        FCB FS_MUL,FP_T3
+        FCB FS_MUL,FP_T1        ; s z P(z)
+        FCB FS_LDA,FP_T2
+        FCB FS_END
         LDAA ARG_EXP
         BEQ .no_ds
         INC ARG_EXP
@@ -463,46 +502,41 @@ LOG_SPLIT
         BPL .e
         COMA
 .e      JSR FP_FROMD
-        LDX #FP_T4
-        JSR FP_STFAC            ; e
-        LDX #LN2_2
-        JSR MUL_BY
-        LDX #FP_T3
-        JSR ADD_TO
-        LDX #FP_T3
-        JSR FP_STFAC            ; the small terms
-        LDX #FP_T4
-        JSR FP_LDFAC
-        LDX #LN2_1
-        JSR MUL_BY
-        LDX #FP_T2
-        JSR FP_STFAC            ; a = e ln2 (high part), exact
+        JSR FP_RUN
+        FCB FS_ST,FP_T4         ; e
+        FCB FS_MUL,C_LN2_2
+        FCB FS_ADD,FP_T3
+        FCB FS_ST,FP_T3         ; the small terms
+        FCB FS_LD,FP_T4
+        FCB FS_MUL,C_LN2_1
+        FCB FS_ST,FP_T2         ; a = e ln2 (high part), exact
+        FCB FS_END
         LDAA FP_T1
         BEQ .b
         INC FP_T1               ; b = 2s, exact
-.b      LDX #FP_T1
-        JSR ADD_TO
-        LDX #FP_T4
-        JSR FP_STFAC            ; H = a + b, rounded
+.b      JSR FP_RUN
+        FCB FS_ADD,FP_T1
+        FCB FS_ST,FP_T4         ; H = a + b, rounded
+        FCB FS_END
         LDAA FP_T2              ; its rounding error, the larger first
         CMPA FP_T1
         BLO .b_larger
-        LDX #FP_T2
-        JSR SUB_FROM
-        LDX #FP_T1
-        JSR ADD_TO
+        JSR FP_RUN
+        FCB FS_RSUB,FP_T2
+        FCB FS_ADD,FP_T1
+        FCB FS_END
         BRA .rest
 .b_larger
-        LDX #FP_T1
-        JSR SUB_FROM
-        LDX #FP_T2
-        JSR ADD_TO
-.rest   LDX #FP_T3
-        JSR ADD_TO
-        LDX #FP_T3
-        JSR FP_STFAC
-        LDX #FP_T4
-        JMP FP_LDFAC
+        JSR FP_RUN
+        FCB FS_RSUB,FP_T1
+        FCB FS_ADD,FP_T2
+        FCB FS_END
+.rest   JSR FP_RUN
+        FCB FS_ADD,FP_T3
+        FCB FS_ST,FP_T3
+        FCB FS_LD,FP_T4
+        FCB FS_END
+        RTS
 
 * ---------------------------------------------------------------------
 * FP_EXP: FAC = e^FAC. x = k ln 2 + r with |r| <= ln2/2, k ln 2 taken
@@ -524,52 +558,45 @@ EXP_SPLIT
         BMI .zero
         JMP ERR_OVERFLOW
 .zero   JMP FP_ZERO
-.range  LDX #FP_T1
-        JSR FP_STFAC            ; x
-        LDX #LOG2_E
-        JSR MUL_BY
-        LDX #FP_HALF
-        JSR ADD_TO
+.range  JSR FP_RUN
+        FCB FS_ST,FP_T1         ; x
+        FCB FS_MUL,C_LOG2_E
+        FCB FS_ADD,C_HALF
+        FCB FS_END
         JSR FP_TOINT            ; k, also in FAC
         STD EXP_K
         LDAA FAC_EXP
         BEQ .reduced
-        LDX #FP_T2
-        JSR FP_STFAC            ; k
-        LDX #LN2_1
-        JSR MUL_BY
-        LDX #FP_T1
-        JSR SUB_FROM
-        LDX #FP_T1
-        JSR FP_STFAC
-        LDX #FP_T2
-        JSR FP_LDFAC
-        LDX #LN2_2
-        JSR MUL_BY
-        LDX #FP_T1
-        JSR SUB_FROM
-        LDX #FP_T1
-        JSR FP_STFAC            ; r
+        JSR FP_RUN
+        FCB FS_ST,FP_T2         ; k
+        FCB FS_MUL,C_LN2_1
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_LD,FP_T2
+        FCB FS_MUL,C_LN2_2
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1         ; r
+        FCB FS_END
 .reduced
         LDX #FP_T1
         JSR FP_LDFAC
         TST FN_FLAGS
         BPL .r
-        LDX #MUL_LO             ; r + the small rest
-        JSR ADD_TO
-        LDX #FP_T1
-        JSR FP_STFAC
+        JSR FP_RUN
+        FCB FS_ADD,MUL_LO       ; r + the small rest
+        FCB FS_ST,FP_T1
+        FCB FS_END
 .r      LDAA FAC_EXP
         BEQ .one
-        BSR SQUARE_T2
-        LDX #EXP_POLY
-        JSR FP_POLY
-        LDX #FP_T2
-        JSR MUL_BY              ; r^2 P(r)
-        LDX #FP_T1
-        JSR ADD_TO
-        LDX #FP_ONE
-        JSR ADD_TO
+        JSR FP_RUN
+        FCB FS_SQ,0
+        FCB FS_ST,FP_T2         ; r^2
+        FCB FS_LD,FP_T1
+        FCB FS_POLY,P_EXP
+        FCB FS_MUL,FP_T2        ; r^2 P(r)
+        FCB FS_ADD,FP_T1
+        FCB FS_ADD,C_ONE
+        FCB FS_END
         BRA .scale
 .one    LDX #FP_ONE
         JSR FP_LDFAC
@@ -587,15 +614,6 @@ EXP_SPLIT
 
 EXP_K   EQU CNV_V0              ; k, 2 bytes
 
-* SQUARE_T2: FP_T2 = FAC^2, FAC = r (FP_T1), for EXP.
-SQUARE_T2
-        JSR FP_FAC2ARG
-        JSR FP_MUL
-        LDX #FP_T2
-        JSR FP_STFAC
-        LDX #FP_T1
-        JMP FP_LDFAC
-
 * ---------------------------------------------------------------------
 * FP_POW: FAC = ARG ^ FAC. 0^0 = 1, 0^y = 0 for y > 0 (ERR_DIVZERO for
 * y < 0). A whole y is done by repeated multiplication, a square for each
@@ -612,7 +630,7 @@ FP_POW
         LDX #FP_ONE             ; x^0 = 1
         JMP FP_LDFAC
 .y      CLR FN_QUAD             ; bit 7: the result is negative
-        LDX #POW_Y
+        LDX #POW_Y              ; (not a script: x^2 is the usual power)
         JSR FP_STFAC
         JSR FP_ARG2FAC
         LDX #POW_X
@@ -665,21 +683,16 @@ FP_POW
         LDAA #$80               ; with the correction of s
         STAA FN_FLAGS
         JSR LOG_SPLIT
-        LDX #POW_Y
-        JSR FP_LDARG
-        JSR MUL_SPLIT           ; t = y H, with its exact rest
-        LDX #FP_T1
-        JSR FP_STFAC
-        LDX #FP_T3
-        JSR FP_LDFAC
-        LDX #POW_Y
-        JSR MUL_BY
-        LDX #MUL_LO
-        JSR ADD_TO              ; dt = y L + the rest
-        LDX #MUL_LO
-        JSR FP_STFAC
-        LDX #FP_T1
-        JSR FP_LDFAC
+        JSR FP_RUN
+        FCB FS_LDA,POW_Y
+        FCB FS_SPLIT,0          ; t = y H, with its exact rest
+        FCB FS_ST,FP_T1
+        FCB FS_LD,FP_T3
+        FCB FS_MUL,POW_Y
+        FCB FS_ADD,MUL_LO       ; dt = y L + the rest
+        FCB FS_ST,MUL_LO
+        FCB FS_LD,FP_T1
+        FCB FS_END
         LDAA #$80
         STAA FN_FLAGS
         JSR EXP_SPLIT
@@ -843,8 +856,10 @@ FP_RND
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
-* Constants.
+* Constants: scripts name them by their offset from FP_CONSTS (C_...),
+* the polynomials by theirs from FP_POLYS (P_...).
 * ---------------------------------------------------------------------
+FP_CONSTS
 FP_HALF     FCB $80,$00,$00,$00,$00
 FP_ONE      FCB $81,$00,$00,$00,$00
 FP_TWO      FCB $82,$00,$00,$00,$00
@@ -861,6 +876,7 @@ PI_2        FCB $81,$49,$0F,$DA,$A2
 TAN_PI_12   FCB $7F,$09,$30,$A2,$F5
 
 * Polynomials fitted to each range (relative error below 0.1 ulp).
+FP_POLYS
 SIN_POLY                        ; sin r = r + r z P(z), z = r^2
         FCB 3
         FCB $6E,$36,$5B,$C5,$CA
@@ -896,4 +912,21 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $7C,$2A,$AA,$AA,$03
         FCB $7E,$2A,$AA,$AA,$D0
         FCB $80,$00,$00,$00,$00
+        
+C_HALF      EQU FP_HALF-FP_CONSTS
+C_ONE       EQU FP_ONE-FP_CONSTS
+C_TWO       EQU FP_TWO-FP_CONSTS
+C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
+C_PIO2_1    EQU PIO2_1-FP_CONSTS
+C_PIO2_2    EQU PIO2_2-FP_CONSTS
+C_PIO2_3    EQU PIO2_3-FP_CONSTS
+C_LN2_1     EQU LN2_1-FP_CONSTS
+C_LN2_2     EQU LN2_2-FP_CONSTS
+C_LOG2_E    EQU LOG2_E-FP_CONSTS
+C_SQRT3     EQU SQRT3-FP_CONSTS
+        ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
+P_BASE      EQU FP_POLYS-FP_CONSTS
+P_LOG       EQU LOG_POLY-FP_POLYS
+P_EXP       EQU EXP_POLY-FP_POLYS
+        ASSERT P_EXP < $80, "the polynomials must start below FP_POLYS+$80"
         ENDIF
