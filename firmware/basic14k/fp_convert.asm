@@ -272,7 +272,9 @@ FP_FOUT
         LDD #'0'*256
         STD 0,X
         BRA .finish
-.whole  CMPA #128+30            ; a whole number below 2^30 is written
+.whole
+        IF !BASIC8K             ; (the 8K BASIC scales them as any other)
+        CMPA #128+30            ; a whole number below 2^30 is written
         BHI .scaled             ; from its bits directly
         CMPA #128
         BLS .scaled
@@ -287,6 +289,7 @@ FP_FOUT
         SUBB FOUT_DPTR+1
         STAB FOUT_K
         BRA .format
+        ENDIF
 .scaled BSR FOUT_SCALE
         LDX #FOUT_DIGS
         STX FOUT_DPTR
@@ -303,6 +306,7 @@ FP_FOUT
 .finish LDX #FP_BUF
         RTS
 
+        IF !BASIC8K
 * FOUT_WHOLE: when FAC (exponent 129..158) is a whole number below 1E9,
 * FOUT_DIGS = its 9 digits, carry clear; else carry set. Changes A, B, X.
 FOUT_WHOLE
@@ -322,6 +326,7 @@ FOUT_WHOLE
 .fraction
         SEC
         RTS
+        ENDIF
 
 * FOUT_SCALE: for FAC > 0, FOUT_DIGS = the 9 digits of FAC rounded to 9
 * significant digits, FOUT_K = the decimal exponent of the first one.
@@ -348,35 +353,20 @@ FOUT_SCALE
         SBA
         TAB
         JSR SCALE10
-.check  LDAA FAC_EXP            ; too large: below 1E9 = $9E,$EE6B2800?
-        CMPA #$9E
-        BLO .low
-        BHI .over
-        LDD FAC_M0
-        SUBD #$EE6B
-        BLO .low
-        BNE .over
-        LDD FAC_M2
-        SUBD #$2800
-        BLO .low
-.over   INC FOUT_K
+.check  LDX #POW10_TABLE+9*5    ; too large: 1E9 or more (on the
+        JSR FP_LDARG            ; 32-bit mantissa)
+        JSR FP_CMP
+        BGT .low
+        INC FOUT_K
         LDAB #-1
-        JSR SCALE10
-        BRA .check
-.low    LDAA FAC_EXP
-        CMPA #$9B               ; too small: 1E8 = $9B,$BEBC2000
-        BHI .round
-        BLO .under
-        LDD FAC_M0
-        SUBD #$BEBC
-        BHI .round
-        BLO .under
-        LDD FAC_M2
-        SUBD #$2000
-        BHS .round
-.under  DEC FOUT_K
+        BRA .again
+.low    LDX #POW10_TABLE+8*5    ; too small: below 1E8
+        JSR FP_LDARG
+        JSR FP_CMP
+        BLE .round
+        DEC FOUT_K
         LDAB #1
-        JSR SCALE10
+.again  JSR SCALE10
         BRA .check
 .round  LDX FAC_M0              ; whole part, rounded half up
         STX CNV_V0
@@ -418,17 +408,18 @@ FOUT_SCALE
 * FOUT_DIGITS: FOUT_DIGS = the 9 decimal digits of CNV_V0..3 (< 1E9),
 * most significant first. Changes A, B, X.
 FOUT_DIGITS
-        LDX CNV_V0
-        BNE .all
-        STX FOUT_DIGS           ; below 65536: the first four digits are 0
-        STX FOUT_DIGS+2
+        LDX #FOUT_DIGS
+        STX FOUT_DPTR
+        LDX #POW10_WORDS
+        IF !BASIC8K
+        LDD CNV_V0
+        BNE .power
+        STD FOUT_DIGS           ; below 65536: the first four digits are 0
+        STD FOUT_DIGS+2
         LDX #FOUT_DIGS+4
         STX FOUT_DPTR
         LDX #POW10_WORDS+16
-        BRA .power
-.all    LDX #FOUT_DIGS
-        STX FOUT_DPTR
-        LDX #POW10_WORDS
+        ENDIF
 .power  CLR FOUT_DIG
 .try    LDD CNV_V2
         SUBD 2,X
