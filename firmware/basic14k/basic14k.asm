@@ -29,6 +29,7 @@ BASIC8K EQU 0                  ; the shared sources build the 14K BASIC
 
         INCLUDE "proteus.inc"
         INCLUDE "basic_ram.inc"
+        INCLUDE "fp_vars.inc"
         INCLUDE "basic_tokens.inc"
 
 KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here

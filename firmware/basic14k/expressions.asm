@@ -57,9 +57,9 @@ EVAL_PREC
         JSR TAKE_OP
         TST VALTYPE
         BMI .string
-        IF !BASIC8K
         CMPA #OP_AND
         BHS .logical
+        IF !BASIC8K
         JSR SIMPLE_OPERAND
         BCS .push
         JSR APPLY_SIMPLE
@@ -100,7 +100,6 @@ EVAL_PREC
         JMP ERR_COMPLEX
 .type
         JMP ERR_TYPE
-        IF !BASIC8K
 .logical
         PSHA                    ; AND, OR on 16-bit integers
         PSHB
@@ -134,7 +133,6 @@ EVAL_PREC
         INS
         JSR FP_FROMD
         JMP .loop
-        ENDIF
 .string
         CMPA #OP_ADD            ; strings take + and the relations
         BEQ .strok
@@ -176,14 +174,12 @@ PEEK_OP
         LDAB 0,X
         RTS
 .other
-        IF BASIC8K
-        CLRB                    ; no ^, AND, OR in the 8K BASIC
-        RTS
-        ELSE
         ADDB #'*'
+        IF !BASIC8K
         LDAA #OP_POW
         CMPB #'^'
         BEQ .power
+        ENDIF
         LDAA #OP_AND
         CMPB #T_AND
         BEQ .and
@@ -192,16 +188,17 @@ PEEK_OP
         BEQ .or
         CLRB
         RTS
+        IF !BASIC8K
 .power
         LDAB #PR_POW
         RTS
+        ENDIF
 .and
         LDAB #PR_AND
         RTS
 .or
         LDAB #PR_OR
         RTS
-        ENDIF
 
 * Characters '*' to '>': the priority and the code of their operator.
 OP_PRIO
@@ -480,10 +477,8 @@ OPERAND
         BEQ .minus
         CMPA #'+'
         BEQ .plus
-        IF !BASIC8K
         CMPA #T_NOT
         BEQ .not
-        ENDIF
         CMPA #T_FN
         BNE .function
         JMP FN_CALL
@@ -525,7 +520,6 @@ OPERAND
 .plus
         JSR CHRGET
         JMP OPERAND
-        IF !BASIC8K
 .not
         JSR CHRGET
         LDAB #PR_REL
@@ -535,7 +529,6 @@ OPERAND
         COMA
         COMB
         JMP FP_FROMD
-        ENDIF
 
 * OPERAND_VARIABLE: the value of the variable or element named at TXTPTR.
 OPERAND_VARIABLE

@@ -8,7 +8,6 @@
 * from zero; a result too small for the exponent becomes 0, one too large
 * leaves through ERR_OVERFLOW.
 
-        INCLUDE "fp_vars.inc"
 
 * ---------------------------------------------------------------------
 * FP_LDFAC: FAC = the number at X. Keeps X. Changes A, B.
@@ -842,85 +841,3 @@ FP_SGN
         COMA
 .positive
         JMP FP_FROMD
-
-* ---------------------------------------------------------------------
-* FP_INT: FAC = the largest whole number not above FAC. The fraction
-* bits are cleared; a negative number that had some is then made one
-* larger in magnitude. Changes A, B, X.
-* ---------------------------------------------------------------------
-INT_MASK    EQU FP_SCRATCH      ; whole bits of the partial byte
-INT_DROP    EQU FP_SCRATCH+1    ; OR of the cleared bits
-
-FP_INT
-        LDAB FAC_EXP
-        SUBB #128
-        BLS .small              ; |FAC| < 1, or 0
-        CMPB #32
-        BHS .done               ; no fraction bits
-        LDX #FAC_M0
-.whole  SUBB #8
-        BCS .part
-        INX
-        BRA .whole
-.part   ADDB #8                 ; B = whole bits of the byte at X
-        PSHX
-        LDX #INT_MASKS
-        ABX
-        LDAB 0,X
-        PULX
-        STAB INT_MASK
-        LDAA 0,X
-        TAB
-        ANDA INT_MASK
-        STAA 0,X
-        EORB 0,X                ; the bits just cleared
-        STAB INT_DROP
-        PSHX
-.clear  INX                     ; the bytes below are all fraction
-        CPX #FAC_M0+4
-        BEQ .cleared
-        LDAA 0,X
-        ORAA INT_DROP
-        STAA INT_DROP
-        CLR 0,X
-        BRA .clear
-.cleared
-        PULX
-        LDAA INT_DROP
-        BEQ .done
-        LDAA FAC_SGN
-        BPL .done
-        LDAB INT_MASK           ; one unit at the lowest whole bit
-        NEGB
-        BEQ .prev               ; (bit 0 of the byte above)
-        ADDB 0,X
-        STAB 0,X
-        BCC .done
-.prev   DEX
-        CPX #FAC_M0-1
-        BEQ .carry_out
-        INC 0,X
-        BEQ .prev
-.done   RTS
-.carry_out
-        LDAA #$80               ; all ones became a power of two
-        STAA FAC_M0
-        INC FAC_EXP
-        BNE .done
-        JMP ERR_OVERFLOW
-.small  LDAA FAC_EXP
-        BEQ .done
-        LDAA FAC_SGN
-        BMI .minus_one
-        JMP FP_ZERO
-.minus_one
-        LDAA #129
-        STAA FAC_EXP
-        LDD #$8000
-        STD FAC_M0
-        LDD #0
-        STD FAC_M2
-        RTS
-
-INT_MASKS
-        FCB $00,$80,$C0,$E0,$F0,$F8,$FC,$FE

@@ -754,47 +754,6 @@ POW_EXACT
 
         ENDIF
 
-* ---------------------------------------------------------------------
-* WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
-* 129..160; A = the OR of the fraction bits (0 for a whole number).
-* Changes B, X.
-* ---------------------------------------------------------------------
-WHOLE32
-        LDX FAC_M0
-        STX CNV_V0
-        LDX FAC_M2
-        STX CNV_V2
-        CLR INT_DROP
-        LDAB #128+32
-        SUBB FAC_EXP            ; places to shift right
-.bytes  CMPB #8
-        BLO .bits
-        LDAA CNV_V2+1
-        ORAA INT_DROP
-        STAA INT_DROP
-        LDX CNV_V0+1
-        STX CNV_V2
-        LDAA CNV_V0
-        STAA CNV_V0+1
-        CLR CNV_V0
-        SUBB #8
-        BRA .bytes
-.bits   TSTB
-        BEQ .done
-.bit    LSR CNV_V0
-        ROR CNV_V0+1
-        ROR CNV_V2
-        ROR CNV_V2+1
-        BCC .next
-        LDAA #1
-        ORAA INT_DROP
-        STAA INT_DROP
-.next   DECB
-        BNE .bit
-.done   LDAA INT_DROP
-        RTS
-
-
         IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last

@@ -1,5 +1,5 @@
-* Floating-point package: conversions between numbers and 16-bit whole
-* numbers.
+* Floating-point package: whole numbers: conversions between numbers and
+* 16-bit whole numbers, INT, and the whole part of a number in 32 bits.
 
 * ---------------------------------------------------------------------
 * FP_FROMU: FAC = D taken as unsigned. FP_FROMD: FAC = D taken as signed.
@@ -82,30 +82,121 @@ TO_ILLEGAL
 * TO_WHOLE: FAC = INT(FAC); D = its magnitude, which must be below 65536
 * (else ERR_ILLQTY); flags of D = 0.
 TO_WHOLE
-        JSR FP_INT
         LDAB FAC_EXP
         BEQ .zero
         CMPB #128+16
         BHI TO_ILLEGAL
-        LDAB #128+16
-        SUBB FAC_EXP            ; B = places to shift right
-        CMPB #8
-        BLO .bits
-        SUBB #8
-        LDX #0
-        ABX
-        LDAB FAC_M0
-        CLRA
-        BRA .shift
-.bits   LDX #0
-        ABX
-        LDD FAC_M0
-.shift  CPX #0
-        BEQ .done
-.bit    LSRD
-        DEX
-        BNE .bit
-.done   SUBD #0
-        RTS
+        CMPB #128
+        BLS .below              ; |x| < 1
+        BSR WHOLE32             ; the whole part, A = its fraction bits
+        TSTA
+        BEQ .whole
+        TST FAC_SGN             ; a negative number with a fraction: one
+        BPL .whole              ; more in magnitude
+        LDD CNV_V2
+        ADDD #1
+        BCS TO_ILLEGAL
+        BRA .magnitude
+.whole  LDD CNV_V2
+        BRA .magnitude
+.below  LDD #1                  ; -1 < x < 0: INT -1; 0 <= x < 1: INT 0
+        TST FAC_SGN
+        BMI .magnitude
 .zero   CLRA
+        CLRB
+.magnitude
+        PSHB                    ; FAC = INT(FAC), from its magnitude
+        PSHA
+        JSR FROM_MAGNITUDE
+        PULA
+        PULB
+        SUBD #0
+        RTS
+
+* ---------------------------------------------------------------------
+* FP_INT: FAC = the largest whole number not above FAC: the whole part
+* of |FAC| (WHOLE32), one more for a negative number with a fraction,
+* normalised again. Changes A, B, X.
+* ---------------------------------------------------------------------
+FP_INT
+        LDAB FAC_EXP
+        SUBB #128
+        BLS .small              ; |FAC| < 1, or 0
+        CMPB #32
+        BHS .done               ; no fraction bits
+        BSR WHOLE32
+        TSTA
+        BEQ .done               ; whole already
+        TST FAC_SGN
+        BPL .fac
+        LDD CNV_V2
+        ADDD #1
+        STD CNV_V2
+        LDD CNV_V0
+        ADCB #0
+        ADCA #0
+        STD CNV_V0
+.fac    LDD CNV_V0
+        STD FAC_M0
+        LDD CNV_V2
+        STD FAC_M2
+        CLR FAC_EXT
+        LDAA #128+32
+        STAA FAC_EXP
+        JMP FP_NORM40
+.done   RTS
+.small  LDAA FAC_EXP
+        BEQ .done
+        LDAA FAC_SGN
+        BMI .minus_one
+        JMP FP_ZERO
+.minus_one
+        LDAA #129
+        STAA FAC_EXP
+        LDD #$8000
+        STD FAC_M0
+        LDD #0
+        STD FAC_M2
+        RTS
+
+* ---------------------------------------------------------------------
+* WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
+* 129..160; A = the OR of the fraction bits (0 for a whole number).
+* Changes B, X.
+* ---------------------------------------------------------------------
+INT_DROP    EQU FP_SCRATCH      ; OR of the bits shifted out
+
+WHOLE32
+        LDX FAC_M0
+        STX CNV_V0
+        LDX FAC_M2
+        STX CNV_V2
+        CLR INT_DROP
+        LDAB #128+32
+        SUBB FAC_EXP            ; places to shift right
+.bytes  CMPB #8
+        BLO .bits
+        LDAA CNV_V2+1
+        ORAA INT_DROP
+        STAA INT_DROP
+        LDX CNV_V0+1
+        STX CNV_V2
+        LDAA CNV_V0
+        STAA CNV_V0+1
+        CLR CNV_V0
+        SUBB #8
+        BRA .bytes
+.bits   TSTB
+        BEQ .done
+.bit    LSR CNV_V0
+        ROR CNV_V0+1
+        ROR CNV_V2
+        ROR CNV_V2+1
+        BCC .next
+        LDAA #1
+        ORAA INT_DROP
+        STAA INT_DROP
+.next   DECB
+        BNE .bit
+.done   LDAA INT_DROP
         RTS

@@ -105,7 +105,6 @@ F_USR
 F_USR       EQU ERR_SYNTAX
         ENDIF
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FRE(x): free bytes for the program and its variables; FRE(string):
 * free bytes of string space, after collecting the garbage.
@@ -129,11 +128,6 @@ F_FRE
         CLR VALTYPE
         JMP FP_FROMU
 
-        ELSE
-F_FRE       EQU ERR_SYNTAX
-        ENDIF
-
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * POS(x): the cursor's column, 0..63.
 * ---------------------------------------------------------------------
@@ -147,9 +141,10 @@ F_POS
         BPL .column
         JSR POP_STR
 .column
-        LDAB CURSOR_WORD+1
-        ANDB #SCREEN_COLUMNS-1
+        JSR COLUMN
         JMP NUMBER_B
+
+        IF !BASIC8K
 
 * ---------------------------------------------------------------------
 * DEF FN name(parameter) = expression: the function remembers where
@@ -200,7 +195,6 @@ FN_ENTRY
         RTS
 
         ELSE
-F_POS       EQU ERR_SYNTAX
 ST_DEF      EQU ERR_SYNTAX
         ENDIF
 

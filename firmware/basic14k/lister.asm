@@ -16,14 +16,11 @@ ST_LIST
         STD LINENUM
         STD LISTEND
         JSR SKIP_LINEREF
-        IF !BASIC8K
         CMPA #'-'
         BNE .range
         LDX #$FFFF
         STX LISTEND
-        ENDIF
 .dash
-        IF !BASIC8K
         CMPA #'-'
         BNE .range
         JSR CHRGET
@@ -32,7 +29,6 @@ ST_LIST
         LDD 1,X
         STD LISTEND
         JSR SKIP_LINEREF
-        ENDIF
 .range
         JSR END_OF_STATEMENT
         LDD LINENUM

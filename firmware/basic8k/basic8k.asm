@@ -24,6 +24,7 @@ BASIC8K EQU 1
         INCLUDE "proteus.inc"
         INCLUDE "../basic14k/basic_ram.inc"
         INCLUDE "ram8k.inc"
+        INCLUDE "../basic14k/fp_vars.inc"
         INCLUDE "../basic14k/basic_tokens.inc"
 
 KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
@@ -41,15 +42,17 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         ASSERT * == $C006
         JMP PUT_CHAR
 
+* The files are placed so that the three areas fill up: the code before
+* the fixed key routine, the rest of the BASIC's ROM, and the monitor's
+* ROM after the monitor.
         INCLUDE "startup8k.asm"
-        INCLUDE "screen8k.asm"
-        INCLUDE "../basic14k/screen.asm"
-        INCLUDE "../basic14k/errors.asm"
+* (files before the key routine)
+        INCLUDE "../basic14k/fp_whole.asm"
+        INCLUDE "../basic14k/fp_core.asm"
+        INCLUDE "../basic14k/input.asm"
         INCLUDE "../basic14k/editor.asm"
-        INCLUDE "../basic14k/tokenizer.asm"
-        INCLUDE "arrays8k.asm"
-        INCLUDE "../basic14k/printing.asm"
-        INCLUDE "../basic14k/functions.asm"
+        INCLUDE "../basic14k/lister.asm"
+* (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
 
@@ -74,19 +77,18 @@ KEY_TAKEN
         ASSERT KEY_READ == $C9C8
         ASSERT KEY_WAIT == $C9CD
 
-        INCLUDE "../basic14k/lister.asm"
+* (files after the key routine)
+        INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/expressions.asm"
-        INCLUDE "../basic14k/variables.asm"
-        INCLUDE "../basic14k/arrays.asm"
-        INCLUDE "../basic14k/strings.asm"
-        INCLUDE "../basic14k/input.asm"
+        INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/tape.asm"
-
-        INCLUDE "../basic14k/fp_core.asm"
-        INCLUDE "fp_div8k.asm"
-        INCLUDE "../basic14k/fp_whole.asm"
+        INCLUDE "../basic14k/errors.asm"
+        INCLUDE "../basic14k/tokenizer.asm"
         INCLUDE "../basic14k/fp_functions.asm"
+        INCLUDE "../basic14k/functions.asm"
+        INCLUDE "fp_div8k.asm"
+* (end)
 
 ROM_END EQU *
         ASSERT ROM_END <= $E000, "the 8K BASIC runs past 0xDFFF"
@@ -94,8 +96,15 @@ ROM_END EQU *
 * The monitor's ROM: the monitor, then what does not fit in the BASIC's.
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
-        INCLUDE "../basic14k/fp_convert.asm"
+* (files in the monitor's ROM)
+        INCLUDE "../basic14k/arrays.asm"
+        INCLUDE "../basic14k/variables.asm"
+        INCLUDE "arrays8k.asm"
         INCLUDE "../basic14k/startup.asm"
+        INCLUDE "../basic14k/printing.asm"
+        INCLUDE "screen8k.asm"
+        INCLUDE "../basic14k/screen.asm"
+* (end)
 
 MON_END_ADDR EQU *
         ASSERT MON_END_ADDR <= VEC_SCI, "the monitor runs into the vectors"

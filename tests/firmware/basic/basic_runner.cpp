@@ -102,6 +102,7 @@ std::vector<BasicCase> load_cases(const std::string& folder) {
             if (word == "max") c.args.insert(c.args.begin(), {"--max-cycles", value});
             if (word == "cycles") c.args.insert(c.args.end(), {"--cycles", value});
             if (word == "press") c.args.insert(c.args.end(), {"--press", value});
+            if (word == "8k") c.in_8k_language = true;
             // "wait": nothing more than the end of the typing before it
         }
         flush();

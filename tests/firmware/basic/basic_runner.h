@@ -34,12 +34,15 @@ std::vector<std::string> visible_rows(const std::vector<std::string>& screen);
 //   #! max N          the bound of the run (--max-cycles)
 //   #! wait           the lines after it are typed once the firmware waits for a key
 //                     again, however long what runs before takes
+//   #! 8k             the case uses only the 8K BASIC's language, so the 8K BASIC
+//                     must leave the same screen too
 // NAME.screen holds the screen expected at the end (rows, trailing empty rows left
 // out).
 struct BasicCase {
     std::string name;
     std::vector<std::string> args;      // runner arguments, in order
     std::vector<std::string> expected;  // rows of NAME.screen
+    bool in_8k_language = false;        // "#! 8k"
 };
 
 std::vector<BasicCase> load_cases(const std::string& folder);

@@ -6,6 +6,7 @@
 // the same language must leave the same screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,26 +32,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Basic8kCaseTest, ::testing::ValuesIn(load_cases(
                              return info.param.name;
                          });
 
-// The 14K BASIC's cases whose statements the 8K BASIC has too.
-const char* const kSharedCases[] = {
-    "break_cont",  "break_edit",    "break_printing", "break_stop",
-    "cls",         "direct_frames", "editing",        "errors_direct1",
-    "for_next",    "gosub_for",     "goto_run",       "input",
-    "input_empty", "new",           "print_numbers",  "read_data"};
-
-// A name without its case gives a case without a screen, which fails.
+// The 14K BASIC's cases marked "#! 8k": they use only what the 8K BASIC has too.
 std::vector<BasicCase> shared_cases() {
-    std::vector<BasicCase> all = load_cases(BASIC_CASES_DIR);
     std::vector<BasicCase> cases;
-    for (const char* name : kSharedCases) {
-        BasicCase found;
-        found.name = name;
-        for (const BasicCase& c : all) {
-            if (c.name == name) found = c;
-        }
-        cases.push_back(found);
+    for (const BasicCase& c : load_cases(BASIC_CASES_DIR)) {
+        if (c.in_8k_language) cases.push_back(c);
     }
     return cases;
+}
+
+TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
+    // the marker must not get lost: the cases the 8K BASIC ran before it existed
+    std::vector<std::string> names;
+    for (const BasicCase& c : shared_cases()) names.push_back(c.name);
+    for (const char* name :
+         {"break_cont", "break_edit", "break_printing", "break_stop", "cls", "direct_frames",
+          "editing", "errors_direct1", "for_next", "gosub_for", "goto_run", "input",
+          "input_empty", "new", "print_numbers", "read_data"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared14k, Basic8kCaseTest, ::testing::ValuesIn(shared_cases()),

@@ -1,3 +1,4 @@
+#! 8k
 CLS
 10 GOTO 10
 RUN

@@ -1,3 +1,4 @@
+#! 8k
 10 A=1:GOTO 40
 20 PRINT "NEVER"
 30 END

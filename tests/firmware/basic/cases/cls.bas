@@ -1,2 +1,3 @@
+#! 8k
 10 PRINT "X":CLS:PRINT "Y"
 RUN

@@ -1,3 +1,4 @@
+#! 8k
 CLS
 FOR I=1 TO 3:PRINT I;:NEXT
 FOR J=1 TO 3

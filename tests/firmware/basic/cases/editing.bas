@@ -1,3 +1,4 @@
+#! 8k
 CLS
 30 PRINT "C"
 10 PRINT "A"

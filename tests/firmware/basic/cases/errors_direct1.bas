@@ -1,3 +1,4 @@
+#! 8k
 CLS
 PRINT 1+
 GOTO 50

@@ -1,3 +1,4 @@
+#! 8k
 10 INPUT A
 20 INPUT "NAME";N$
 30 INPUT "X,Y";X,Y

@@ -1,3 +1,4 @@
+#! 8k
 10 A=9:B$="OLD"
 20 INPUT A,B$
 30 PRINT A;"/";B$;"/"

@@ -1,3 +1,4 @@
+#! 8k
 10 READ A,B$,C:PRINT A;B$;C
 20 READ D$,E$:PRINT D$;"/";E$;"/"
 30 RESTORE:READ F:PRINT F
