@@ -137,6 +137,7 @@ ERROR
         LDAA #'?'
         JSR PUT_CHAR
         PULX
+REPORT_LINE                     ; the text at X, " IN n", the prompt
         JSR PUT_TEXT
         JSR PUT_IN_LINE
         JSR PUT_NEWLINE
@@ -176,10 +177,7 @@ DO_BREAK
 SHOW_BREAK
         JSR FRESH_LINE
         LDX #MSG_BREAK
-        JSR PUT_TEXT
-        JSR PUT_IN_LINE
-        JSR PUT_NEWLINE
-        JMP READY
+        BRA REPORT_LINE
 
 * ---------------------------------------------------------------------
 * KEEP_CONT: remembers TXTPTR, the line and its start for CONT while a

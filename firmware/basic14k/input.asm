@@ -49,10 +49,7 @@ ST_INPUT
         JSR PUT_BYTES
 .mark
         LDX #MSG_ASK
-        JSR PUT_TEXT
-        JSR READ_LINE
-        BCS .break
-        STX INPTR
+        BSR .line
         LDX INPUTVARS
         STX TXTPTR
 .variable
@@ -76,11 +73,14 @@ ST_INPUT
         BRA .variable
 .more
         LDX #MSG_MORE           ; the line is used up: ask for more
-        JSR PUT_TEXT
-        JSR READ_LINE
-        BCS .break
-        STX INPTR
+        BSR .line
         BRA .variable
+.line
+        JSR PUT_TEXT            ; the question at X, then the line typed
+        JSR READ_LINE
+        BCS .break              ; (INPUTSP drops the return address)
+        STX INPTR
+        RTS
 .last
         LDX INPTR
         TST 0,X
@@ -103,9 +103,8 @@ ST_INPUT
 .syntax
         JMP ERR_SYNTAX
 
+MSG_MORE    FCC "?"             ; (MSG_ASK after a ?)
 MSG_ASK     FCC "? "
-            FCB 0
-MSG_MORE    FCC "?? "
             FCB 0
 MSG_REDO    FCC "?REDO FROM START"
             FCB CH_CR,0

@@ -41,12 +41,10 @@ ST_PRINT
         BEQ .join
         CMPA #','
         BEQ .zone
-        IF !BASIC8K
         CMPA #T_TAB
         BEQ .tab
         CMPA #T_SPC
         BEQ .spc
-        ENDIF
         JSR EVAL
         TST VALTYPE
         BMI .string
@@ -78,7 +76,6 @@ ST_PRINT
         NEGB
         ADDB #ZONE_WIDTH
         BRA .spaces
-        IF !BASIC8K
 .tab
         BSR .argument
         JSR COLUMN              ; spaces up to column n, none when past
@@ -90,7 +87,6 @@ ST_PRINT
 .spc
         BSR .argument
         LDAB TMP1+1
-        ENDIF
 .spaces
         TSTB
         BEQ .loop
@@ -99,7 +95,6 @@ ST_PRINT
         DECB
         BNE .space
         BRA .loop
-        IF !BASIC8K
 .argument
         JSR CHRGET              ; n) of TAB( and SPC(
         JSR EVAL_BYTE
@@ -107,7 +102,6 @@ ST_PRINT
         JSR CLOSE_PAREN
         CLR PRNL                ; the line is kept, as after ';'
         RTS
-        ENDIF
 .end
         TST PRNL
         BEQ .done

@@ -277,7 +277,8 @@ FIND_RECORD
 .scan
         JSR BREAK_PRESSED
         BCC .byteread
-        JMP .break
+        LDS TAPESP
+        JMP DO_BREAK
 .byteread
         LDAA TAPE_DATA
         BNE .byte
@@ -326,21 +327,16 @@ FIND_RECORD
         LDAA FOUNDTYPE
         CMPA TAPETYPE
         BNE .skip
-        CLRB                    ; the name wanted, or any
-        TST TAPE_NAME
+        LDX #TAPE_NAME          ; the name wanted, or any
+        TST 0,X
         BEQ .wanted
 .compare
-        LDX #TAPE_NAME
-        ABX
-        LDAA 0,X
-        LDX #TAPE_FOUND
-        ABX
-        CMPA 0,X
+        LDAA 0,X                ; (TAPE_FOUND follows TAPE_NAME)
+        CMPA TAPE_FOUND-TAPE_NAME,X
         BNE .skip
+        INX
         TSTA
-        BEQ .wanted
-        INCB
-        BRA .compare
+        BNE .compare
 .wanted
         RTS
 .skip
@@ -351,9 +347,6 @@ FIND_RECORD
         CPX #$FFFF
         BNE .skipbyte
         JMP FIND_RECORD
-.break
-        LDS TAPESP
-        JMP DO_BREAK
 
 MSG_FOUND   FCC "FOUND "
             FCB 0

@@ -1,3 +1,4 @@
+#! 8k
 10 PRINT TAB(6)
 20 PRINT "B"
 30 PRINT "A";SPC(3)

@@ -1,3 +1,4 @@
+#! 8k
 CLS
 PRINT 1,2,3,4,5
 PRINT "A","B";
