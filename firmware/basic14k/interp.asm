@@ -937,7 +937,6 @@ ST_NEXT
 * RUN [line]: clears the variables and starts the program.
 * ---------------------------------------------------------------------
 ST_RUN
-        LDS #STACK_TOP
         JSR CLEAR_ALL
         JSR CHRGET
         CMPA #M_LINE
@@ -957,7 +956,6 @@ ST_RUN
 * ---------------------------------------------------------------------
 ST_NEW
         JSR NO_ARGUMENTS
-        LDS #STACK_TOP
         JSR NEW_PROGRAM
         JMP READY
 
@@ -991,7 +989,6 @@ ST_CLEAR
         STD STRBOT
         ENDIF
 .clear
-        LDS #STACK_TOP
         JSR CLEAR_ALL
         JMP NEWSTT
         IF !BASIC8K

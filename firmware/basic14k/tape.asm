@@ -99,14 +99,12 @@ ST_CLOAD
         LDD TAPE_LENGTH
         ADDD #PROGRAM
         STD VARTAB
-        LDS #STACK_TOP
         JSR CLEAR_ALL
         JMP READY
 .bad
         LDX TAPE_START          ; read over the program: nothing is left
         CPX #PROGRAM
         BNE .kept
-        LDS #STACK_TOP
         JSR NEW_PROGRAM
 .kept
         JMP ERR_TAPE
