@@ -157,7 +157,7 @@ GETARR
         BRA .dimension
 .address
         LDD IDX                 ; element = header + 5 + 2 * dims +
-        JSR TIMES_SIZE          ; index * element size
+        BSR TIMES_SIZE          ; index * element size
         ADDD ARYHDR
         ADDD #ARY_HEADER
         STD VARADR
@@ -265,7 +265,7 @@ SUBSCRIPT
         JSR FP_STFAC
         LDX #NUMTEMP
 .decode
-        JSR PACKED_INDEX
+        BSR PACKED_INDEX
         BCS .bad
         RTS
         ENDIF
@@ -387,7 +387,7 @@ MUL16
 FIND_ARRAY
         LDX ARYITEM
         JSR MAKE_NAME
-        JSR SEARCH_ARRAY
+        BSR SEARCH_ARRAY
         BCS .create
         RTS
 .create

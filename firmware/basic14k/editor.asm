@@ -19,7 +19,7 @@ MAIN_LOOP
         STX LINENUM
         JSR READ_LINE
         BCS MAIN_LOOP           ; abandoned with Escape
-        JSR SKIP_SPACES
+        BSR SKIP_SPACES
         TSTA
         BEQ MAIN_LOOP
         CMPA #'0'
@@ -47,9 +47,9 @@ MAIN_LOOP
         LDX #CRUNCH_BUF+3       ; run it: the statement loop starts
         JMP STMT_NEXT           ; at the byte after X
 .numbered
-        JSR PARSE_LINENUM
+        BSR PARSE_LINENUM
         STD LINENUM
-        JSR SKIP_SPACES
+        BSR SKIP_SPACES
         JSR CRUNCH
         JSR STORE_LINE          ; (the frames go with the variables)
         BRA MAIN_LOOP
@@ -75,7 +75,7 @@ SKIP_SPACES
 * Changes TMP1.
 * ---------------------------------------------------------------------
 PARSE_LINENUM
-        JSR PARSE_DIGITS
+        BSR PARSE_DIGITS
         BCS .bad
         CMPA #$F9               ; 63999 = $F9FF
         BHI .bad
@@ -224,7 +224,7 @@ FIND_LINE_FROM
 * ---------------------------------------------------------------------
 STORE_LINE
         LDD LINENUM
-        JSR FIND_LINE
+        BSR FIND_LINE
         STX TMP3                ; where the line goes
         TSTA
         BEQ .noold
@@ -263,10 +263,10 @@ STORE_LINE
         SUBD PTR1
         BEQ .copy               ; the same length: nothing moves
         BCS .down
-        JSR MOVE_UP
+        BSR MOVE_UP
         BRA .copy
 .down
-        JSR MOVE_DOWN
+        BSR MOVE_DOWN
 .copy
         LDD TMP2                ; the new line into its place
         BEQ .done
@@ -276,7 +276,7 @@ STORE_LINE
         STX PTR2
         LDD TMP2
         STD COUNT
-        JSR MOVE_DOWN
+        BSR MOVE_DOWN
 .done
         JMP CLEAR_ALL
 .full

@@ -139,7 +139,7 @@ ERROR
         PULX
 REPORT_LINE                     ; the text at X, " IN n", the prompt
         JSR PUT_TEXT
-        JSR PUT_IN_LINE
+        BSR PUT_IN_LINE
         JSR PUT_NEWLINE
         JMP READY
 
@@ -173,7 +173,7 @@ DO_BREAK
         JMP MON_TRAPPED
 .basic
         ENDIF
-        JSR KEEP_CONT
+        BSR KEEP_CONT
 SHOW_BREAK
         JSR FRESH_LINE
         LDX #MSG_BREAK

@@ -498,7 +498,7 @@ OPERAND
         JMP ERR_SYNTAX
         IF BASIC8K
 .variable
-        JMP OPERAND_VARIABLE
+        BRA OPERAND_VARIABLE
         ENDIF
 .literal
         INX                     ; the characters up to the closing
@@ -515,7 +515,7 @@ OPERAND
         JSR CHRGET
         LDAB #PR_POW
         JSR EVAL_PREC
-        JSR CHECK_NUMBER
+        BSR CHECK_NUMBER
         JMP FP_NEG
 .plus
         JSR CHRGET
@@ -524,7 +524,7 @@ OPERAND
         JSR CHRGET
         LDAB #PR_REL
         JSR EVAL_PREC
-        JSR CHECK_NUMBER
+        BSR CHECK_NUMBER
         JSR FP_TOINT
         COMA
         COMB
@@ -580,7 +580,7 @@ EVAL_STRING
         JMP ERR_TYPE
 
 EVAL_BYTE
-        JSR EVAL_NUMBER
+        BSR EVAL_NUMBER
         JSR FP_TOINT
         TSTA
         BNE .range

@@ -166,7 +166,7 @@ FP_FIN
         STAA FAC_EXP
         JSR FP_NORM40
         PULB
-        JSR SCALE10
+        BSR SCALE10
         JSR FP_ROUND
         LDAA FIN_SIGN
         STAA FAC_SGN

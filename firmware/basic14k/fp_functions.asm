@@ -410,7 +410,7 @@ FP_ATN
 * ---------------------------------------------------------------------
 FP_LOG
         CLR FN_FLAGS            ; without the correction of s
-        JSR LOG_SPLIT
+        BSR LOG_SPLIT
         LDX #FP_T3
         JMP ADD_TO
 
@@ -724,7 +724,7 @@ FP_POW
         BSR POW_EXACT
         BEQ .bit
 .inexact
-        JMP .logexp             ; a product was rounded: the precise way
+        BRA .logexp             ; a product was rounded: the precise way
 .inverse
         LDAA POW_Y+1            ; y < 0: 1 / x^|y|
         BPL .sign

@@ -163,7 +163,7 @@ ST_DEF
         BNE .syntax
         BSR FN_ENTRY
         PSHX
-        JSR SKIP_NAME
+        BSR SKIP_NAME
         CMPA #'('
         BNE .syntax
         PULX

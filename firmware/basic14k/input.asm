@@ -59,7 +59,7 @@ ST_INPUT
         CMPA #M_ARRINT
         BHI .syntax
         JSR GETVAR
-        JSR INPUT_VALUE
+        BSR INPUT_VALUE
         BCS .redo
         JSR CHRGOT
         CMPA #','
@@ -128,7 +128,7 @@ INPUT_VALUE
         BEQ .string
         JSR FP_FIN
         BCC .number
-        JSR .ended              ; no digits: right only when empty
+        BSR .ended              ; no digits: right only when empty
         BNE .bad
         LDD #0
         JSR FP_FROMD
@@ -136,7 +136,7 @@ INPUT_VALUE
 .number
         JSR SKIP_SPACES
         STX INPTR
-        JSR .ended
+        BSR .ended
         BNE .bad
         CLR VALTYPE
 .store
@@ -159,14 +159,14 @@ INPUT_VALUE
         JSR SKIP_SPACES
         STX INPTR
         PULB
-        JSR .ended
+        BSR .ended
         BNE .bad
         BRA .push
 .bare
         STX STRSRC              ; characters up to the end of the item
         CLRB
 .barechar
-        JSR .ended
+        BSR .ended
         BEQ .barend
         INX
         INCB
@@ -203,7 +203,7 @@ ST_READ
         CMPA #M_ARRINT
         BHI .syntax
         JSR GETVAR
-        JSR NEXT_DATA
+        BSR NEXT_DATA
         LDAA #1
         STAA INPUTFLG
         JSR INPUT_VALUE

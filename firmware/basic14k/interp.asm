@@ -85,11 +85,11 @@ IS_END
 * NO_ARGUMENTS: the same after the statement's token (CHRGET first).
 * ---------------------------------------------------------------------
 NO_ARGUMENTS
-        JSR CHRGET
+        BSR CHRGET
 END_OF_STATEMENT
         LDX TXTPTR
         LDAA 0,X
-        JSR IS_END
+        BSR IS_END
         BNE SYNTAX
         RTS
 
@@ -106,7 +106,7 @@ SYNCHK
         LDX TXTPTR
         CMPA 0,X
         BNE SYNTAX
-        JMP CHRGET
+        BRA CHRGET
 
 * SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
 SYNTAX
@@ -219,7 +219,7 @@ STMT_END
         INX
         INX
         INX
-        JMP STMT_NEXT
+        BRA STMT_NEXT
 .stale
         JSR REFRESH_LINE
         BRA .fresh
@@ -326,7 +326,7 @@ SKIP_STATEMENT
         BEQ .done
         CMPA #$27
         BEQ .done
-        JSR SKIP_ITEM
+        BSR SKIP_ITEM
         BRA SKIP_STATEMENT
 .done
         RTS
@@ -365,7 +365,7 @@ SKIP_TO_EOL
 * DATA met as a statement: skipped up to its end.
 * ---------------------------------------------------------------------
 ST_REM
-        JSR SKIP_TO_EOL
+        BSR SKIP_TO_EOL
         STX TXTPTR
         JMP NEWSTT
 
@@ -422,8 +422,8 @@ ST_GOTO
 GOTO_HERE
         CMPA #M_LINE
         BNE .syntax
-        JSR LINE_TARGET
-        JMP JUMP_TO_LINE
+        BSR LINE_TARGET
+        BRA JUMP_TO_LINE
 .syntax
         JMP ERR_SYNTAX
 
@@ -507,7 +507,7 @@ ST_GOSUB
         JSR CHRGET
         CMPA #M_LINE
         BNE .syntax
-        JSR LINE_TARGET
+        BSR LINE_TARGET
         PSHX
         JSR SKIP_LINEREF
         PULX
@@ -527,7 +527,7 @@ GOSUB_TO
         LDD CURLINE
         STD GS_LINE,X
         PULX
-        JMP JUMP_TO_LINE
+        BRA JUMP_TO_LINE
 
 * ---------------------------------------------------------------------
 * FRAME_ALLOC: a new innermost frame of B bytes (1..255) below the
@@ -670,7 +670,7 @@ ST_IF
         IF BASIC8K
         JMP ST_REM              ; the rest of the line is skipped
         ELSE
-        JSR FIND_ELSE
+        BSR FIND_ELSE
         STX TXTPTR
         TST 0,X
         BEQ .eol
@@ -1043,7 +1043,7 @@ ST_LET_VAR
         JSR EVAL
         PULA
         PULX
-        JSR ASSIGN
+        BSR ASSIGN
         JMP NEWSTT
 
 * ---------------------------------------------------------------------

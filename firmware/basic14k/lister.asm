@@ -41,7 +41,7 @@ ST_LIST
         BHI .done
         JSR BREAK_PRESSED
         BCS .break
-        JSR LIST_LINE
+        BSR LIST_LINE
         BRA .line
 .done
         JMP NEWSTT
@@ -95,7 +95,7 @@ LIST_LINE
 .state
         STAB LSTATE
 .word
-        JSR PUT_KEYWORD
+        BSR PUT_KEYWORD
         LDX LISTPTR
         BRA .item
 .comment
@@ -157,7 +157,7 @@ LIST_LINE
 .numtext
         LDAB 5,X
         LDAA #6
-        JSR ADD_X_A
+        BSR ADD_X_A
         JSR PUT_BYTES
         JMP .item
 .lineref

@@ -35,7 +35,7 @@ ST_PRINT
         JSR CHRGOT
         JSR IS_END
         BNE .item
-        JMP .end
+        BRA .end
 .item
         CMPA #';'
         BEQ .join
@@ -66,7 +66,7 @@ ST_PRINT
 .zone
         CLR PRNL
         JSR CHRGET
-        JSR COLUMN
+        BSR COLUMN
         CMPB #ZONE_LAST
         BLO .tozone
         JSR PUT_NEWLINE
@@ -78,7 +78,7 @@ ST_PRINT
         BRA .spaces
 .tab
         BSR .argument
-        JSR COLUMN              ; spaces up to column n, none when past
+        BSR COLUMN              ; spaces up to column n, none when past
         STAB SPACES
         LDAB TMP1+1
         SUBB SPACES

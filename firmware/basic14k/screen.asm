@@ -83,9 +83,9 @@ STROBE
 PUT_NEWLINE
         PSHA
         LDAA #CH_CR
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         LDAA #CH_LF
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         PULA
         RTS
 
@@ -97,7 +97,7 @@ PUT_NEWLINE
 PUT_SPACE
         PSHA
         LDAA #' '
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         PULA
         RTS
 
@@ -112,7 +112,7 @@ FRESH_LINE
         ANDB #SCREEN_COLUMNS-1
         PULB
         BEQ .done
-        JSR PUT_NEWLINE
+        BSR PUT_NEWLINE
 .done
         RTS
 
@@ -132,7 +132,7 @@ PUT_TEXT
         JSR PUT_CHAR
         BRA PUT_TEXT
 .newline
-        JSR PUT_NEWLINE
+        BSR PUT_NEWLINE
         BRA PUT_TEXT
 .end
         RTS

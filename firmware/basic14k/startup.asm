@@ -20,7 +20,7 @@ COLD_START
         STX TICKS
         STX CURSOR_WORD
         STX FNLINK
-        JSR PROBE_RAM
+        BSR PROBE_RAM
         LDD RAM_TOP             ; the last byte stays free: VAL may put a
         SUBD #1                 ; 0 after a string at the very top
         STD MEMTOP
@@ -30,7 +30,7 @@ COLD_START
         JSR NEW_PROGRAM
         CLI
         LDAA #CH_FF
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         LDX #BANNER
         JSR PUT_TEXT
         JSR FREE_BYTES

@@ -140,7 +140,7 @@ STR_ALLOC
         BEQ .empty
         BSR .take
         BCC .done
-        JSR GC
+        BSR GC
         BSR .take
         BCS .full
 .done
@@ -572,7 +572,7 @@ F_VAL
         LDX STRSRC
         JSR SKIP_SPACES
         JSR FP_FIN
-        JSR UNPATCH
+        BSR UNPATCH
         CLR VALTYPE
         RTS
 .zero

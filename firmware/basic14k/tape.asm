@@ -121,7 +121,7 @@ ST_CLOADM
         JSR CHRGET
         LDX #0
         STX TAPE_OFFSET
-        JSR TAPE_NAME_ARG
+        BSR TAPE_NAME_ARG
         JSR CHRGOT
         CMPA #','
         BNE .go

@@ -104,7 +104,7 @@ CRUNCH
         CMPA #T_ELSE            ; no ELSE here: a line with one is refused
         BEQ .else
         ENDIF
-        JSR EMIT
+        BSR EMIT
         CLR LNCONTEXT
         CLR FLAGS
         CMPA #T_REM
@@ -145,12 +145,12 @@ CRUNCH
 .datachar
         INX
         STX CRUNCHIN
-        JSR EMIT
+        BSR EMIT
         BRA .dataloop
 .tonext
         JMP .next
 .toend
-        JMP .end
+        BRA .end
         IF BASIC8K
 .else
         JMP ERR_SYNTAX
@@ -214,7 +214,7 @@ FOLD
 MATCH_KEYWORD
         STX TMP3
         LDAA 0,X
-        JSR FOLD
+        BSR FOLD
         STAA FIRSTCH
         LDX #KEYWORDS
         LDAB #T_FIRST
@@ -246,7 +246,7 @@ MATCH_KEYWORD
         INX
         STX MATCHIN
         LDAA 0,X
-        JSR FOLD
+        BSR FOLD
         PSHB
         ANDB #$7F
         CBA
@@ -291,7 +291,7 @@ CRUNCH_NAME
         CMPA #'Z'
         BHI .suffix
         STX TMP2                ; a keyword ends the name
-        JSR MATCH_KEYWORD
+        BSR MATCH_KEYWORD
         LDX TMP2
         BCC .suffix
 .take

@@ -32,7 +32,7 @@ GETVAR
         ABX
         JMP SET_TXTPTR
 .lookup
-        JSR FIND_SIMPLE
+        BSR FIND_SIMPLE
         STD VARADR
         LDX TXTPTR
         STD 2,X                 ; next time at once
@@ -51,7 +51,7 @@ GETVAR
 * TMP1.
 * ---------------------------------------------------------------------
 FIND_SIMPLE
-        JSR MAKE_NAME
+        BSR MAKE_NAME
         LDX VARTAB
 .loop
         CPX VAREND

@@ -78,7 +78,7 @@ ST_DIM
         BCC .redim
         PULA
         PULB
-        JSR CREATE_ARRAY
+        BSR CREATE_ARRAY
         PULX
         STD 2,X                 ; the name item keeps its array
         JSR CHRGOT

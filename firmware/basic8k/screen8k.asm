@@ -69,4 +69,4 @@ PUT_UNSIGNED
         JSR FP_FROMU
         JSR FP_FOUT
         INX                     ; past the leading space
-        JMP PUT_TEXT
+        BRA PUT_TEXT

@@ -327,7 +327,7 @@ PROMPT
         JSR PUT_CHAR
         JSR READ_LINE
         BCS PROMPT              ; Escape: the line is abandoned
-        JSR SKIP_BLANKS
+        BSR SKIP_BLANKS
         BEQ PROMPT              ; an empty line
         INX
         STX MON_PTR
