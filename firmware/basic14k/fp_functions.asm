@@ -754,7 +754,6 @@ POW_EXACT
 
         ENDIF
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last
 * one again; < 0: the generator is seeded from FAC's bytes, then steps.
@@ -811,7 +810,6 @@ FP_RND
         STAA FAC_EXP
         JMP FP_NORMALIZE
 
-        ENDIF
 
         IF !BASIC8K
 * ---------------------------------------------------------------------

@@ -33,12 +33,8 @@ F_ABS   BSR FN_PAREN_NUM
 F_SQR   BSR FN_PAREN_NUM
         JMP FP_SQR
         ENDIF
-        IF BASIC8K
-F_RND       EQU ERR_SYNTAX
-        ELSE
 F_RND   BSR FN_PAREN_NUM
         JMP FP_RND
-        ENDIF
         IF !BASIC8K
 F_LOG   BSR FN_PAREN_NUM
         JMP FP_LOG

@@ -53,12 +53,7 @@ ST_INPUT
         LDX INPUTVARS
         STX TXTPTR
 .variable
-        JSR CHRGOT
-        CMPA #M_VARNUM
-        BLO .syntax
-        CMPA #M_ARRINT
-        BHI .syntax
-        JSR GETVAR
+        JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
         BSR INPUT_VALUE
         BCS .redo
         JSR CHRGOT
@@ -100,8 +95,6 @@ ST_INPUT
         JSR KEEP_CONT
         INC CONTMODE
         JMP SHOW_BREAK
-.syntax
-        JMP ERR_SYNTAX
 
 MSG_MORE    FCC "?"             ; (MSG_ASK after a ?)
 MSG_ASK     FCC "? "
@@ -198,11 +191,7 @@ INPUT_VALUE
 ST_READ
         JSR CHRGET
 .variable
-        CMPA #M_VARNUM
-        BLO .syntax
-        CMPA #M_ARRINT
-        BHI .syntax
-        JSR GETVAR
+        JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
         BSR NEXT_DATA
         LDAA #1
         STAA INPUTFLG

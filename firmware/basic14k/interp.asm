@@ -1001,13 +1001,7 @@ ST_CLEAR
 * ST_LET_VAR: A and X at the name.
 * ---------------------------------------------------------------------
 ST_LET
-        JSR CHRGET
-        CMPA #M_VARNUM
-        BLO .syntax
-        CMPA #M_ARRINT
-        BLS ST_LET_VAR
-.syntax
-        JMP ERR_SYNTAX
+        JSR CHRGET              ; (GETVAR takes only a name)
 ST_LET_VAR
         IF !BASIC8K
         LDX TXTPTR              ; a numeric variable looked up already:

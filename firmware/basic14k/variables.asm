@@ -15,12 +15,14 @@ VAR_SIZE    EQU 7
 * GETVAR: the variable or array element whose name item is at TXTPTR;
 * a missing one is made. Returns VARADR = the address of its value,
 * VARKIND = the name's marker, TXTPTR past the name (and subscripts),
-* A = the character there.
+* A = the character there. ?SYNTAX ERROR when no name is there.
 * ---------------------------------------------------------------------
 GETVAR
         LDX TXTPTR
         LDAA 0,X
         STAA VARKIND
+        CMPA #M_VARNUM
+        BLO .syntax
         CMPA #M_ARRNUM
         BHS .array
         LDD 2,X
@@ -38,8 +40,8 @@ GETVAR
         STD 2,X                 ; next time at once
         BRA .skip
 .array
-        CMPA #M_FN
-        BEQ .syntax
+        CMPA #M_ARRINT
+        BHI .syntax             ; (FN's name)
         JMP GETARR
 .syntax
         JMP ERR_SYNTAX

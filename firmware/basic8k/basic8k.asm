@@ -77,7 +77,6 @@ KEY_TAKEN
 
 * (files after the key routine)
         INCLUDE "../basic14k/tape.asm"
-        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/lister.asm"
         INCLUDE "../basic14k/fp_core.asm"
@@ -85,11 +84,14 @@ KEY_TAKEN
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "../basic14k/functions.asm"
-        INCLUDE "arrays8k.asm"
         INCLUDE "../basic14k/startup.asm"
         INCLUDE "../basic14k/printing.asm"
         INCLUDE "../basic14k/variables.asm"
         INCLUDE "../basic14k/fp_whole.asm"
+        INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/editor.asm"
+        INCLUDE "screen8k.asm"
+        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 ROM_END EQU *
@@ -99,11 +101,9 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
+        INCLUDE "../basic14k/expressions.asm"
+        INCLUDE "arrays8k.asm"
         INCLUDE "../basic14k/arrays.asm"
-        INCLUDE "fp_div8k.asm"
-        INCLUDE "../basic14k/editor.asm"
-        INCLUDE "screen8k.asm"
-        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 MON_END_ADDR EQU *

@@ -9,6 +9,7 @@
 * ---------------------------------------------------------------------
 COLD_START
         LDS #STACK_TOP
+        JSR FP_RNDINIT
         JSR PROBE_RAM
         LDD RAM_TOP             ; the last byte stays free, as in the 14K
         SUBD #1                 ; BASIC
