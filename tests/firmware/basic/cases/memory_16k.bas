@@ -1,3 +1,4 @@
+#! 8k
 #! ram 16k
 CLS
 PRINT FRE(0)
