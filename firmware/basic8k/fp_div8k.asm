@@ -1,13 +1,14 @@
 * 8K BASIC: the division of the floating-point package, one quotient bit
 * at a time. It gives the same quotients as the 14K BASIC's division by
-* digits (the first 40 bits of ARG / FAC, truncated), in a third of the
-* bytes and about four times the cycles.
+* digits (the first 40 bits of ARG / FAC, truncated), in fewer bytes and
+* about three times the cycles.
 
-DV_COUNT    EQU FP_SCRATCH      ; quotient bits still to find
-DV_R        EQU FP_SCRATCH+1    ; remainder, 6 bytes: an overflow byte,
-                                ; then 40 bits lined up with the divisor
-DV_Q        EQU FP_SCRATCH+7    ; quotient, 5 bytes, built from the right
-DV_T        EQU FAC_X1          ; remainder - divisor, 4 bytes
+DV_R        EQU FP_SCRATCH      ; remainder, 6 bytes: an overflow byte,
+                                ; 32 bits lined up with the divisor, then
+                                ; the dividend bits still to come
+DV_D        EQU FP_SCRATCH+6    ; the divisor, 4 bytes (FAC takes the
+                                ; quotient)
+DV_T        EQU FP_SCRATCH+10   ; 2 bytes: the low half of remainder - divisor
 
 * ---------------------------------------------------------------------
 * FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
@@ -16,7 +17,10 @@ DV_T        EQU FAC_X1          ; remainder - divisor, 4 bytes
 * The quotient of two mantissas lies in [1/2, 2): when ARG's mantissa is
 * below FAC's, the dividend is doubled and the exponent one less, so
 * that the first bit found is always 1 and 40 bits make the mantissa and
-* its rounding byte. Keeps ARG. Changes A, B, X.
+* its rounding byte. The bits go into FAC_EXT behind a marker bit; when
+* the marker comes out, the byte is done and FAC_M0..FAC_EXT move up one
+* byte, until the first byte, whose top bit is 1, reaches FAC_M0.
+* Keeps ARG. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_DIV
         CLR ARG_EXT
@@ -31,48 +35,63 @@ FP_DIVX
         LDAA ARG_EXP
         BNE .go
         JMP FP_ZERO
-.go     CLR DV_R
+.go     LDD FAC_M2
+        STD DV_D+2
+        LDD FAC_M0
+        STD DV_D
+        LDD ARG_M2              ; the remainder is ARG; the carry tells
+        STD DV_R+3              ; whether ARG's mantissa is the smaller
+        SUBD DV_D+2             ; (loads and stores keep it)
         LDD ARG_M0
         STD DV_R+1
-        LDD ARG_M2
-        STD DV_R+3
+        SBCB DV_D+1
+        SBCA DV_D
         LDAA ARG_EXT
         STAA DV_R+5
-        BSR .trial
+        LDD #0                  ; the quotient bytes empty, the marker in
+        STD FAC_M0              ; FAC_EXT
+        STD FAC_M2
+        STAA DV_R
+        INCB
+        STAB FAC_EXT
+        LDX #DV_R
         LDAB #129               ; exponent bias
         BCC .bias
-        BSR .shift              ; ARG below FAC: twice the dividend
-        DECB
+        DECB                    ; ARG below FAC: twice the dividend
 .bias   PSHB
-        LDAB #40
-        STAB DV_COUNT
-.bit    BSR .trial              ; carry clear: the bit is 1
-        BCS .zero
-        STAA DV_R
-        LDX DV_T
-        STX DV_R+1
-        LDX DV_T+2
-        STX DV_R+3
-.zero   ROL DV_Q+4              ; the bit is the carry's complement
-        ROL DV_Q+3
-        ROL DV_Q+2
-        ROL DV_Q+1
-        ROL DV_Q
-        BSR .shift
-        DEC DV_COUNT
-        BNE .bit
-        LDD DV_Q                ; the bits went in inverted
-        COMA
-        COMB
+        BCS .shift
+.bit    LDD DV_R+3              ; remainder - divisor
+        SUBD DV_D+2
+        STD DV_T
+        LDD DV_R+1
+        SBCB DV_D+1
+        SBCA DV_D
+        BCC .one
+        TST 0,X                 ; a borrow the overflow byte covers
+        BEQ .q                  ; the bit is 0 (the carry clear)
+.one    STD DV_R+1              ; the bit is 1: the remainder less the
+        LDD DV_T                ; divisor, which leaves it below 2^32
+        STD DV_R+3
+        CLR 0,X
+        SEC
+.q      ROL FAC_EXT
+        BCC .shift
+        TST FAC_M0              ; a byte done: the last one?
+        BMI .done
+        LDD FAC_M1
         STD FAC_M0
-        LDD DV_Q+2
-        COMA
-        COMB
+        LDD FAC_M3
         STD FAC_M2
-        LDAA DV_Q+4
-        COMA
+        LDAA #1
         STAA FAC_EXT
-        PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
+.shift  ASL 5,X                 ; the remainder one place left
+        ROL 4,X
+        ROL 3,X
+        ROL 2,X
+        ROL 1,X
+        ROL 0,X
+        BRA .bit
+.done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
         CLRA
         ADDB ARG_EXP
         ADCA #0
@@ -89,25 +108,3 @@ FP_DIVX
         RTS
 .under  JMP FP_ZERO
 .over   JMP ERR_OVERFLOW
-
-* .trial: DV_T and A = the remainder less the divisor (A its top byte);
-* carry set when the divisor is the larger. Changes B.
-.trial  LDD DV_R+3
-        SUBD FAC_M2
-        STD DV_T+2
-        LDD DV_R+1
-        SBCB FAC_M1
-        SBCA FAC_M0
-        STD DV_T
-        LDAA DV_R
-        SBCA #0
-        RTS
-
-* .shift: the remainder one place left. Keeps A and B.
-.shift  ASL DV_R+5
-        ROL DV_R+4
-        ROL DV_R+3
-        ROL DV_R+2
-        ROL DV_R+1
-        ROL DV_R
-        RTS

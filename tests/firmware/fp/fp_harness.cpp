@@ -13,6 +13,24 @@ namespace {
 constexpr int kSentinel = 0x7F00;  // RAM holding no code: reaching it means RTS
 constexpr int kStackTop = 0x01FF;
 
+// The error entries a call may end in, looked up once for each BASIC.
+struct ErrorEntries {
+    int overflow;
+    int divzero;
+    int illqty;
+};
+
+ErrorEntries find_error_entries(RomId id) {
+    return {rom_symbol(id, "ERR_OVERFLOW"), rom_symbol(id, "ERR_DIVZERO"),
+            rom_symbol(id, "ERR_ILLQTY")};
+}
+
+const ErrorEntries& error_entries(RomId id) {
+    static const ErrorEntries basic14k = find_error_entries(RomId::basic14k);
+    static const ErrorEntries basic8k = find_error_entries(RomId::basic8k);
+    return id == RomId::basic14k ? basic14k : basic8k;
+}
+
 }  // namespace
 
 const char* outcome_name(Outcome o) {
@@ -28,25 +46,31 @@ const char* outcome_name(Outcome o) {
 }
 
 void FpMachine::SetUp() {
+    start(RomId::basic14k);
+}
+
+void FpMachine::start(RomId id) {
+    rom = id;
     headless_host_reset();
     settings = Settings{};
-    settings.basic_setting = 1;
+    settings.basic_setting = id == RomId::basic14k ? 1 : 0;
     settings.ram_setting = 1;
     machine_cold_start();
-    ASSERT_EQ(machine.rom_map, 1);
+    ASSERT_EQ(machine.rom_map, settings.basic_setting);
     call("FP_RNDINIT");
 }
 
 int FpMachine::symbol(std::string_view name) {
-    int value = rom_symbol(RomId::basic14k, name);
-    EXPECT_GE(value, 0) << "the 14K ROM has no symbol " << name;
+    int value = rom_symbol(rom, name);
+    EXPECT_GE(value, 0) << "the ROM has no symbol " << name;
     return value;
 }
 
 CallResult FpMachine::call(std::string_view name, int a, int b, int x, long max_cycles) {
-    static const int overflow = rom_symbol(RomId::basic14k, "ERR_OVERFLOW");
-    static const int divzero = rom_symbol(RomId::basic14k, "ERR_DIVZERO");
-    static const int illqty = rom_symbol(RomId::basic14k, "ERR_ILLQTY");
+    const ErrorEntries& errors = error_entries(rom);
+    const int overflow = errors.overflow;
+    const int divzero = errors.divzero;
+    const int illqty = errors.illqty;
     CallResult r;
     int entry = symbol(name);
     if (entry < 0) return r;

@@ -1,7 +1,7 @@
 // Drives the floating-point package inside the real 14K ROM: the machine is cold-started
-// with the 14K BASIC, numbers are put into RAM, and an entry point is called with a
-// sentinel return address on the stack until it returns, reaches an ERR_ label or runs
-// past a cycle bound.
+// with the 14K BASIC (or, after start(RomId::basic8k), the 8K BASIC), numbers are put into RAM, and
+// an entry point is called with a sentinel return address on the stack until it returns, reaches an
+// ERR_ label or runs past a cycle bound.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/rom_images.h"
 #include "tests/firmware/fp/fp_reference.h"
 
 enum class Outcome { returned, overflow, divzero, illqty, timeout, bad_opcode };
@@ -38,6 +39,9 @@ class FpMachine : public ::testing::Test {
   protected:
     void SetUp() override;
 
+    // Cold-starts the machine with the given BASIC; calls then go to its entry points.
+    void start(RomId id);
+
     // Calls the named entry point with A, B, X; fails the test for an unknown name.
     CallResult call(std::string_view name, int a = 0, int b = 0, int x = 0,
                     long max_cycles = 400000);
@@ -62,6 +66,8 @@ class FpMachine : public ::testing::Test {
     std::string get_text(int address) const;
 
     int symbol(std::string_view name);
+
+    RomId rom = RomId::basic14k;
 };
 
 Packed P(double v);  // the packed number nearest to v (the test fails on overflow)
