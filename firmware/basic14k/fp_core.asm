@@ -233,12 +233,13 @@ FP_ADD
         ADCA 0,X
         STD FAC_M0
         BCC FP_ROUND
-        ROR FAC_M0              ; carry out: one place right
-        ROR FAC_M1
-        ROR FAC_M2
-        ROR FAC_M3
-        ROR FAC_EXT
-        INC FAC_EXP
+        LDX #FAC_EXP            ; carry out: one place right
+        ROR 1,X                 ; (FAC_M0)
+        ROR 2,X
+        ROR 3,X
+        ROR 4,X
+        ROR 5,X                 ; (FAC_EXT)
+        INC 0,X
         BNE FP_ROUND
         JMP ERR_OVERFLOW
 
@@ -377,18 +378,19 @@ FP_MULX
 * MUL_EXPONENT: normalises the product of MUL_MANTISSAS (at most one
 * place), sets FAC's exponent to ARG_EXP + FAC_EXP - 128 and its sign.
 * Underflow gives FAC = 0; overflow leaves by ERR_OVERFLOW.
-* Changes A, B.
+* Changes A, B, X.
 * ---------------------------------------------------------------------
 MUL_EXPONENT
         LDAB #128
         LDAA FAC_M0
         BMI MUL_EXP_B
-        ASL FAC_X1
-        ROL FAC_EXT
-        ROL FAC_M3
-        ROL FAC_M2
-        ROL FAC_M1
-        ROL FAC_M0
+        LDX #FAC_M0
+        ASL 5,X                 ; (FAC_X1)
+        ROL 4,X                 ; (FAC_EXT)
+        ROL 3,X
+        ROL 2,X
+        ROL 1,X
+        ROL 0,X
         INCB
 *       falls into MUL_EXP_B
 

@@ -84,7 +84,6 @@ F_PEEK
         LDAB 0,X
         JMP NUMBER_B
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * USR(x): calls the machine code at USR_VECTOR with D = INT(x); its
 * result is the D it returns (signed).
@@ -94,12 +93,7 @@ F_USR
         JSR FP_TOINT
         LDX USR_VECTOR
         JSR 0,X
-        CLR VALTYPE
-        JMP FP_FROMD
-
-        ELSE
-F_USR       EQU ERR_SYNTAX
-        ENDIF
+        JMP NUMBER_D
 
 * ---------------------------------------------------------------------
 * FRE(x): free bytes for the program and its variables; FRE(string):

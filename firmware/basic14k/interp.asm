@@ -1053,7 +1053,7 @@ ASSIGN
         TST VALTYPE
         BMI .type
         IF BASIC8K
-        JMP FP_STFAC
+        BRA FP_STFAC
         ELSE
         CMPA #M_VARINT
         BEQ .integer

@@ -494,8 +494,10 @@ F_ASC       EQU ERR_SYNTAX
         ENDIF
 
 * NUMBER_B: the function's value is B (0..255): FAC = B, VALTYPE = 0.
+* NUMBER_D: the same with the value D (signed).
 NUMBER_B
         CLRA
+NUMBER_D
         CLR VALTYPE
         JMP FP_FROMD
 

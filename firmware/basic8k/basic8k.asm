@@ -30,13 +30,13 @@ BASIC8K EQU 1
 KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
 
 * ---------------------------------------------------------------------
-* Entry points for machine code, at fixed addresses: the cold and the
-* warm start, and PUT_CHAR (the character in A to the screen, A, B and X
-* kept).
+* Entry points for machine code, at fixed addresses: the cold start (as
+* at reset, the monitor's state cleared too), the warm start, and
+* PUT_CHAR (the character in A to the screen, A, B and X kept).
 * ---------------------------------------------------------------------
         ORG $C000
         ASSERT * == $C000
-        JMP COLD_START
+        JMP MON_RESET
         ASSERT * == $C003
         JMP WARM_START
         ASSERT * == $C006
@@ -47,9 +47,10 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
 * ROM after the monitor.
         INCLUDE "startup8k.asm"
 * (files before the key routine)
-        INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/tokenizer.asm"
+        INCLUDE "../basic14k/tape.asm"
+        INCLUDE "../basic14k/arrays.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -76,13 +77,10 @@ KEY_TAKEN
         ASSERT KEY_WAIT == $C9CD
 
 * (files after the key routine)
-        INCLUDE "../basic14k/tape.asm"
+        INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/interp.asm"
-        INCLUDE "../basic14k/lister.asm"
         INCLUDE "../basic14k/fp_core.asm"
         INCLUDE "../basic14k/input.asm"
-        INCLUDE "../basic14k/errors.asm"
-        INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/startup.asm"
         INCLUDE "../basic14k/printing.asm"
@@ -90,6 +88,7 @@ KEY_TAKEN
         INCLUDE "../basic14k/fp_whole.asm"
         INCLUDE "fp_div8k.asm"
         INCLUDE "../basic14k/editor.asm"
+        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "screen8k.asm"
         INCLUDE "../basic14k/screen.asm"
 * (end)
@@ -101,9 +100,10 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
-        INCLUDE "../basic14k/expressions.asm"
+        INCLUDE "../basic14k/lister.asm"
+        INCLUDE "../basic14k/errors.asm"
+        INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "arrays8k.asm"
-        INCLUDE "../basic14k/arrays.asm"
 * (end)
 
 MON_END_ADDR EQU *

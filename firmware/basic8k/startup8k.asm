@@ -3,12 +3,14 @@
 * IRQ hook and ticks, then enters COLD_START here.
 
 * ---------------------------------------------------------------------
-* COLD_START: finds the RAM, starts an empty program with the default
-* string space, clears the screen and shows the banner with the free
-* bytes, then the prompt.
+* COLD_START: from the monitor's reset, on BASIC's stack. Points USR at
+* ?ILLEGAL QUANTITY, finds the RAM, starts an empty program with the
+* default string space, clears the screen and shows the banner with the
+* free bytes, then the prompt.
 * ---------------------------------------------------------------------
 COLD_START
-        LDS #STACK_TOP
+        LDX #ERR_ILLQTY
+        STX USR_VECTOR
         JSR FP_RNDINIT
         JSR PROBE_RAM
         LDD RAM_TOP             ; the last byte stays free, as in the 14K
