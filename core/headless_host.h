@@ -15,5 +15,5 @@ struct HeadlessHost {
 
 extern HeadlessHost headless_host;
 
-// Forgets everything recorded and resumes the processor.
+// Installs the headless host, forgets everything it recorded and resumes the processor.
 void headless_host_reset();

@@ -1,9 +1,10 @@
 #include "debugger/debug_session.h"
 
+#include "board/machine_config.h"
+#include "board/run_loop.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/run_loop.h"
-#include "core/settings.h"
+#include "debugger/debugger_addresses.h"
 #include "debugger/hex_field.h"
 
 namespace {
@@ -36,9 +37,9 @@ ExecPlan exec_command(DebugSession& session, int checked_mode, std::string_view 
     }
     // Only the low 16 bits can ever be met by the bus, and they are what the box shows
     // afterwards: "-1" watches ffff rather than an address that never matches.
-    settings.break_address = read_hex_field(break_text, kAddressChars) & 0xFFFF;
-    machine.watch_address = settings.break_address;
-    machine.watch_state = 0;
+    debugger_addresses.break_address = read_hex_field(break_text, kAddressChars) & 0xFFFF;
+    machine.watch_address = debugger_addresses.break_address;
+    machine.watch_state = kWatchNothing;
 
     ExecPlan plan{fill_pc_listing(session, 0), false};
     switch (session.run_mode) {
@@ -62,19 +63,19 @@ TickOutcome run_tick(const BreakTypes& breaks, int limit) {
     TickOutcome outcome;
     while (outcome.executed < limit) {
         int previous = machine.cpu.pc & 0xFFFF;
-        machine.watch_state = 0;
+        machine.watch_state = kWatchNothing;
         run_cycles(1);
         ++outcome.executed;
         // Reaching the address outranks a read or write of it by the same instruction.
         bool wanted = false;
         int at = previous;
         if ((machine.cpu.pc & 0xFFFF) == machine.watch_address) {
-            machine.watch_state = 3;
+            machine.watch_state = kWatchReached;
             wanted = breaks.exec;
             at = machine.watch_address;
-        } else if (machine.watch_state == 1) {
+        } else if (machine.watch_state == kWatchRead) {
             wanted = breaks.read;
-        } else if (machine.watch_state == 2) {
+        } else if (machine.watch_state == kWatchWritten) {
             wanted = breaks.write;
         }
         if (wanted) {
@@ -82,7 +83,7 @@ TickOutcome run_tick(const BreakTypes& breaks, int limit) {
             outcome.break_at = at;
             return outcome;
         }
-        machine.watch_state = 0;
+        machine.watch_state = kWatchNothing;
     }
     return outcome;
 }

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "board/machine_config.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/settings.h"
+#include "debugger/debugger_addresses.h"
 #include "debugger/disassembler.h"
 #include "debugger/hex_field.h"
 #include "debugger/listings.h"
@@ -26,7 +27,7 @@ int memory_view_end(int dump_address) {
 }
 
 MemoryViews memory_views() {
-    int start = settings.dump_address;
+    int start = debugger_addresses.dump_address;
     MemoryViews views;
     char text[kDumpLineLength + 1];
     std::snprintf(text, sizeof text, "%02x", bus_read(start));
@@ -47,16 +48,16 @@ MemoryViews memory_views() {
 }
 
 void refresh_memory_address(std::string_view address_text) {
-    settings.dump_address = read_hex_field(address_text, kAddressChars);
+    debugger_addresses.dump_address = read_hex_field(address_text, kAddressChars);
 }
 
 void modify_memory(std::string_view address_text, std::string_view value_text) {
-    settings.dump_address = read_hex_field(address_text, kAddressChars);
+    debugger_addresses.dump_address = read_hex_field(address_text, kAddressChars);
     int value = read_hex_field(value_text, kValueChars);
-    bus_write(settings.dump_address, value & 0xFF);
+    bus_write(debugger_addresses.dump_address, value & 0xFF);
     // Not wrapped: after ffff the boxes show 0000 and the lists stay empty until the
     // next Refresh reads the box again.
-    settings.dump_address += 1;
+    debugger_addresses.dump_address += 1;
 }
 
 long long load_binary_into_memory(const std::string& path, int address) {
@@ -80,5 +81,5 @@ long long load_binary_into_memory(const std::string& path, int address) {
 long long load_binary_file() {
     std::string path;
     if (choose_file(kBinaryFileKind, path) != 0) return -1;
-    return load_binary_into_memory(path, settings.dump_address);
+    return load_binary_into_memory(path, debugger_addresses.dump_address);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/debugger_addresses.h"
+
 inline constexpr int kMemoryViewBytes = 4096;
 
 // Where both lists stop: dump address + 4096, but at most 0xffff (not included).
@@ -20,7 +22,7 @@ struct MemoryViews {
     std::vector<std::string> dump;         // as produced, one line per 16 bytes
 };
 
-// The boxes and lists from the dump address (settings.dump_address).
+// The boxes and lists from the dump address (debugger_addresses.dump_address).
 MemoryViews memory_views();
 
 // Refresh: the dump address from the first four characters of the address box.

@@ -6,7 +6,9 @@
 
 #include <vector>
 
-#include "../core/machine_fixture.h"
+#include "app/settings.h"
+#include "debugger/debugger_addresses.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ TEST_F(DebugSessionTest, ExecDecidesBetweenOneStepAndARun) {
         ExecPlan plan = exec_command(session, c.checked, c.break_text);
         EXPECT_EQ(plan.start_run, c.start_run) << c.name;
         EXPECT_EQ(machine.watch_address, c.watch) << c.name;
-        EXPECT_EQ(settings.break_address, c.break_address) << c.name;
+        EXPECT_EQ(debugger_addresses.break_address, c.break_address) << c.name;
         EXPECT_EQ(session.run_mode, c.after) << c.name;
         EXPECT_EQ(machine.watch_state, 0) << c.name;
         // The PC list is filled before anything runs.
@@ -254,13 +256,13 @@ TEST_F(DebugSessionTest, StepOverRunsTheSubroutine) {
         if (exec) {
             EXPECT_EQ(outcome.executed, 4);
             EXPECT_EQ(cpu.pc, kProgram + 3);
-            EXPECT_EQ(settings.break_address, 0);  // the box keeps the break address
+            EXPECT_EQ(debugger_addresses.break_address, 0);  // the box keeps the break address
         }
     }
 }
 
 TEST_F(DebugSessionTest, UndefinedOpcodeDoesNotEndTheRun) {
-    settings.stop_on_invalid_opcode = 1;
+    machine_config.stop_on_invalid_opcode = 1;
     load(kProgram, {0x00, 0x01, 0x01});
     machine.watch_address = kProgram + 2;
     TickOutcome outcome = run_tick({true, false, false});

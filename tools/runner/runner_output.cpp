@@ -1,7 +1,7 @@
 #include "tools/runner/runner_output.h"
 
-#include "display/screen_reader.h"
-#include "display/screenshot.h"
+#include "devices/picture_file.h"
+#include "devices/screen_reader.h"
 
 void print_screen(std::FILE* out) {
     for (const std::string& row : screen_text_rows()) std::fprintf(out, "%s\n", row.c_str());

@@ -8,43 +8,24 @@
 #include <system_error>
 #include <vector>
 
+#include "board/key_port.h"
+#include "board/machine_config.h"
+#include "board/power.h"
+#include "board/rom_images.h"
+#include "board/run_loop.h"
 #include "core/headless_host.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/rom_images.h"
-#include "core/run_loop.h"
-#include "core/settings.h"
-#include "peripherals/keyboard_simulation.h"
-#include "peripherals/tape.h"
+#include "core/message_numbers.h"
+#include "core/working_folder.h"
+#include "devices/keyboard_simulation.h"
+#include "devices/tape.h"
 
 namespace {
 
-constexpr int kRegKeyCode = 0x06;  // 0x8006
-constexpr int kRegKeyFlag = 0x07;  // 0x8007
-constexpr int kKeyWaiting = 0x80;
-constexpr int kIllegalOpcodeMessage = 35;
 // After a tick the processor may stand on the second instruction of the key-wait loop;
 // this many single steps are enough to bring a waiting firmware back to the loop's top.
 constexpr int kKeyWaitProbeSteps = 8;
-
-// The firmware's key-wait loops, by the symbol maps of the built-in images: every wait
-// for a key in the 14K BASIC goes through KEY_WAIT; the 8K BASIC and the monitor name
-// theirs with a prefix.
-std::vector<int> key_wait_addresses(int basic_setting) {
-    std::vector<int> addresses;
-    if (basic_setting == 1) {
-        if (int address = rom_symbol(RomId::basic14k, "KEY_WAIT"); address >= 0) {
-            addresses.push_back(address);
-        }
-        return addresses;
-    }
-    for (RomId id : {RomId::basic8k, RomId::monitor}) {
-        for (const RomSymbol& symbol : rom_image(id).symbols) {
-            if (symbol.name.ends_with("KEY_WAIT")) addresses.push_back(symbol.value);
-        }
-    }
-    return addresses;
-}
 
 bool file_readable(const std::string& path) {
     std::error_code error;
@@ -54,23 +35,18 @@ bool file_readable(const std::string& path) {
 
 // Mounts the tape for the cold start to reopen, as if the settings file had named it.
 void remember_tape(const RunnerOptions& options) {
-    tape = TapeImage{};
     if (options.tape_path.empty()) return;
     std::error_code error;
     if (options.tape_writable && !std::filesystem::exists(options.tape_path, error)) {
         std::ofstream blank(options.tape_path, std::ios::binary);  // a blank tape
     }
-    std::size_t cut = options.tape_path.find_last_of('/');
-    tape.folder = cut == std::string::npos ? "" : options.tape_path.substr(0, cut + 1);
-    tape.file_name =
-        cut == std::string::npos ? options.tape_path : options.tape_path.substr(cut + 1);
+    tape_set_path(options.tape_path);
     tape.write_protected = options.tape_writable ? 0 : 1;
 }
 
 class Session {
   public:
-    explicit Session(const RunnerOptions& options)
-        : options_(options), key_waits_(key_wait_addresses(options.basic_setting)) {}
+    explicit Session(const RunnerOptions& options) : options_(options) {}
 
     RunResult run();
 
@@ -91,7 +67,6 @@ class Session {
     RunResult finish(Stop stop);
 
     const RunnerOptions& options_;
-    std::vector<int> key_waits_;
     std::uint64_t clock_ = 0;  // emulated time of the run, in cycles
     std::uint64_t ticks_ = 0;
     std::uint64_t typing_ticks_ = 0;
@@ -148,18 +123,14 @@ Session::Stop Session::run_cycles_action(std::uint64_t cycles) {
 // Keys as a user presses them: into the port as key_to_port leaves them, one per tick.
 Session::Stop Session::press(const std::string& keys) {
     for (char key : keys) {
-        machine.io[kRegKeyCode] = static_cast<std::uint8_t>(key);
-        machine.io[kRegKeyFlag] = kKeyWaiting;
+        put_key_in_port(static_cast<std::uint8_t>(key));
         if (Stop stop = tick(); stop != Stop::none) return stop;
     }
     return Stop::none;
 }
 
 bool Session::at_key_wait() {
-    auto waiting = [this] {
-        return (machine.io[kRegKeyFlag] & kKeyWaiting) == 0 &&
-               std::find(key_waits_.begin(), key_waits_.end(), machine.cpu.pc) != key_waits_.end();
-    };
+    auto waiting = [] { return !key_waiting_in_port() && machine.cpu.pc == key_wait_address(); };
     for (int step = 0; step < kKeyWaitProbeSteps && !waiting(); ++step) {
         if (is_paused()) return false;
         std::uint64_t before = machine.total_cycles;
@@ -170,7 +141,7 @@ bool Session::at_key_wait() {
 }
 
 Session::Stop Session::wait_for_key_wait() {
-    if (key_waits_.empty()) return Stop::none;  // nothing to wait for
+    if (key_wait_address() < 0) return Stop::none;  // nothing to wait for
     for (;;) {
         if (Stop stop = check(); stop != Stop::none) return stop;
         if (at_key_wait()) return Stop::none;
@@ -238,7 +209,7 @@ RunResult Session::finish(Stop stop) {
             result.exit_status = kExitCycleBound;
             std::snprintf(line, sizeof line,
                           "typing abandoned: the firmware did not reach 0x%04x within %d cycles",
-                          kKeyWaitAddress, kSimulationWaitCycles);
+                          key_wait_address(), kSimulationWaitCycles);
             result.message = line;
             break;
         case Stop::invalid: {
@@ -262,14 +233,14 @@ RunResult run_machine(const RunnerOptions& options) {
         }
     }
 
-    settings = Settings{};
-    settings.basic_setting = options.basic_setting;
-    settings.ram_setting = options.ram_setting;
-    settings.speed_khz = options.speed_khz;
-    settings.stop_on_invalid_opcode = options.stop_on_invalid ? 1 : 0;
+    power_on();
+    machine_config = MachineConfig{};
+    machine_config.basic_setting = options.basic_setting;
+    machine_config.ram_setting = options.ram_setting;
+    machine_config.speed_khz = options.speed_khz;
+    machine_config.stop_on_invalid_opcode = options.stop_on_invalid ? 1 : 0;
     working_folder.clear();  // the current folder: its ROM image files are honoured
     headless_host_reset();
-    stop_simulation();
     keyboard_simulation.burst_limit = kBurstOneLine;
     remember_tape(options);
 

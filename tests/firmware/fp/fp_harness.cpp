@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "board/machine_config.h"
+#include "board/power.h"
+#include "board/rom_images.h"
 #include "core/cpu.h"
 #include "core/headless_host.h"
 #include "core/machine.h"
-#include "core/rom_images.h"
-#include "core/settings.h"
+#include "tests/support/emulation_reset.h"
 
 namespace {
 
@@ -28,10 +30,9 @@ const char* outcome_name(Outcome o) {
 }
 
 void FpMachine::SetUp() {
-    headless_host_reset();
-    settings = Settings{};
-    settings.basic_setting = 1;
-    settings.ram_setting = 1;
+    reset_emulation();
+    machine_config.basic_setting = 1;
+    machine_config.ram_setting = 1;
     machine_cold_start();
     ASSERT_EQ(machine.rom_map, 1);
     call("FP_RNDINIT");

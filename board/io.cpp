@@ -1,0 +1,28 @@
+#include "board/io.h"
+
+#include "core/io_ports.h"
+#include "core/machine.h"
+#include "devices/tape.h"
+#include "devices/terminal.h"
+
+int io_read(int reg) {
+    switch (reg) {
+        case kIoTapeStatus: return kTapeReady;
+        case kIoTapeData: return tape_read_byte();
+        default: return machine.io[reg];
+    }
+}
+
+void io_write(int reg, int value) {
+    machine.io[reg] = static_cast<std::uint8_t>(value);
+    if (reg == kIoStrobe && value == kTerminalStrobe) {
+        machine.io[kIoKeyFlag] = 0;  // echoing a character acknowledges the key
+        terminal_put_char(machine.io[kIoCharacter]);
+    } else if (reg == kIoTapeData) {
+        tape_write_byte(value);
+    }
+}
+
+void wire_io_devices() {
+    io_devices = {io_read, io_write};
+}

@@ -1,0 +1,40 @@
+// The messages of the catalogue that the program's code names: warnings posted by the
+// emulation, the boxes' captions and questions, the windows' titles. Texts of dialog
+// templates and menus are data tables and keep their numbers there.
+#pragma once
+
+// Title bar and boxes.
+inline constexpr int kTitleMessage = 0;  // " ZELMORAND %s - ..." with the version text
+inline constexpr int kAboutCaption = 1;
+inline constexpr int kLicenceTitle = 5;
+inline constexpr int kHelpCaption = 8;
+inline constexpr int kWarningCaption = 10;
+inline constexpr int kFatalCaption = 11;
+inline constexpr int kConfirmationCaption = 12;
+
+// The line under every warning.
+inline constexpr int kWarningHint = 16;
+
+// Questions.
+inline constexpr int kRebootQuestionMessage = 15;  // a new RAM or BASIC cold-starts
+inline constexpr int kCopyQuestion = 26;           // the debugger's copy to the clipboard
+inline constexpr int kCreateFileMessage = 27;      // a name that does not exist yet
+
+// Failures.
+inline constexpr int kFrameBitmapMessage = 24;
+inline constexpr int kTapeOpenErrorMessage = 28;
+inline constexpr int kIllegalOpcodeMessage = 35;
+inline constexpr int kTapeEndMessage = 40;
+inline constexpr int kTapeProtectedMessage = 42;
+inline constexpr int kClipboardErrorMessage = 145;
+
+// Window captions.
+inline constexpr int kSettingsCaption = 80;
+inline constexpr int kSimulationCaption = 120;
+inline constexpr int kTapeCaption = 140;
+inline constexpr int kDebuggerCaption = 150;
+
+// Screenshots.
+inline constexpr int kScreenshotSavedMessage = 132;
+inline constexpr int kScreenshotLimitMessage = 133;
+inline constexpr int kScreenshotErrorMessage = 134;

@@ -1,0 +1,78 @@
+#include "app/file_kinds.h"
+#include "core/working_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
+    struct Case {
+        int kind;
+        std::vector<std::string> filters;
+        const char* extension;
+        StartName name;
+        StartFolder folder;
+        bool confirm_new, saving;
+    };
+    const Case cases[] = {
+        {1,
+         {"K7 Files (*.k7)", "All Files (*.*)"},
+         "k7",
+         StartName::from_caller,
+         StartFolder::tape_folder,
+         true,
+         false},
+        {4,
+         {"Bitmap Files (*.bmp)"},
+         "bmp",
+         StartName::fixed,
+         StartFolder::working_folder,
+         false,
+         true},
+        {6,
+         {"Listings (*.txt)", "All Files (*.*)"},
+         "txt",
+         StartName::from_caller,
+         StartFolder::platform,
+         true,
+         false},
+        {7,
+         {"Binary files (*.bin)", "All Files (*.*)"},
+         "bin",
+         StartName::empty,
+         StartFolder::platform,
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        const FileKind* kind = file_kind(c.kind);
+        ASSERT_NE(kind, nullptr) << c.kind;
+        EXPECT_EQ(filter_descriptions(kind->filter), c.filters) << c.kind;
+        EXPECT_EQ(kind->default_extension, c.extension);
+        EXPECT_EQ(kind->start_name, c.name);
+        EXPECT_EQ(kind->start_folder, c.folder);
+        EXPECT_EQ(kind->confirm_new_name, c.confirm_new);
+        EXPECT_EQ(kind->for_saving, c.saving);
+    }
+    EXPECT_EQ(file_kind(4)->fixed_name, "quintel.bmp");
+}
+
+TEST(FileKindsTest, OtherKindsHaveNoChooser) {
+    for (int kind : {-1, 0, 2, 3, 5, 8, 9001}) EXPECT_EQ(file_kind(kind), nullptr) << kind;
+}
+
+TEST(FileKindsTest, FilterTextsSplitIntoDescriptions) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> descriptions;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"A (*.a)|*.a|", {"A (*.a)"}},
+        {"A (*.a)|*.a|B (*.b)|*.b|", {"A (*.a)", "B (*.b)"}},
+        {"A (*.a)|*.a", {"A (*.a)"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(filter_descriptions(c.text), c.descriptions) << c.text;
+}
+
+}  // namespace

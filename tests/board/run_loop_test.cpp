@@ -1,0 +1,146 @@
+// Pacing by cycle budgets: counters, the periodic refresh and interrupt, undefined
+// opcodes and the timer tick.
+#include <gtest/gtest.h>
+
+#include "board/power.h"
+#include "board/run_loop.h"
+#include "devices/terminal.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+constexpr int kIrqHandler = 0x3000;
+constexpr int kIrqCount = 0x0050;
+
+class RunLoopTest : public MachineTest {
+  protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        machine.blink_period = kBlinkPeriod;
+        // Main program: CLI, then a loop of NOPs; the IRQ handler counts.
+        load(kProgram, {0x0E, 0x01, 0x01, 0x20, 0xFC});
+        load(kIrqHandler, {0x7C, 0x00, kIrqCount, 0x3B});  // INC kIrqCount; RTI
+        rom_word(0xFFF8, kIrqHandler);
+    }
+};
+
+TEST_F(RunLoopTest, BudgetZeroExecutesNothing) {
+    run_cycles(0);
+    run_cycles(-5);
+    EXPECT_EQ(cpu.pc, kProgram);
+    EXPECT_EQ(machine.total_instructions, 0u);
+}
+
+TEST_F(RunLoopTest, BudgetOneExecutesExactlyOneInstruction) {
+    load(kProgram, {0x3F});  // SWI, 12 cycles
+    rom_word(0xFFFA, 0x2000);
+    run_cycles(1);
+    EXPECT_EQ(cpu.pc, 0x2000);
+    EXPECT_EQ(machine.total_instructions, 1u);
+    EXPECT_EQ(machine.total_cycles, 12u);
+    EXPECT_EQ(machine.slice_counter, 12);
+    EXPECT_EQ(machine.blink_counter, 12);
+}
+
+TEST_F(RunLoopTest, RefreshAndInterruptEvery51200Cycles) {
+    // The loop of NOPs and a branch: 2 + 2 + 3 cycles. 78,000 cycles give one or two
+    // refreshes, each raising the interrupt.
+    run_cycles(78000);
+    int refreshes = headless_host.frames_presented;
+    EXPECT_GE(refreshes, 1);
+    EXPECT_LE(refreshes, 2);
+    EXPECT_EQ(headless_host.status_bar_updates, refreshes);
+    EXPECT_EQ(machine.memory[kIrqCount], refreshes);
+    EXPECT_GE(machine.total_cycles, 78000u);
+    EXPECT_LT(machine.total_cycles, 78000u + 12);
+}
+
+TEST_F(RunLoopTest, SixteenthSliceRefreshesEvenWhileMasked) {
+    load(kProgram, {0x0F, 0x01, 0x01, 0x20, 0xFC});  // SEI instead of CLI
+    run_cycles(16 * kSliceCycles + 100);
+    EXPECT_EQ(headless_host.frames_presented, 1);
+    EXPECT_EQ(headless_host.status_bar_updates, 1);
+    EXPECT_EQ(machine.memory[kIrqCount], 0);
+}
+
+TEST_F(RunLoopTest, SliceExcessCarriesOver) {
+    run_cycles(3201);
+    EXPECT_EQ(machine.slice_count, 1);
+    EXPECT_EQ(machine.slice_counter, static_cast<int>(machine.total_cycles) - kSliceCycles);
+    // Exactly 3200 does not complete a slice: the comparison is strict.
+    SetUp();
+    machine.slice_counter = 3198;
+    load(kProgram, {0x01});
+    run_cycles(1);
+    EXPECT_EQ(machine.slice_counter, 3200);
+    EXPECT_EQ(machine.slice_count, 0);
+}
+
+TEST_F(RunLoopTest, CursorBlinksWhenThePeriodIsPassed) {
+    load(kProgram, {0x01, 0x01});
+    machine.blink_counter = kBlinkPeriod - 2;
+    int phase = terminal.blink_phase;
+    run_cycles(1);
+    EXPECT_EQ(terminal.blink_phase, phase) << "the comparison is strict";
+    EXPECT_EQ(machine.blink_counter, kBlinkPeriod);
+    run_cycles(1);
+    EXPECT_EQ(terminal.blink_phase, 1 - phase);
+    EXPECT_EQ(machine.blink_counter, 2);
+}
+
+TEST_F(RunLoopTest, UndefinedOpcodeEndsTheBudget) {
+    load(kProgram, {0x01, 0x00, 0x01});
+    run_cycles(1000);
+    EXPECT_EQ(cpu.pc, kProgram + 2);
+    EXPECT_EQ(machine.total_instructions, 1u);
+    EXPECT_TRUE(headless_host.warnings.empty());
+    EXPECT_EQ(headless_host.paused, 0);
+
+    SetUp();
+    load(kProgram, {0x01, 0x00, 0x01});
+    machine_config.stop_on_invalid_opcode = 1;
+    run_cycles(1000);
+    EXPECT_EQ(headless_host.paused, 1);
+    ASSERT_EQ(headless_host.warnings.size(), 1u);
+    EXPECT_EQ(headless_host.warnings[0], 35);
+    EXPECT_EQ(cpu.pc, kProgram + 2);
+}
+
+TEST_F(RunLoopTest, TickRunsTheSpeedBudgetOrOnlyPresents) {
+    machine_config.speed_khz = 1000;
+    emulation_tick();
+    EXPECT_GE(machine.total_cycles, 78000u);
+    EXPECT_LT(machine.total_cycles, 78000u + 12);
+
+    SetUp();
+    machine_config.speed_khz = 9999;
+    emulation_tick();
+    EXPECT_GE(machine.total_cycles, 779922u);
+
+    SetUp();
+    headless_host.paused = 1;
+    emulation_tick();
+    EXPECT_EQ(machine.total_cycles, 0u);
+    EXPECT_EQ(headless_host.frames_presented, 1);
+}
+
+TEST_F(RunLoopTest, ResetRestartsTheBlinkButNotTheSlices) {
+    rom_word(0xFFFE, 0x1234);
+    run_cycles(5000);
+    int slice = machine.slice_counter;
+    int count = machine.slice_count;
+    cpu = Cpu6803{0x11, 0x22, 0x3344, 0x5566, 0, 0};
+    machine_reset();
+    EXPECT_EQ(machine.blink_counter, 0);
+    EXPECT_EQ(machine.blink_period, kBlinkPeriod);
+    EXPECT_EQ(machine.slice_counter, slice);
+    EXPECT_EQ(machine.slice_count, count);
+    EXPECT_EQ(cpu.pc, 0x1234);
+    EXPECT_EQ(cpu.cc, 0xD0);
+    EXPECT_EQ(cpu.a, 0x11);
+    EXPECT_EQ(cpu.b, 0x22);
+    EXPECT_EQ(cpu.x, 0x3344);
+    EXPECT_EQ(cpu.sp, 0x5566);
+}
+
+}  // namespace

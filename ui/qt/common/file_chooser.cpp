@@ -1,0 +1,75 @@
+#include "ui/qt/common/file_chooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/file_kinds.h"
+#include "board/machine_config.h"
+#include "core/message_numbers.h"
+#include "core/working_folder.h"
+#include "devices/tape.h"
+#include "ui/qt/common/message_boxes.h"
+
+namespace {
+
+QString local_text(const std::string& text) {
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+void set_up(QFileDialog& dialog, const FileKind& kind, const std::string& caller_path) {
+    QStringList filters;
+    for (const std::string& description : filter_descriptions(kind.filter)) {
+        filters << QString::fromLatin1(description.c_str());
+    }
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(0));
+    dialog.setDefaultSuffix(QString::fromLatin1(kind.default_extension.data(),
+                                                qsizetype(kind.default_extension.size())));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (kind.for_saving) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    }
+
+    switch (kind.start_folder) {
+        case StartFolder::tape_folder:
+            dialog.setDirectory(local_text(tape.folder.empty() ? working_folder : tape.folder));
+            break;
+        case StartFolder::working_folder: dialog.setDirectory(local_text(working_folder)); break;
+        case StartFolder::platform: break;
+    }
+    switch (kind.start_name) {
+        case StartName::from_caller:
+            if (!caller_path.empty()) dialog.selectFile(local_text(caller_path));
+            break;
+        case StartName::fixed:
+            dialog.selectFile(
+                QString::fromLatin1(kind.fixed_name.data(), qsizetype(kind.fixed_name.size())));
+            break;
+        case StartName::empty: break;
+    }
+}
+
+}  // namespace
+
+bool qt_choose_file(int kind_number, std::string& path) {
+    const FileKind* kind = file_kind(kind_number);
+    if (kind == nullptr) return false;
+
+    // No owner: the chooser has the platform's own title and place.
+    QFileDialog dialog(nullptr);
+    set_up(dialog, *kind, path);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        QString chosen = dialog.selectedFiles().constFirst();
+        if (kind->confirm_new_name && !QFileInfo::exists(chosen) &&
+            ask_confirmation(kCreateFileMessage) != 1) {
+            continue;  // back to the chooser, as after a "no"
+        }
+        path = QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
+        return true;
+    }
+}

@@ -1,0 +1,90 @@
+// The main window: the emulated screen with the menu bar above it and the status bar
+// below, the 78 ms timer that runs the machine, and the dispatch of keys, menu commands
+// and posted warnings to the rest of the program.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+
+#include "app/zoom.h"
+#include "ui/qt/common/host_keys.h"
+#include "ui/qt/common/window_commands.h"
+
+class FrameView;
+class QAction;
+class QMenu;
+class StatusStrip;
+
+class MainWindow : public QMainWindow, public WindowCommands {
+    Q_OBJECT
+
+  public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // The title and every menu text in the current language.
+    void set_menu_texts();
+
+    // What the window adds around its picture area when the picture is width wide (the
+    // menu bar may need more than one row in a narrow window).
+    WindowMetrics window_metrics(int picture_width) const;
+    // Sizes the window so that its picture area follows the zoom settings.
+    void apply_window_zoom() override;
+    // Recomputes the zoom settings from the window's present size.
+    void zoom_from_window() override;
+    // 1: the picture covers the whole screen, without menu and status bar; 0: back.
+    void set_full_screen(int on);
+
+    // Starts the machine's clock.
+    void start_timer();
+    QTimer& timer() { return timer_; }
+
+    // A menu command or its shortcut key; unknown numbers do nothing.
+    void run_command(int command) override;
+    QWidget* main_widget() override { return this; }
+    void enable_command(int command, bool enabled) override;
+    // A key press in Windows virtual-key numbering with the modifier index 0..7: the
+    // shortcut keys act here, every other key goes to the emulated keyboard.
+    void key_down(int virtual_key, int modifier_index, bool auto_repeat = false);
+
+    // The warning box for message n; a warning that comes while one is shown is lost.
+    void show_warning(int n);
+    // The fatal error box for message n, then the window closes.
+    void show_fatal(int n);
+
+    void set_pause_mark(bool paused);
+    void update_status();
+    void present();
+
+    FrameView* frame_view() const { return frame_view_; }
+    StatusStrip* status_strip() const { return status_; }
+    QAction* command_action(int command) const;
+    QMenu* popup(int position) const;
+    const HostKeyboard& keyboard() const { return keyboard_; }
+
+  signals:
+    // The window has closed: settings saved, tape written back.
+    void closed();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Tab belongs to the emulated keyboard, not to focus changes.
+    bool focusNextPrevChild(bool) override { return false; }
+
+  private:
+    void build_menus();
+    void quick_screenshot();
+    void save_screenshot_as();
+
+    FrameView* frame_view_ = nullptr;
+    StatusStrip* status_ = nullptr;
+    QTimer timer_;
+    HostKeyboard keyboard_;
+    std::map<int, QAction*> actions_;  // by command number
+    std::map<int, QMenu*> popups_;     // by position on the bar
+    bool shut_down_ = false;
+};

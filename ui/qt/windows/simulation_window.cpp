@@ -1,0 +1,127 @@
+#include "ui/qt/windows/simulation_window.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+#include "app/file_kinds.h"
+#include "app/menu_table.h"
+#include "app/simulation_panel.h"
+#include "core/host.h"
+#include "core/message_numbers.h"
+#include "devices/keyboard_simulation.h"
+#include "ui/qt/common/dialog_template.h"
+#include "ui/qt/common/dialog_units.h"
+#include "ui/qt/common/message_boxes.h"
+#include "ui/qt/common/window_commands.h"
+
+namespace {
+
+constexpr std::array<DialogControl, 9> kControls = {{
+    {kSimulationFileGroup, ControlKind::group, 5, 3, 335, 37, nullptr, 121},
+    {kSimulationBrowseButton, ControlKind::push, 285, 10, 50, 12, nullptr, 122},
+    {kSimulationPathBox, ControlKind::edit, 10, 25, 325, 10, nullptr, 0},
+    {kSimulationExplanation, ControlKind::label, 15, 45, 325, 30, nullptr, 123,
+     kWrapped | kShrinkToFit | kAlignTop},
+    {kSimulationEveryKeyButton, ControlKind::radio, 15, 70, 180, 15, nullptr, 124, kShrinkToFit},
+    {kSimulationEveryLineButton, ControlKind::radio, 205, 70, 125, 15, nullptr, 125, kShrinkToFit},
+    {kSimulationQuitButton, ControlKind::push, 5, 90, 105, 15, nullptr, 127},
+    {kSimulationClipboardButton, ControlKind::push, 120, 90, 105, 15, nullptr, 128},
+    {kSimulationFileButton, ControlKind::push, 235, 90, 105, 15, nullptr, 129, kDefaultButton},
+}};
+
+QString path_text(const std::string& path) {
+    return QString::fromLocal8Bit(path.c_str());
+}
+
+}  // namespace
+
+SimulationWindow::SimulationWindow(WindowCommands& owner)
+    : QDialog(owner.main_widget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                       Qt::WindowCloseButtonHint |
+                                       Qt::MSWindowsFixedSizeDialogHint),
+      owner_(owner) {
+    setObjectName(QStringLiteral("zelmorandkeybsimulation"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    DialogUnits units(font());
+
+    // While the window is open the settings stay as they are.
+    owner_.enable_command(kCommandSettings, false);
+
+    controls_ = build_controls(*this, kControls, units);
+    for (const auto& [id, widget] : controls_.all()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id = id] { button_clicked(id); });
+        }
+    }
+    path_ = controls_.as<QLineEdit>(kSimulationPathBox);
+    path_->setMaxLength(kSimulationPathLimit);
+    path_->setText(path_text(simulation_file_path));
+    controls_.as<QRadioButton>(kSimulationEveryLineButton)->setChecked(true);
+    simulation_panel_opened();
+
+    setWindowTitle(message(kSimulationCaption));
+    units.place_window(*this, owner.main_widget(), 30, 20, 345, 110);
+    setFixedSize(size());
+}
+
+SimulationWindow::~SimulationWindow() {
+    // Destroyed with the main window without being closed: nothing may go on typing.
+    if (!closed_) simulation_panel_closed();
+}
+
+QWidget* SimulationWindow::control(int id) const {
+    return controls_[id];
+}
+
+void SimulationWindow::button_clicked(int id) {
+    switch (id) {
+        case kSimulationBrowseButton: browse(); break;
+        case kSimulationEveryKeyButton:
+        case kSimulationEveryLineButton: choose_simulation_refresh(id); break;
+        case kSimulationFileButton:
+            simulate_text_file(QFile::encodeName(path_->text()).toStdString());
+            break;
+        case kSimulationClipboardButton:
+            simulate_clipboard(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+            break;
+        case kSimulationQuitButton: reject(); break;
+        default: break;
+    }
+}
+
+void SimulationWindow::browse() {
+    if (choose_file(kFileKindText, simulation_file_path) != 0) return;
+    path_->setText(path_text(simulation_file_path));
+}
+
+void SimulationWindow::simulate_clipboard(const QMimeData* clipboard) {
+    if (clipboard == nullptr) {
+        simulate_clipboard_text({});  // the previous text is released all the same
+        show_clipboard_error();
+        return;
+    }
+    // Composed characters, so that a letter and its accent make one byte.
+    QString text = clipboard->hasText() ? clipboard->text() : QString();
+    simulate_clipboard_text(text.normalized(QString::NormalizationForm_C).toStdU16String());
+}
+
+void SimulationWindow::done(int result) {
+    if (!closed_) {
+        closed_ = true;
+        emit closing();
+        simulation_panel_closed();
+        owner_.enable_command(kCommandSettings, true);
+    }
+    QDialog::done(result);
+    deleteLater();
+}
