@@ -3,7 +3,7 @@
 #include "board/key_port.h"
 #include "board/machine_config.h"
 #include "board/rom_images.h"
-#include "core/cpu.h"
+#include "core/cpu_core.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
@@ -17,23 +17,98 @@ constexpr int kCarriageReturn = 13;
 
 InstructionHook instruction_hook;
 
-// The periodic events of the board after an instruction of n cycles.
-void pace(int n) {
-    machine.blink_counter += n;
-    if (machine.blink_counter > machine.blink_period) {
-        machine.blink_counter -= machine.blink_period;
+// The board's clock while a run lasts: the blink and slice counters in locals, written
+// back to the machine whenever the loop calls out and at its end.
+struct Pacing {
+    int blink_counter;
+    int blink_period;
+    int slice_counter;
+    int slice_count;
+
+    explicit Pacing(const Machine& m)
+        : blink_counter(m.blink_counter),
+          blink_period(m.blink_period),
+          slice_counter(m.slice_counter),
+          slice_count(m.slice_count) {}
+
+    void store() const {
+        machine.blink_counter = blink_counter;
+        machine.blink_period = blink_period;
+        machine.slice_counter = slice_counter;
+        machine.slice_count = slice_count;
+    }
+};
+
+// The periodic events of the board after an instruction of n cycles: the cursor blink
+// and, every kSlicesPerRefresh slices, the frame, the status bar and the IRQ.
+ZELMORAND_HOT_INLINE void pace(CpuCore& core, Pacing& pacing, int n) {
+    pacing.blink_counter += n;
+    if (pacing.blink_counter > pacing.blink_period) {
+        pacing.blink_counter -= pacing.blink_period;
         cursor_blink_toggle();
     }
-    machine.slice_counter += n;
-    if (machine.slice_counter > kSliceCycles) {
-        machine.slice_counter -= kSliceCycles;
-        if (++machine.slice_count == kSlicesPerRefresh) {
-            machine.slice_count = 0;
+    pacing.slice_counter += n;
+    if (pacing.slice_counter > kSliceCycles) {
+        pacing.slice_counter -= kSliceCycles;
+        if (++pacing.slice_count == kSlicesPerRefresh) {
+            pacing.slice_count = 0;
+            core.store();
+            pacing.store();
             present_frame();
             update_status_bar();
-            cpu_interrupt(kIrqVectorOffset);
+            core.load();
+            core.interrupt(kIrqVectorOffset);
         }
     }
+}
+
+// The loop itself, made twice: with the instruction hook and without it, so that a run
+// without a hook pays nothing for it.
+template <bool kHooked>
+RunReport run_loop(const RunRequest& request) {
+    RunReport report;
+    CpuCore core(machine);
+    Pacing pacing(machine);
+    const std::int64_t budget = request.budget;
+    const bool paced = request.paced;
+    const int stop_address = request.stop_address;
+    std::int64_t cycles = 0;
+    std::int64_t instructions = 0;
+    while (cycles < budget) {
+        if (core.cpu.pc == stop_address) {
+            report.stop = RunStop::stop_address;
+            break;
+        }
+        int address = core.cpu.pc;
+        int n = core.step();
+        if (n < 0) {
+            report.stop = RunStop::invalid_opcode;
+            break;
+        }
+        cycles += n;
+        ++instructions;
+        if (paced) pace(core, pacing, n);
+        if constexpr (kHooked) {
+            core.store();
+            pacing.store();
+            bool go_on = instruction_hook.after_instruction(instruction_hook.context, address, n);
+            core.load();
+            if (!go_on) {
+                report.stop = RunStop::hook;
+                break;
+            }
+        }
+    }
+    if (report.stop == RunStop::budget_spent && core.cpu.pc == stop_address) {
+        report.stop = RunStop::stop_address;
+    }
+    core.store();
+    pacing.store();
+    report.cycles = cycles;
+    report.instructions = instructions;
+    machine.total_cycles += static_cast<std::uint64_t>(cycles);
+    machine.total_instructions += static_cast<std::uint64_t>(instructions);
+    return report;
 }
 
 }  // namespace
@@ -43,30 +118,8 @@ void set_instruction_hook(const InstructionHook& hook) {
 }
 
 RunReport run_instructions(const RunRequest& request) {
-    RunReport report;
-    while (report.cycles < request.budget) {
-        if (machine.cpu.pc == request.stop_address) {
-            report.stop = RunStop::stop_address;
-            break;
-        }
-        int address = machine.cpu.pc;
-        int n = cpu_step();
-        if (n < 0) {
-            report.stop = RunStop::invalid_opcode;
-            break;
-        }
-        report.cycles += n;
-        ++report.instructions;
-        if (request.paced) pace(n);
-        if (instruction_hook.after_instruction != nullptr &&
-            !instruction_hook.after_instruction(instruction_hook.context, address, n)) {
-            report.stop = RunStop::hook;
-            break;
-        }
-    }
-    machine.total_cycles += static_cast<std::uint64_t>(report.cycles);
-    machine.total_instructions += static_cast<std::uint64_t>(report.instructions);
-    return report;
+    return instruction_hook.after_instruction != nullptr ? run_loop<true>(request)
+                                                         : run_loop<false>(request);
 }
 
 void run_cycles(int budget) {

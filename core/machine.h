@@ -89,21 +89,35 @@ extern IoDevices io_devices;
 int plain_io_read(int reg);
 void plain_io_write(int reg, int value);
 
-ZELMORAND_HOT_INLINE int bus_read(int address) {
+// The bus with the RAM size and the watched address given: what bus_read and
+// bus_write do, for the processor's run loop, which holds both in locals.
+ZELMORAND_HOT_INLINE int bus_read_with(int address, int ram_size, int watch_address) {
     address &= 0xFFFF;
-    if (address == machine.watch_address) machine.watch_state = kWatchRead;
-    if (address < machine.ram_size) return machine.memory[address];
+    if (address == watch_address) machine.watch_state = kWatchRead;
+    if (address < ram_size) return machine.memory[address];
     if (address >= kRomWindowBase) return machine.rom_window[address - kRomWindowBase];
     if ((address & kIoAddressMask) == kIoBase) return io_devices.read(address & kIoRegisterMask);
     return 0;
 }
 
-ZELMORAND_HOT_INLINE void bus_write(int address, int value) {
+ZELMORAND_HOT_INLINE void bus_write_with(int address, int value, int ram_size, int watch_address) {
     address &= 0xFFFF;
-    if (address == machine.watch_address) machine.watch_state = kWatchWritten;
-    if (address < machine.ram_size) {
+    if (address == watch_address) machine.watch_state = kWatchWritten;
+    if (address < ram_size) {
         machine.memory[address] = static_cast<std::uint8_t>(value);
     } else if ((address & kIoAddressMask) == kIoBase) {
         io_devices.write(address & kIoRegisterMask, value);
     }
+}
+
+// A read through the bus: the watch, then the memory map (RAM, the ROM window, the I/O
+// registers with their side effects; anything else reads 0).
+ZELMORAND_HOT_INLINE int bus_read(int address) {
+    return bus_read_with(address, machine.ram_size, machine.watch_address);
+}
+
+// A write: the watch, then RAM or an I/O register; ROM and unmapped addresses keep
+// nothing.
+ZELMORAND_HOT_INLINE void bus_write(int address, int value) {
+    bus_write_with(address, value, machine.ram_size, machine.watch_address);
 }
