@@ -10,6 +10,7 @@
 #include "core/working_folder.h"
 #include "debugger/debugger_addresses.h"
 #include "devices/tape.h"
+#include "tests/support/emulation_reset.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -28,13 +29,13 @@ const Bytes kDefaultFile = {0x01, 0x00, 0x01, 0x01, 0x03, 0xE8, 0x01, 0x00, 0x64
 class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        reset_emulation();
         working_folder = folder.folder();
-        tape.folder.clear();
         set_default_settings();
     }
     void TearDown() override {
         working_folder.clear();
-        tape = TapeImage{};
+        power_on();
     }
 
     static Bytes with(Bytes bytes, std::size_t offset, std::initializer_list<int> values) {

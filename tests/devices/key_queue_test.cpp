@@ -7,8 +7,10 @@
 #include <string>
 
 #include "board/key_port.h"
+#include "core/io_ports.h"
 #include "core/machine.h"
 #include "devices/key_table.h"
+#include "tests/support/emulation_reset.h"
 
 namespace {
 
@@ -18,15 +20,14 @@ constexpr int kVkShift = 0x10;
 class KeyQueueTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        machine = Machine{};
+        reset_emulation();
         build_key_table();
-        key_queue_clear();
     }
     // What the firmware does when it takes the key: read 0x8006, clear 0x8007.
     static int machine_reads() {
-        if ((machine.io[0x07] & 0x80) == 0) return 0;
-        machine.io[0x07] = 0;
-        return machine.io[0x06];
+        if ((machine.io[kIoKeyFlag] & kKeyWaiting) == 0) return 0;
+        machine.io[kIoKeyFlag] = 0;
+        return machine.io[kIoKeyCode];
     }
     static void press(int key, int modifiers = 0, bool repeat = false) {
         key_press(key, modifiers, repeat);
@@ -48,7 +49,7 @@ TEST_F(KeyQueueTest, AFreePortTakesThePressAtOnce) {
     press('A');
     EXPECT_EQ(machine_reads(), 'A');
     press('B');
-    EXPECT_EQ(machine.io[0x06], 'B');
+    EXPECT_EQ(machine.io[kIoKeyCode], 'B');
     EXPECT_EQ(key_queue.count, 0);
 }
 
@@ -57,17 +58,17 @@ TEST_F(KeyQueueTest, AKeyNeverAcknowledgedIsReplacedAfterATick) {
     press('A');
     press('B');
     key_queue_tick();  // A has not had its tick yet
-    EXPECT_EQ(machine.io[0x06], 'A');
+    EXPECT_EQ(machine.io[kIoKeyCode], 'A');
     key_queue_tick();  // the machine ran a whole tick with A in the port
-    EXPECT_EQ(machine.io[0x06], 'B');
-    EXPECT_EQ(machine.io[0x07], 0x80);
+    EXPECT_EQ(machine.io[kIoKeyCode], 'B');
+    EXPECT_EQ(machine.io[kIoKeyFlag], kKeyWaiting);
 }
 
 TEST_F(KeyQueueTest, ShiftDoesNotWithdrawAKeyNotYetRead) {
     press('A');
     press(kVkShift, kShift);  // Shift's own press, before the shifted key
     press('1', kShift);       // '!'
-    EXPECT_EQ(machine.io[0x06], 'A');
+    EXPECT_EQ(machine.io[kIoKeyCode], 'A');
     EXPECT_EQ(machine_reads(), 'A');
     key_queue_tick();
     EXPECT_EQ(machine_reads(), '!');
@@ -77,8 +78,8 @@ TEST_F(KeyQueueTest, ShiftOnAFreePortEmptiesItAsAKeyPressDoes) {
     press('A');
     key_queue_tick();
     press(kVkShift, kShift);  // A has had its tick: the port is the key's again
-    EXPECT_EQ(machine.io[0x06], 0);
-    EXPECT_EQ(machine.io[0x07] & 0x80, 0);
+    EXPECT_EQ(machine.io[kIoKeyCode], 0);
+    EXPECT_EQ(machine.io[kIoKeyFlag] & kKeyWaiting, 0);
 }
 
 TEST_F(KeyQueueTest, AutoRepeatNeverBuildsABacklog) {

@@ -6,6 +6,7 @@
 
 #include "board/key_port.h"
 #include "core/headless_host.h"
+#include "core/io_ports.h"
 #include "core/machine.h"
 #include "devices/key_table.h"
 #include "tests/support/emulation_reset.h"
@@ -126,7 +127,7 @@ TEST_F(KeyPortTest, CursorKeysEscapeBackSpaceAndReturnIgnoreEveryModifier) {
     for (auto [key, code] : keys) {
         for (int modifiers = 0; modifiers < 8; ++modifiers) {
             SCOPED_TRACE(testing::Message() << "key " << key << " modifiers " << modifiers);
-            machine.io[0x07] = 0;
+            machine.io[kIoKeyFlag] = 0;
             key_to_port(key, modifiers);
             EXPECT_EQ(port_code(), code);
             EXPECT_EQ(port_flag(), 0x80);

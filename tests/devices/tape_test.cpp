@@ -209,7 +209,6 @@ TEST_F(TapeTest, WithoutATapeReadsGiveZeroAndWritesAreIgnored) {
 }
 
 TEST_F(TapeTest, MachineReachesTheTapeThroughPort8009) {
-    machine = Machine{};
     machine.ram_size = 0x8000;
     machine.watch_address = -1;
     mount_bytes("t.k7", {0x10, 0x20}, 0);

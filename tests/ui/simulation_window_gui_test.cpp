@@ -57,7 +57,7 @@ void install_key_recorder() {
                             });
     machine.cpu.pc = kStart;
     machine.cpu.x = kKeyBuffer;
-    machine.io[0x07] = 0;  // no key waits before the first one is handed over
+    machine.io[kIoKeyFlag] = 0;  // no key waits before the first one is handed over
 }
 
 // The keys stored so far, once the routine has taken the last one handed over.
@@ -356,4 +356,5 @@ class SimulationWindowTest : public QObject {
 };
 
 QTEST_MAIN(SimulationWindowTest)
+#include "core/io_ports.h"
 #include "simulation_window_gui_test.moc"

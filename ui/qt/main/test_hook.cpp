@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "board/key_port.h"
 #include "core/machine.h"
 #include "devices/screen_reader.h"
 #include "ui/qt/common/frame_view.h"
@@ -24,7 +25,6 @@ constexpr int kKeyGapMilliseconds = 100;
 constexpr int kKeyWaitMilliseconds = 1000;
 constexpr int kPhaseLimitMilliseconds = 10000;
 constexpr int kSettleMilliseconds = 400;
-constexpr int kKeyFlag = 0x07;  // I/O register 0x8007: bit 7 while a key waits
 
 // How a character is typed on the keyboard the program expects (xkb key codes for the
 // keys that go by their place).
@@ -175,7 +175,7 @@ void TestHook::type_next() {
         in_phase_.start();
         return;
     }
-    bool key_waiting = machine.io[kKeyFlag] & 0x80;
+    bool key_waiting = key_waiting_in_port();
     if (since_key_.isValid() && (since_key_.elapsed() < kKeyGapMilliseconds ||
                                  (key_waiting && since_key_.elapsed() < kKeyWaitMilliseconds))) {
         return;
