@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building and testing ZELMORAND needs, when it is missing.
+# Installs what building and testing ZELMORAND needs, when it is missing, and the
+# packages named as arguments (the Windows build names its cross compiler and Wine).
 # On Debian and Ubuntu it uses apt-get (as root, or through sudo); elsewhere it says
 # what to install.
+#
+#     install-dependencies.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -9,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-dejavu-core
+  "$@"
 )
 
 missing=()
