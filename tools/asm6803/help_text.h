@@ -43,7 +43,10 @@ Expressions:
   65  $41  %01000001  'A  'A'    numbers and character codes
   *                              the address of the current line
   - ~ !                          unary minus, bitwise not, logical not
-  * /  + -  << >>  < <= > >=  == !=  &  ^  |  &&  ||   (C priorities, 32-bit signed)
+  * /  + -  << >>  < <= > >=  == !=  &  ^  |  &&  ||   (C priorities)
+  Arithmetic is 32-bit signed: a result beyond -2147483648..2147483647 is an error.
+  Numbers up to $FFFFFFFF are read as their 32 bits ($FFFFFFFF is -1). Parentheses
+  and unary operators nest up to 256 deep.
   A byte field takes -128..255 and a word field -32768..65535.
 
 Directives:
