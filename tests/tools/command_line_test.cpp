@@ -2,6 +2,9 @@
 // ones it must not leave behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +116,72 @@ TEST(CommandLine, FailureRemovesTheImageOfAnEarlierRun) {
     // No temporary file is left either.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
               3);  // code.asm, stdout.txt, stderr.txt
+}
+
+// What cannot be a source is named for what it is, at once: a FIFO without a writer
+// would block a program that opened it.
+TEST(CommandLine, SourcesThatAreNotFilesAreNamedForWhatTheyAre) {
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.inc").c_str(), 0666), 0);
+    fs::create_directory(folder / "folder.inc");
+    fs::create_symlink("/dev/zero", folder / "zero.inc");
+    struct KindCase {
+        std::string source;
+        const char* message;
+    };
+    const KindCase cases[] = {
+        {" INCLUDE \"pipe.inc\"\n",
+         "main.asm:1: cannot include 'pipe.inc' (pipe.inc): it is a FIFO"},
+        {" NOP\n INCLUDE \"folder.inc\"\n",
+         "main.asm:2: cannot include 'folder.inc' (folder.inc): it is a folder"},
+        {" INCLUDE \"zero.inc\"\n",
+         "main.asm:1: cannot include 'zero.inc' (zero.inc): it is a character device"},
+        {" INCLUDE \"/dev/null\"\n",
+         "main.asm:1: cannot include '/dev/null' (/dev/null): it is a character device"},
+    };
+    for (const KindCase& c : cases) {
+        folder.write("main.asm", c.source);
+        RunResult run = run_asm6803({"-o", "out.bin", "main.asm"}, folder.path());
+        EXPECT_EQ(run.status, 1) << c.source;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+    RunResult run = run_asm6803({"-o", "out.bin", "pipe.inc"}, folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("pipe.inc: cannot read the source file: it is a FIFO"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(folder / "out.bin"));
+}
+
+// Inputs made to overflow the stack of a recursive assembler: the program reports the
+// line and fails as for any error, without a crash.
+TEST(CommandLine, DeepNestingFailsWithAMessageNotACrash) {
+    ScratchFolder folder;
+    folder.write("parens.asm",
+                 " NOP\n FCB " + std::string(50000, '(') + "1" + std::string(50000, ')') + "\n");
+    folder.write("unary.asm", " FDB " + std::string(100000, '-') + "1\n");
+    constexpr int kChain = 20000;
+    folder.write("chain.asm", " INCLUDE \"f1.inc\"\n");
+    for (int i = 1; i <= kChain; ++i) {
+        std::string name = "f";
+        name += std::to_string(i);
+        std::string next = " INCLUDE \"f";
+        next += std::to_string(i + 1);
+        next += ".inc\"\n";
+        folder.write(name + ".inc", next);
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"parens.asm", "parens.asm:2: expression nested too deeply"},
+        {"unary.asm", "unary.asm:1: expression nested too deeply"},
+        {"chain.asm", "f64.inc:1: INCLUDE nested too deeply (more than 64 levels)"},
+    };
+    for (const auto& [source, message] : cases) {
+        RunResult run = run_asm6803({"-o", "out.bin", source}, folder.path());
+        EXPECT_EQ(run.status, 1) << source;
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors.substr(0, 300);
+        EXPECT_NE(run.errors.find("asm6803: 1 error, no image written"), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder / "out.bin"));
+    }
 }
 
 TEST(CommandLine, EveryErrorIsReportedAsFileLineMessage) {

@@ -20,6 +20,7 @@ Options:
 
 Source lines:
   [label[:]] [operation [operand]] [comment]
+  A line ends with LF, CR LF or CR.
   A label starts in column 1; an operation follows white space. A line starting with
   '*' or ';' is a comment; ';' starts a comment anywhere outside quotes, and so does
   white space after a complete operand (start such a comment with ';' when its first
@@ -56,7 +57,7 @@ Directives:
   FCB expr|"text",...      bytes            FDB expr,...   16-bit words, high byte first
   FCC "text"  FCC /text/   the characters between any pair of delimiters
   RMB n                    reserve n bytes (nothing is written)
-  INCLUDE "file"           another source file (searched as -I says)
+  INCLUDE "file"           another source file (searched as -I says; up to 64 deep)
   IF expr / ELSE / ENDIF   conditional assembly, nestable
   ASSERT expr[, "message"] fail the assembly when expr is 0
   END                      ends the file it stands in (optional)
