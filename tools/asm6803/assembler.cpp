@@ -68,22 +68,54 @@ void Assembler::run_pass(int pass, int main_file) {
 }
 
 // EQUs that named later symbols get their values once the first pass has seen every
-// label; chains of them settle over several rounds.
+// label. Each waits for the first symbol it still lacks; when that is another waiting
+// EQU, that one is settled first. The work list replaces a recursion as deep as the
+// longest chain, and every EQU is taken up once, so a chain of any length costs time in
+// proportion to its length. An EQU that waits on itself, through any chain, stays
+// without a value; the second pass reports it.
 void Assembler::resolve_pending_equs() {
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        for (PendingEqu& pending : pending_equs_) {
+    enum class State { waiting, in_progress, done };
+    std::unordered_map<std::string_view, std::size_t> index_of;
+    for (std::size_t i = 0; i < pending_equs_.size(); ++i) {
+        index_of.emplace(pending_equs_[i].name, i);  // the first of duplicates counts
+    }
+    std::vector<State> state(pending_equs_.size(), State::waiting);
+    std::vector<std::size_t> work;
+    for (std::size_t start = 0; start < pending_equs_.size(); ++start) {
+        if (state[start] != State::waiting) continue;
+        state[start] = State::in_progress;
+        work.push_back(start);
+        while (!work.empty()) {
+            std::size_t current = work.back();
+            const PendingEqu& pending = pending_equs_[current];
             Symbol* symbol = out_.symbols.find_mutable(pending.name);
-            if (!symbol || symbol->known) continue;
+            if (!symbol || symbol->known) {
+                state[current] = State::done;
+                work.pop_back();
+                continue;
+            }
             EvalContext context{&out_.symbols, pending.scope, pending.location, false};
             std::size_t pos = 0;
             ExprResult result = evaluate_expression(pending.expression, pos, context);
             if (result.parsed && result.error.empty() && result.value.known) {
                 symbol->value = result.value.number;
                 symbol->known = true;
-                progress = true;
+                state[current] = State::done;
+                work.pop_back();
+                continue;
             }
+            // Settle the symbol it lacks first, when that is an EQU not yet taken up.
+            auto lacked = index_of.end();
+            if (result.parsed && result.error.empty() && !result.first_unknown.empty()) {
+                lacked = index_of.find(qualified_name(pending.scope, result.first_unknown));
+            }
+            if (lacked != index_of.end() && state[lacked->second] == State::waiting) {
+                state[lacked->second] = State::in_progress;
+                work.push_back(lacked->second);
+                continue;
+            }
+            state[current] = State::done;  // undefined, failed, or part of a loop
+            work.pop_back();
         }
     }
 }
