@@ -18,6 +18,13 @@ Options:
                    Numbers: decimal, 0x1F or $1F (quote '$1F' in a shell).
   -h, --help       show this text
 
+Output files:
+  A regular file is replaced only once the assembly and every output have succeeded,
+  and keeps its permissions. A character device or a FIFO (/dev/null, /dev/stdout) is
+  written into, never replaced; a FIFO needs a program that reads it. A folder, a block
+  device or a read-only file is refused. An output may not name the source, an included
+  file or the other output.
+
 Source lines:
   [label[:]] [operation [operand]] [comment]
   A line ends with LF, CR LF or CR.
@@ -69,6 +76,6 @@ Map: global labels, EQU names and local labels (as SCOPE.name) whose values lie 
   -32768..65535, written as 16 bits.
 
 Errors are reported as FILE:LINE: MESSAGE. On any error the exit status is 1 and no
-image or map is written (an old one of the same name is removed); 2 means a bad
-command line.
+image or map is written: files of those names are left as they were. 2 means a bad
+command line, or an output that names an input or the other output.
 )";
