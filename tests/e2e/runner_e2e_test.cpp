@@ -151,6 +151,11 @@ const StatusCase kStatusCases[] = {
     {"Done", {"--cycles", "300000"}, 0, ""},
     {"UnknownOption", {"--bogus"}, 2, "--bogus"},
     {"BadValue", {"--basic", "12k"}, 2, "12k"},
+    {"CyclesBeyondTheirRange",
+     {"--cycles", "100", "--cycles", "18446744073709551615"},
+     2,
+     "zelmorand-run: --cycles takes a number of cycles from 0 to 1000000000000000, not "
+     "'18446744073709551615'"},
     {"UnreadableTextFile", {"--type", "missing.txt"}, 2, "missing.txt"},
     {"TextFileIsAFolder", {"--type", "."}, 2, "cannot read"},
     {"UnreadableTape", {"--tape", "missing.k7"}, 2, "missing.k7"},

@@ -47,6 +47,20 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.until_prompt);
 }
 
+// The ends of every numeric range are accepted; one past them is refused (above).
+TEST(RunnerOptionsTest, AcceptsTheEndsOfEveryNumericRange) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--speed", "100"},    {"--speed", "9999"},
+        {"--cycles", "0"},     {"--cycles", "1000000000000000", "--cycles", "1000000000000000"},
+        {"--max-cycles", "0"}, {"--max-cycles", "1000000000000000"},
+    };
+    for (const std::vector<const char*>& args : cases) {
+        RunnerOptions options;
+        std::string error;
+        EXPECT_TRUE(parse(args, options, error)) << args[0] << " " << args[1] << ": " << error;
+    }
+}
+
 TEST(RunnerOptionsTest, KeepsTheActionsInTheirOrder) {
     RunnerOptions options;
     std::string error;
@@ -92,11 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"--speed", "10000"}, "10000"}, BadUsage{{"--speed", "fast"}, "fast"},
         BadUsage{{"--cycles", "-1"}, "-1"}, BadUsage{{"--cycles", "12x"}, "12x"},
         BadUsage{{"--cycles", "99999999999999999999999"}, "9999"},
-        BadUsage{{"--max-cycles", ""}, "--max-cycles"}, BadUsage{{"--cycles"}, "--cycles"},
-        BadUsage{{"--type"}, "--type"}, BadUsage{{"--tape-writable"}, "--tape"},
-        BadUsage{{"--tape", ""}, "--tape"}, BadUsage{{"--screenshot", ""}, "--screenshot"},
-        BadUsage{{"--type-text", "A\\q"}, "\\q"}, BadUsage{{"--press", "\\x4"}, "\\x"},
-        BadUsage{{"--press", "\\xg0"}, "\\x"}, BadUsage{{"--type-text", "A\\"}, "backslash"}));
+        BadUsage{{"--cycles", "100", "--cycles", "18446744073709551615"}, "--cycles"},
+        BadUsage{{"--cycles", "1000000000000001"},
+                 "--cycles takes a number of cycles from 0 to "
+                 "1000000000000000, not '1000000000000001'"},
+        BadUsage{{"--max-cycles", "18446744073709551615"}, "--max-cycles"},
+        BadUsage{{"--max-cycles", "1000000000000001"}, "--max-cycles"},
+        BadUsage{{"--speed", "18446744073709551717"}, "--speed"},
+        BadUsage{{"--speed", "-1000"}, "--speed"}, BadUsage{{"--max-cycles", ""}, "--max-cycles"},
+        BadUsage{{"--cycles"}, "--cycles"}, BadUsage{{"--type"}, "--type"},
+        BadUsage{{"--tape-writable"}, "--tape"}, BadUsage{{"--tape", ""}, "--tape"},
+        BadUsage{{"--screenshot", ""}, "--screenshot"}, BadUsage{{"--type-text", "A\\q"}, "\\q"},
+        BadUsage{{"--press", "\\x4"}, "\\x"}, BadUsage{{"--press", "\\xg0"}, "\\x"},
+        BadUsage{{"--type-text", "A\\"}, "backslash"}));
 
 struct EscapeCase {
     std::string text;

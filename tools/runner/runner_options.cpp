@@ -7,6 +7,10 @@ namespace {
 
 constexpr int kMinSpeedKhz = 100;
 constexpr int kMaxSpeedKhz = 9999;
+// The most cycles one --cycles or --max-cycles may ask for: over three years of emulated
+// time at the highest speed, and far enough below 2^64 that the run's clock, a bound
+// plus an action plus a tick, can never wrap.
+constexpr std::uint64_t kMaxRunCycles = 1'000'000'000'000'000;
 constexpr char kReturn = 13;
 constexpr char kEscape = 27;
 
@@ -62,8 +66,9 @@ bool parse_choice(std::string_view option, const std::string& value, std::string
 
 bool parse_cycles_value(std::string_view option, const std::string& value, std::uint64_t& out,
                         std::string& error) {
-    if (parse_count(value, out)) return true;
-    error = std::string(option) + " takes a number of cycles, not '" + value + "'";
+    if (parse_count(value, out) && out <= kMaxRunCycles) return true;
+    error = std::string(option) + " takes a number of cycles from 0 to " +
+            std::to_string(kMaxRunCycles) + ", not '" + value + "'";
     return false;
 }
 

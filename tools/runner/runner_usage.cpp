@@ -22,7 +22,7 @@ Actions, in order:
                         without waiting for the firmware (BREAK is "\e"); keys
                         pressed while the firmware starts up are lost: let it
                         start with --cycles N first
-  --cycles N            run N emulated cycles
+  --cycles N            run N emulated cycles (N up to 1000000000000000)
   In TEXT, \n is Return (13), \e Escape (27), \xHH the code HH, \\ a backslash.
   Typed text ends at a \x00. Before each typing the machine runs until its firmware
   waits for a key.
@@ -30,7 +30,8 @@ Actions, in order:
 End of the run:
   --until-prompt        once all text is typed and the firmware waits for a key (also
                         the default when the last action is not --cycles)
-  --max-cycles N        bound on every run (default 1000000000)
+  --max-cycles N        bound on every run (default 1000000000, at most
+                        1000000000000000)
 
 Output:
   --screen              print the 16 screen rows as UTF-8 text
