@@ -113,8 +113,10 @@ RunReport run_loop(const RunRequest& request) {
 
 }  // namespace
 
-void set_instruction_hook(const InstructionHook& hook) {
+InstructionHook set_instruction_hook(const InstructionHook& hook) {
+    InstructionHook previous = instruction_hook;
     instruction_hook = hook.after_instruction != nullptr ? hook : InstructionHook{};
+    return previous;
 }
 
 RunReport run_instructions(const RunRequest& request) {

@@ -23,8 +23,9 @@ struct InstructionHook {
     void* context = nullptr;
 };
 
-// Installs hook for every later run; an empty hook removes it.
-void set_instruction_hook(const InstructionHook& hook);
+// Installs hook for every later run; an empty hook removes it. There is one hook at a
+// time: what installs one for a while gets the one it replaces back and puts it back.
+InstructionHook set_instruction_hook(const InstructionHook& hook);
 
 enum class RunStop {
     budget_spent,    // at least the budget's cycles ran

@@ -2,6 +2,8 @@
 // opcodes and the timer tick.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/power.h"
 #include "board/run_loop.h"
 #include "devices/terminal.h"
@@ -141,6 +143,55 @@ TEST_F(RunLoopTest, ResetRestartsTheBlinkButNotTheSlices) {
     EXPECT_EQ(cpu.b, 0x22);
     EXPECT_EQ(cpu.x, 0x3344);
     EXPECT_EQ(cpu.sp, 0x5566);
+}
+
+}  // namespace
+
+namespace {
+
+// Records every instruction the hook sees and stops the run after `stop_after`.
+struct HookRecord {
+    std::vector<int> addresses;
+    std::size_t stop_after = 0;
+    static bool after(void* context, int address, int) {
+        auto& record = *static_cast<HookRecord*>(context);
+        record.addresses.push_back(address);
+        return record.addresses.size() < record.stop_after;
+    }
+};
+
+TEST_F(RunLoopTest, TheHookSeesEveryInstructionAndCanEndTheRun) {
+    HookRecord record;
+    record.stop_after = 4;
+    InstructionHook before = set_instruction_hook({HookRecord::after, &record});
+    RunReport report = run_instructions({.budget = 1000});
+    InstructionHook ours = set_instruction_hook(before);
+    EXPECT_EQ(ours.context, &record);
+    EXPECT_EQ(report.stop, RunStop::hook);
+    EXPECT_EQ(report.instructions, 4);
+    EXPECT_EQ(record.addresses,
+              (std::vector<int>{kProgram, kProgram + 1, kProgram + 2, kProgram + 3}));
+    EXPECT_EQ(cpu.pc, kProgram + 1) << "the branch went back; the registers are the machine's";
+
+    // Without the hook the same run goes on to its budget.
+    report = run_instructions({.budget = 100});
+    EXPECT_EQ(report.stop, RunStop::budget_spent);
+    EXPECT_EQ(record.addresses.size(), 4u);
+}
+
+TEST_F(RunLoopTest, ARunStopsBeforeItsStopAddressAndUnpacedRunsNeitherBlinkNorInterrupt) {
+    // NOP NOP BRA: the first pass stops before executing the branch at kProgram + 3.
+    RunReport report = run_instructions({.budget = 1000, .stop_address = kProgram + 3});
+    EXPECT_EQ(report.stop, RunStop::stop_address);
+    EXPECT_EQ(cpu.pc, kProgram + 3);
+    EXPECT_EQ(report.cycles, 2 + 2 + 2);
+
+    report = run_instructions({.budget = 200000, .paced = false});
+    EXPECT_EQ(report.stop, RunStop::budget_spent);
+    EXPECT_EQ(headless_host.frames_presented, 0);
+    EXPECT_EQ(machine.memory[kIrqCount], 0);
+    EXPECT_EQ(machine.slice_counter, 6) << "unpaced cycles do not count for the board's clock";
+    EXPECT_EQ(machine.total_cycles, static_cast<std::uint64_t>(6 + report.cycles));
 }
 
 }  // namespace
