@@ -16,7 +16,7 @@ ScreenshotReport write_quick_screenshot() {
 }
 
 ScreenshotReport write_screenshot_to(const std::string& path) {
-    return {path, -1, write_bmp(path) ? kScreenshotSavedMessage : kScreenshotErrorMessage};
+    return {path, -1, write_picture(path).ok ? kScreenshotSavedMessage : kScreenshotErrorMessage};
 }
 
 std::string screenshot_name(int number, const std::string& extension) {

@@ -21,8 +21,9 @@ struct ScreenshotReport {
 // 134), or names the file that could not be written (caption 134).
 ScreenshotReport write_quick_screenshot();
 
-// The menu command, once the user has chosen the path: the box names the file, with
-// caption 132 when it was written and 134 when it could not be.
+// The menu command, once the user has chosen the path: the picture is a PNG or a BMP by
+// the name's extension; the box names the file, with caption 132 when it was written
+// and 134 when it could not be.
 ScreenshotReport write_screenshot_to(const std::string& path);
 
 // The quick-shot name for number 1..99: working_folder + "zelmorand" + two digits +

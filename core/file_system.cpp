@@ -2,6 +2,25 @@
 // calls that each system implements in its own file.
 #include "core/file_system.h"
 
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 on every system; std::filesystem takes a narrow string in the
+// system's own code page on Windows, so the UTF-8 goes in as such.
+fs::path utf8_path(const std::string& path) {
+    return fs::path(std::u8string(path.begin(), path.end()));
+}
+
+bool is_stream(PathKind kind) {
+    return kind == PathKind::character_device || kind == PathKind::fifo;
+}
+
+}  // namespace
+
 const char* path_kind_description(PathKind kind) {
     switch (kind) {
         case PathKind::missing: return "missing";
@@ -77,4 +96,46 @@ std::string file_write_problem_description(const FileWrite& write) {
         case FileWriteProblem::cannot_rename: return "the new file could not take its place";
     }
     return "unknown problem";
+}
+
+FileWrite write_output_file(const std::string& path, const void* bytes, std::size_t size) {
+    if (is_stream(path_kind(path))) return write_into_stream(path, bytes, size);
+    return replace_file(path, bytes, size);
+}
+
+FileWrite check_output_file(const std::string& path) {
+    FileWrite check;
+    check.kind = path_kind(path);
+    switch (check.kind) {
+        case PathKind::fifo:
+        case PathKind::character_device: check.ok = true; break;
+        case PathKind::regular_file:
+            check.ok = may_write_file(path);
+            if (!check.ok) check.problem = FileWriteProblem::read_only;
+            break;
+        case PathKind::missing: {
+            std::error_code error;
+            fs::path named = utf8_path(path);
+            if (fs::is_symlink(fs::symlink_status(named, error))) {
+                check.problem = FileWriteProblem::broken_link;
+                break;
+            }
+            fs::path folder = named.parent_path();
+            if (folder.empty()) folder = ".";
+            check.ok = fs::is_directory(folder, error);
+            if (!check.ok) check.problem = FileWriteProblem::cannot_create;
+            break;
+        }
+        default: check.problem = FileWriteProblem::wrong_kind; break;
+    }
+    return check;
+}
+
+bool name_one_place(const std::string& a, const std::string& b) {
+    if (same_file(a, b)) return true;
+    std::error_code first_error;
+    std::error_code second_error;
+    fs::path first = fs::weakly_canonical(fs::absolute(utf8_path(a), first_error), first_error);
+    fs::path second = fs::weakly_canonical(fs::absolute(utf8_path(b), second_error), second_error);
+    return !first_error && !second_error && first == second;
 }

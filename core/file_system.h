@@ -113,3 +113,17 @@ FileWrite replace_file(const std::string& path, const void* bytes, std::size_t s
 // replacing anything. Opening never waits: a FIFO that no program reads is refused
 // (no_reader). Anything that is not a device or a FIFO is refused (wrong_kind).
 FileWrite write_into_stream(const std::string& path, const void* bytes, std::size_t size);
+
+// Writes a whole output that the user named: into a character device or a FIFO as
+// write_into_stream does, never replacing it; anything else as replace_file does, so a
+// folder, a socket or a read-only file is refused and a replaced file keeps its mode.
+FileWrite write_output_file(const std::string& path, const void* bytes, std::size_t size);
+
+// Whether path can take an output, asked before the output is made: ok for a character
+// device, a FIFO, a regular file the user may write or a new name in an existing folder;
+// otherwise the problem write_output_file would meet. Nothing is opened or created.
+FileWrite check_output_file(const std::string& path);
+
+// True when both paths name one file, or, for names not taken yet, one place: what an
+// output is compared with, so that it never replaces an input or another output.
+bool name_one_place(const std::string& a, const std::string& b);

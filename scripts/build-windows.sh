@@ -6,7 +6,8 @@
 # and Wine when they are missing, as the other scripts install what they need.
 #
 # The desktop program needs Qt for Windows, which is built on Windows itself (see the
-# README).
+# README). Debian has no libpng for MinGW-w64, so this build writes BMP pictures only
+# (-DZELMORAND_PNG=OFF): its runner says so when asked for a .png screenshot.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-windows
@@ -22,7 +23,7 @@ cmake --build "$out/host-tools" -j "$jobs" --target asm6803 embed_font embed_rom
 echo "== Windows build"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DZELMORAND_HOST_TOOLS="$out/host-tools/bin" \
+  -DZELMORAND_HOST_TOOLS="$out/host-tools/bin" -DZELMORAND_PNG=OFF \
   -DZELMORAND_GUI=OFF -DZELMORAND_TESTS=OFF -DZELMORAND_BENCH=OFF >/dev/null
 cmake --build "$out" -j "$jobs" --target zelmorand-run asm6803
 

@@ -412,4 +412,89 @@ TEST_F(FileSystemTest, WritesIntoDevicesAndFifosThatAreRead) {
     EXPECT_FALSE(fs::exists(path("absent")));
 }
 
+// An output the user names: streams are written into, everything else goes through the
+// safe replacement; the check made before an output is produced gives the same answer.
+TEST_F(FileSystemTest, OutputsGoIntoStreamsAndReplaceOnlyRegularFiles) {
+    std::string fifo = make_fifo("fifo");
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    link("to-fifo", fifo);
+    write("old", "old contents", 0640);
+    mode_t mask = ::umask(022);
+    ::umask(mask);
+
+    struct OutputCase {
+        std::string path;
+        bool ok;
+        FileWriteProblem problem;
+    };
+    std::vector<OutputCase> cases = {
+        {fifo, true, FileWriteProblem::none},
+        {path("to-fifo"), true, FileWriteProblem::none},
+        {path("old"), true, FileWriteProblem::none},
+        {path("new"), true, FileWriteProblem::none},
+        {make_fifo("unread"), false, FileWriteProblem::no_reader},
+        {make_folder("folder"), false, FileWriteProblem::wrong_kind},
+        {write("read-only", "keep", 0444), false, FileWriteProblem::read_only},
+        {make_socket("socket"), false, FileWriteProblem::wrong_kind},
+        {link("dangling", path("absent")), false, FileWriteProblem::broken_link},
+        {path("no-folder/file"), false, FileWriteProblem::cannot_create},
+    };
+    if (running_as_root()) {  // a device node of its own, so that a fault costs nothing
+        ASSERT_EQ(::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        cases.push_back({path("null"), true, FileWriteProblem::none});
+    }
+    for (const OutputCase& c : cases) {
+        FileWrite checked = check_output_file(c.path);
+        // A FIFO's reader can only be found by opening it, which the check never does.
+        bool check_ok = c.ok || c.problem == FileWriteProblem::no_reader;
+        EXPECT_EQ(checked.ok, check_ok) << c.path;
+        if (!check_ok) {
+            EXPECT_EQ(checked.problem, c.problem) << c.path;
+        }
+
+        FileWrite written = write_output_file(c.path, "out", 3);
+        EXPECT_EQ(written.ok, c.ok) << c.path;
+        EXPECT_EQ(written.problem, c.problem) << c.path;
+    }
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
+    EXPECT_STREQ(buffer, "outout");
+    ::close(reader);
+    EXPECT_EQ(path_kind(fifo), PathKind::fifo);
+    EXPECT_TRUE(fs::is_symlink(path("to-fifo")));
+    EXPECT_EQ(read("old"), "out");
+    EXPECT_EQ(mode_of(path("old")), 0640u);
+    EXPECT_EQ(mode_of(path("new")), 0666 & ~mask);
+    EXPECT_EQ(read("read-only"), "keep");
+    EXPECT_EQ(path_kind(path("folder")), PathKind::directory);
+    EXPECT_EQ(path_kind(path("unread")), PathKind::fifo);
+    if (running_as_root()) {
+        EXPECT_EQ(path_kind(path("null")), PathKind::character_device);
+    }
+}
+
+TEST_F(FileSystemTest, TwoNamesOfOnePlaceAreTheSameOutput) {
+    std::string file = write("file", "x");
+    make_folder("sub");
+    fs::create_hard_link(file, path("hard"));
+    link("soft", file);
+    struct PlaceCase {
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const PlaceCase cases[] = {
+        {file, path("hard"), true},
+        {file, path("soft"), true},
+        {path("new"), path("sub/../new"), true},  // not there yet: compared by place
+        {path("new"), path("./new"), true},
+        {path("new"), path("other"), false},
+        {file, path("new"), false},
+    };
+    for (const PlaceCase& c : cases) {
+        EXPECT_EQ(name_one_place(c.a, c.b), c.same) << c.a << " " << c.b;
+    }
+}
+
 }  // namespace

@@ -28,16 +28,6 @@ std::string map_text(const SymbolTable& symbols) {
 
 namespace {
 
-// The same file, or, for names not taken yet, the same place.
-bool name_one_file(const std::string& a, const std::string& b) {
-    if (same_file(a, b)) return true;
-    std::error_code first_error;
-    std::error_code second_error;
-    fs::path first = fs::weakly_canonical(fs::absolute(a, first_error), first_error);
-    fs::path second = fs::weakly_canonical(fs::absolute(b, second_error), second_error);
-    return !first_error && !second_error && first == second;
-}
-
 bool is_stream(PathKind kind) {
     return kind == PathKind::character_device || kind == PathKind::fifo;
 }
@@ -52,14 +42,14 @@ bool outputs_are_distinct(const std::vector<OutputFile>& outputs,
                           const std::vector<std::string>& inputs, std::string& error) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (const std::string& input : inputs) {
-            if (name_one_file(outputs[i].path, input)) {
+            if (name_one_place(outputs[i].path, input)) {
                 error = outputs[i].option + " names '" + outputs[i].path +
                         "', a file this assembly reads; nothing written";
                 return false;
             }
         }
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            if (name_one_file(outputs[i].path, outputs[j].path)) {
+            if (name_one_place(outputs[i].path, outputs[j].path)) {
                 error = outputs[i].option + " and " + outputs[j].option + " name the same file '" +
                         outputs[j].path + "'; nothing written";
                 return false;

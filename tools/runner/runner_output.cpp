@@ -18,7 +18,8 @@ void print_stats(std::FILE* out, const RunResult& result) {
 }
 
 bool write_screenshot(const std::string& path, std::string& error) {
-    if (write_bmp(path)) return true;
-    error = "cannot write the screenshot " + path;
+    PictureWrite written = write_picture(path);
+    if (written.ok) return true;
+    error = "cannot write the screenshot '" + path + "': " + written.problem;
     return false;
 }
