@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, FileKind>, 4> kFileKinds = {{
+constexpr std::array<std::pair<int, FileKind>, 5> kFileKinds = {{
     {kFileKindTape,
      {"K7 Files (*.k7)|*.k7|All Files (*.*)|*.*|", "k7", StartName::from_caller, "",
       StartFolder::tape_folder, true, false}},
     {kFileKindScreenshot,
-     {"Bitmap Files (*.bmp)|*.bmp|", "bmp", StartName::fixed, "quintel.bmp",
+     {"Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|", "bmp", StartName::fixed, "quintel.bmp",
       StartFolder::working_folder, false, true}},
     {kFileKindText,
      {"Listings (*.txt)|*.txt|All Files (*.*)|*.*|", "txt", StartName::from_caller, "",
@@ -19,6 +19,9 @@ constexpr std::array<std::pair<int, FileKind>, 4> kFileKinds = {{
     {kFileKindBinary,
      {"Binary files (*.bin)|*.bin|All Files (*.*)|*.*|", "bin", StartName::empty, "",
       StartFolder::platform, true, false}},
+    {kFileKindTranscript,
+     {"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|", "txt", StartName::fixed, "transcript.txt",
+      StartFolder::working_folder, false, true, true}},
 }};
 
 }  // namespace
@@ -28,6 +31,18 @@ const FileKind* file_kind(int kind) {
         if (number == kind) return &set_up;
     }
     return nullptr;
+}
+
+std::string filter_extension(std::string_view description) {
+    constexpr std::string_view kStart = "(*.";
+    std::size_t start = description.rfind(kStart);
+    if (start == std::string_view::npos) return {};
+    std::string_view rest = description.substr(start + kStart.size());
+    std::size_t end = rest.find(')');
+    if (end == std::string_view::npos) return {};
+    std::string_view extension = rest.substr(0, end);
+    if (extension.empty() || extension.find_first_of("*?;. ") != std::string_view::npos) return {};
+    return std::string(extension);
 }
 
 std::vector<std::string> filter_descriptions(std::string_view filter) {

@@ -30,12 +30,17 @@ struct FileKind {
     StartName start_name;
     std::string_view fixed_name;
     StartFolder start_folder;
-    bool confirm_new_name;  // a name that does not exist needs the user's "yes"
-    bool for_saving;        // existing and new names are taken without a question
+    bool confirm_new_name;         // a name that does not exist needs the user's "yes"
+    bool for_saving;               // existing and new names are taken without a question
+    bool confirm_replace = false;  // saving: an existing name needs the user's "yes"
 };
 
 // The kind's set-up, or nullptr for a kind the program does not have.
 const FileKind* file_kind(int kind);
+
+// The extension a filter description names, "png" for "PNG Files (*.png)"; empty when
+// it names no single extension ("All Files (*.*)").
+std::string filter_extension(std::string_view description);
 
 // The descriptions of a filter text, "K7 Files (*.k7)|*.k7|All Files (*.*)|*.*|" giving
 // "K7 Files (*.k7)" and "All Files (*.*)"; each description names its patterns in

@@ -12,6 +12,7 @@ inline constexpr int kFileKindTape = 1;
 inline constexpr int kFileKindScreenshot = 4;
 inline constexpr int kFileKindText = 6;
 inline constexpr int kFileKindBinary = 7;
+inline constexpr int kFileKindTranscript = 8;  // the text file a transcript goes to
 
 struct Host {
     void (*present_frame)() = nullptr;

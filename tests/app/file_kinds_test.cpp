@@ -23,7 +23,7 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
          true,
          false},
         {4,
-         {"Bitmap Files (*.bmp)"},
+         {"Bitmap Files (*.bmp)", "PNG Files (*.png)"},
          "bmp",
          StartName::fixed,
          StartFolder::working_folder,
@@ -43,6 +43,13 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
          StartFolder::platform,
          true,
          false},
+        {8,
+         {"Text Files (*.txt)", "All Files (*.*)"},
+         "txt",
+         StartName::fixed,
+         StartFolder::working_folder,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const FileKind* kind = file_kind(c.kind);
@@ -55,10 +62,25 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
         EXPECT_EQ(kind->for_saving, c.saving);
     }
     EXPECT_EQ(file_kind(4)->fixed_name, "quintel.bmp");
+    EXPECT_EQ(file_kind(8)->fixed_name, "transcript.txt");
+    // A transcript replaces a file only once the user has said yes; a screenshot does not ask.
+    EXPECT_TRUE(file_kind(8)->confirm_replace);
+    EXPECT_FALSE(file_kind(4)->confirm_replace);
+}
+
+TEST(FileKindsTest, AFilterNamesTheExtensionItAdds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PNG Files (*.png)", "png"}, {"Bitmap Files (*.bmp)", "bmp"}, {"K7 Files (*.k7)", "k7"},
+        {"All Files (*.*)", ""},      {"Pictures (*.png *.bmp)", ""},  {"Broken (*.png", ""},
+        {"No pattern", ""},
+    };
+    for (const auto& [description, extension] : cases) {
+        EXPECT_EQ(filter_extension(description), extension) << description;
+    }
 }
 
 TEST(FileKindsTest, OtherKindsHaveNoChooser) {
-    for (int kind : {-1, 0, 2, 3, 5, 8, 9001}) EXPECT_EQ(file_kind(kind), nullptr) << kind;
+    for (int kind : {-1, 0, 2, 3, 5, 9, 9001}) EXPECT_EQ(file_kind(kind), nullptr) << kind;
 }
 
 TEST(FileKindsTest, FilterTextsSplitIntoDescriptions) {

@@ -1,5 +1,6 @@
 // The about box, the help window in both modes, the file chooser and the boxes built
 // on the catalogue.
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -173,9 +174,42 @@ class DialogsTest : public QObject {
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("quintel.bmp"));
         QCOMPARE(folder + "/", QString::fromStdString(working_folder));
         QCOMPARE(suffix, QStringLiteral("bmp"));
-        QCOMPARE(filters, QStringList{QStringLiteral("Bitmap Files (*.bmp)")});
+        QCOMPARE(filters, (QStringList{QStringLiteral("Bitmap Files (*.bmp)"),
+                                       QStringLiteral("PNG Files (*.png)")}));
         QCOMPARE(path, std::string("untouched"));
         QCOMPARE(choose_file(5, path), -1);
+    }
+
+    // The user picks the PNG filter: the proposed name and the added extension follow
+    // it, and the menu command writes a PNG.
+    void the_png_filter_gives_a_png_picture() {
+        Desktop desktop;
+        ModalAnswerer answerer;
+        QString proposed, suffix;
+        answerer.on_window = [&](QWidget* window) {
+            auto* chooser = qobject_cast<QFileDialog*>(window);
+            if (chooser == nullptr) return;
+            auto* types = chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types != nullptr);
+            // What a click on the list's second line sends.
+            types->setCurrentIndex(1);
+            emit types->activated(1);
+            emit types->textActivated(types->currentText());
+            proposed = QFileInfo(chooser->selectedFiles().value(0)).fileName();
+            suffix = chooser->defaultSuffix();
+            static_cast<QDialog*>(chooser)->accept();
+        };
+        desktop.window().command_action(kCommandScreenshot)->trigger();
+        QCOMPARE(proposed, QStringLiteral("quintel.png"));
+        QCOMPARE(suffix, QStringLiteral("png"));
+        QCOMPARE(int(answerer.boxes.size()), 1);
+        QCOMPARE(answerer.boxes[0].title, text_of(132, 0));
+        QCOMPARE(answerer.boxes[0].text,
+                 QString::fromStdString(desktop.folder.file("quintel.png")));
+        Bytes png = desktop.folder.read("quintel.png");
+        QVERIFY(png.size() > 8);
+        QCOMPARE(Bytes(png.begin(), png.begin() + 8),
+                 (Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
     }
 
     void a_new_tape_name_needs_a_yes_data() {

@@ -29,7 +29,7 @@ void set_up(QFileDialog& dialog, const FileKind& kind, const std::string& caller
     dialog.setFileMode(QFileDialog::AnyFile);
     if (kind.for_saving) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!kind.confirm_replace) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
     }
@@ -53,6 +53,28 @@ void set_up(QFileDialog& dialog, const FileKind& kind, const std::string& caller
     }
 }
 
+// Where the filters name extensions (a picture as BMP or PNG), the one chosen is the
+// extension a name typed without one gets, and a proposed name that has the previous
+// filter's extension takes the new one.
+void follow_filter_extension(QFileDialog& dialog) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         std::string extension = filter_extension(filter.toStdString());
+                         if (extension.empty()) return;
+                         QString suffix = QString::fromStdString(extension);
+                         QString previous = dialog.defaultSuffix();
+                         dialog.setDefaultSuffix(suffix);
+                         QStringList chosen = dialog.selectedFiles();
+                         if (chosen.size() != 1) return;
+                         QFileInfo name(chosen.constFirst());
+                         if (name.isDir() || previous.isEmpty() ||
+                             name.suffix().compare(previous, Qt::CaseInsensitive) != 0) {
+                             return;
+                         }
+                         dialog.selectFile(name.completeBaseName() + QLatin1Char('.') + suffix);
+                     });
+}
+
 }  // namespace
 
 bool qt_choose_file(int kind_number, std::string& path) {
@@ -62,6 +84,7 @@ bool qt_choose_file(int kind_number, std::string& path) {
     // No owner: the chooser has the platform's own title and place.
     QFileDialog dialog(nullptr);
     set_up(dialog, *kind, path);
+    follow_filter_extension(dialog);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         QString chosen = dialog.selectedFiles().constFirst();
