@@ -9,6 +9,8 @@ TerminalScreen terminal;
 
 namespace {
 
+PrintObserver print_observer = nullptr;
+
 constexpr int kCursorWordHigh = 0xFC;  // RAM 0x00FC-0x00FD: the 14K firmware's cursor cell
 constexpr int kCursorWordLow = 0xFD;
 constexpr int kLastCell = kCellCount - 1;
@@ -112,8 +114,15 @@ void cursor_blink_toggle() {
     cursor_update(0);
 }
 
+PrintObserver set_print_observer(PrintObserver observer) {
+    PrintObserver previous = print_observer;
+    print_observer = observer;
+    return previous;
+}
+
 void terminal_put_char(int code) {
     code &= 0xFF;
+    if (print_observer != nullptr) print_observer(code);
     if (terminal.cursor_position > kLastCell) terminal.cursor_position = 0;
     bool scrolled = false;
     if (code < 32) {

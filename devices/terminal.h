@@ -24,6 +24,13 @@ extern TerminalScreen terminal;
 
 // Shows character code (0..255) at the cursor; called by the bus on the 0x3C strobe.
 void terminal_put_char(int code);
+
+// Told of every code (0..255) the terminal is asked to show, before it shows it: how a
+// transcript sees what the machine prints. One observer at a time; installing one gives
+// back the one it replaces, for whoever installs an observer for a while (a replay that
+// must not print twice) to put back afterwards. Null: nobody is told.
+using PrintObserver = void (*)(int code);
+PrintObserver set_print_observer(PrintObserver observer);
 // Flips the cursor between shown and hidden; called by the run loop.
 void cursor_blink_toggle();
 // Called by machine_reset: frame cleared (not presented), saved cell emptied. The
