@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -17,6 +18,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr int kRom14kSize = 14336;
@@ -46,11 +48,17 @@ class RunnerE2eTest : public ::testing::Test {
   protected:
     // Runs zelmorand-run in the scratch folder; a run that hangs is ended after a while
     // and fails its test.
-    RunOutput run(const std::vector<std::string>& args) {
-        std::string command =
-            "cd " + quoted(scratch.folder()) + " && timeout 120 " + quoted(ZELMORAND_RUN_PATH);
+    RunOutput run(const std::vector<std::string>& args) { return run_beside("", args); }
+
+    // The same with a shell command started in the background first, in the scratch
+    // folder (a reader of a FIFO, say), which the run then waits for.
+    RunOutput run_beside(const std::string& background, const std::vector<std::string>& args) {
+        std::string command = "cd " + quoted(scratch.folder()) + " && ";
+        if (!background.empty()) command += "{ " + background + " & } && ";
+        command += "timeout 120 " + quoted(ZELMORAND_RUN_PATH);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " >" + quoted(scratch.file("out.txt")) + " 2>" + quoted(scratch.file("err.txt"));
+        command += "; status=$?; wait; exit $status";
         int raw = std::system(command.c_str());
         RunOutput output;
         output.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -163,6 +171,21 @@ const StatusCase kStatusCases[] = {
      {"--cycles", "1000", "--screenshot", "no/such/folder/s.bmp"},
      2,
      "no/such/folder/s.bmp"},
+    {"ScreenshotIsAFolder", {"--screenshot", "."}, 2, "cannot write '.': it is a folder"},
+    {"TranscriptIsAFolder", {"--transcript", "."}, 2, "cannot write '.': it is a folder"},
+    {"TranscriptNamesTheTypedFile",
+     {"--type", "out.txt", "--transcript", "./out.txt"},
+     2,
+     "--transcript names './out.txt', which --type reads; nothing run"},
+    {"TranscriptNamesTheTape",
+     {"--tape", "t.k7", "--tape-writable", "--transcript", "t.k7"},
+     2,
+     "which --tape reads"},
+    {"TranscriptAndScreenshotAreOneFile",
+     {"--screenshot", "same.bmp", "--transcript", "./same.bmp"},
+     2,
+     "--screenshot and --transcript name the same file './same.bmp'"},
+    {"TapeSeekWithoutATape", {"--tape-seek", "0"}, 2, "--tape-seek needs --tape FILE"},
     {"CycleBound", {"--cycles", "5000000", "--max-cycles", "1000000"}, 3, "cycle bound"},
     {"CycleBoundWhileWaitingForThePrompt",
      {"--press", "X", "--until-prompt", "--max-cycles", "0"},
@@ -228,13 +251,128 @@ TEST_F(RunnerE2eTest, WaitingForAFirmwareThatNeverWaitsEndsAtTheCycleBound) {
     EXPECT_THAT(r.err, HasSubstr("cycle bound"));
 }
 
+// The tape written by CSAVE, a recording header ("TZ" and the name) per program.
+std::vector<std::string> recording_names(const Bytes& tape) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + 2 < tape.size(); ++i) {
+        if (tape[i] == 'T' && tape[i + 1] == 'Z')
+            names.emplace_back(1, static_cast<char>(tape[i + 2]));
+    }
+    return names;
+}
+
+TEST_F(RunnerE2eTest, TapeSeekAddsARecordingAfterTheOthersAndReadsFromTheStart) {
+    RunOutput r = run(
+        {"--tape", "t.k7", "--tape-writable", "--type-text", "10 PRINT \"A\"\\nCSAVE \"A\"\\n"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(recording_names(scratch.read("t.k7")), std::vector<std::string>{"A"});
+    Bytes first = scratch.read("t.k7");
+
+    // The cold start rewinds: without the seek, CSAVE "B" would write over A. The seek
+    // back to 0 waits for CSAVE to end, then CLOAD finds A from the start.
+    r = run({"--tape", "t.k7", "--tape-writable", "--tape-seek", "end", "--type-text",
+             "NEW\\n20 PRINT \"B\"\\nCSAVE \"B\"\\n", "--tape-seek", "0", "--type-text",
+             "CLOAD \"A\"\\nLIST\\n", "--screen"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes both = scratch.read("t.k7");
+    EXPECT_EQ(recording_names(both), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), both.begin())) << "A kept as it was";
+    EXPECT_THAT(r.out, HasSubstr("\nLIST\n10 PRINT \"A\"\nOK\n")) << "A alone loaded";
+
+    r = run(
+        {"--tape", "t.k7", "--tape-seek", "5", "--type-text", "CLOAD \"B\"\\nLIST\\n", "--screen"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\nLIST\n20 PRINT \"B\"\nOK\n")) << r.out;
+    EXPECT_THAT(r.lines(), Not(Contains("FOUND A"))) << "started past A's header:\n" << r.out;
+}
+
+TEST_F(RunnerE2eTest, TapeSeekPositionsAreCheckedByTheOption) {
+    scratch.write("t.k7", {});
+    RunOutput r = run({"--tape", "t.k7", "--tape-seek", "later"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("--tape-seek takes a byte position from 0 to 2147483647 or "
+                                 "'end', not 'later'"));
+}
+
+TEST_F(RunnerE2eTest, TheTranscriptKeepsAListingLongerThanTheScreen) {
+    std::string program;
+    for (int line = 10; line <= 300; line += 10) {
+        program += std::to_string(line) + " PRINT \"LINE " + std::to_string(line) + "\"\\n";
+    }
+    RunOutput r = run(
+        {"--type-text", program, "--type-text", "LIST\\n", "--transcript", "list.txt", "--screen"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.lines(), Not(Contains("10 PRINT \"LINE 10\""))) << "scrolled off the screen";
+
+    Bytes file = scratch.read("list.txt");
+    std::vector<std::string> lines;
+    std::istringstream in(std::string(file.begin(), file.end()));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "PROTEUS III 14K BASIC") << "from the cold start";
+    auto list = std::find(lines.begin(), lines.end(), "LIST");
+    ASSERT_NE(list, lines.end());
+    ++list;
+    for (int line = 10; line <= 300; line += 10, ++list) {
+        ASSERT_NE(list, lines.end());
+        EXPECT_EQ(*list, std::to_string(line) + " PRINT \"LINE " + std::to_string(line) + "\"");
+    }
+    ASSERT_NE(list, lines.end());
+    EXPECT_EQ(*list, "OK");
+    EXPECT_EQ(lines.back(), "OK");
+}
+
+TEST_F(RunnerE2eTest, The8kTranscriptHasALinePerRow) {
+    RunOutput r = run({"--basic", "8k", "--type-text", "PRINT 6*7\\n", "--transcript", "t.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes file = scratch.read("t.txt");
+    EXPECT_THAT(std::string(file.begin(), file.end()), HasSubstr("\nPRINT 6*7\n 42\nOK\n"));
+}
+
+TEST_F(RunnerE2eTest, ScreenshotAsPngByItsName) {
+    RunOutput r = run({"--cycles", "100000", "--screenshot", "shot.PNG"});
+#if ZELMORAND_HAVE_PNG
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes png = scratch.read("shot.PNG");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(Bytes(png.begin(), png.begin() + 8),
+              (Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
+#else
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("this build cannot write PNG pictures"));
+    EXPECT_FALSE(scratch.exists("shot.PNG"));
+#endif
+}
+
+// Outputs named as FIFOs, in the scratch folder, never the system's own devices.
+TEST_F(RunnerE2eTest, OutputsGoIntoAFifoThatIsReadAndNeverReplaceIt) {
+    ASSERT_EQ(std::system(("mkfifo " + quoted(scratch.file("pipe"))).c_str()), 0);
+    RunOutput r =
+        run_beside("timeout 20 cat pipe > got.bmp", {"--cycles", "100000", "--screenshot", "pipe"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scratch.read("got.bmp").size(), 967734u);
+
+    r = run_beside("timeout 20 cat pipe > got.txt",
+                   {"--type-text", "PRINT 6*7\\n", "--transcript", "pipe"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes text = scratch.read("got.txt");
+    EXPECT_THAT(std::string(text.begin(), text.end()), HasSubstr("PRINT 6*7\n 42\nOK\n"));
+
+    r = run({"--cycles", "100000", "--screenshot", "pipe"});  // nobody reads it now
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err,
+                HasSubstr("cannot write the screenshot 'pipe': no program reads from the FIFO"));
+    EXPECT_EQ(std::system(("test -p " + quoted(scratch.file("pipe"))).c_str()), 0)
+        << "still a FIFO";
+}
+
 TEST_F(RunnerE2eTest, HelpNamesEveryOption) {
     RunOutput r = run({"--help"});
     ASSERT_EQ(r.status, 0);
     for (const char* option :
          {"--basic", "--ram", "--speed", "--tape", "--tape-writable", "--type", "--type-text",
           "--press", "--cycles", "--until-prompt", "--max-cycles", "--screen", "--screenshot",
-          "--stats", "--stop-on-invalid"}) {
+          "--stats", "--stop-on-invalid", "--transcript", "--tape-seek"}) {
         EXPECT_THAT(r.out, HasSubstr(option));
     }
 }

@@ -29,10 +29,11 @@ TEST(RunnerOptionsTest, DefaultsAreTheDesktopDefaults) {
 TEST(RunnerOptionsTest, ReadsEveryOption) {
     RunnerOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--basic", "8k", "--ram", "16k", "--speed", "2500", "--tape", "a.k7",
-                       "--tape-writable", "--max-cycles", "123", "--screen", "--screenshot",
-                       "s.bmp", "--stats", "--stop-on-invalid", "--until-prompt"},
-                      options, error))
+    ASSERT_TRUE(
+        parse({"--basic", "8k", "--ram", "16k", "--speed", "2500", "--tape", "a.k7",
+               "--tape-writable", "--max-cycles", "123", "--screen", "--screenshot", "s.bmp",
+               "--stats", "--stop-on-invalid", "--until-prompt", "--transcript", "t.txt"},
+              options, error))
         << error;
     EXPECT_EQ(options.basic_setting, 0);
     EXPECT_EQ(options.ram_setting, 0);
@@ -45,14 +46,20 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.stats);
     EXPECT_TRUE(options.stop_on_invalid);
     EXPECT_TRUE(options.until_prompt);
+    EXPECT_EQ(options.transcript_path, "t.txt");
 }
 
 // The ends of every numeric range are accepted; one past them is refused (above).
 TEST(RunnerOptionsTest, AcceptsTheEndsOfEveryNumericRange) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--speed", "100"},    {"--speed", "9999"},
-        {"--cycles", "0"},     {"--cycles", "1000000000000000", "--cycles", "1000000000000000"},
-        {"--max-cycles", "0"}, {"--max-cycles", "1000000000000000"},
+        {"--speed", "100"},
+        {"--speed", "9999"},
+        {"--cycles", "0"},
+        {"--cycles", "1000000000000000", "--cycles", "1000000000000000"},
+        {"--max-cycles", "0"},
+        {"--max-cycles", "1000000000000000"},
+        {"--tape", "t.k7", "--tape-seek", "0"},
+        {"--tape", "t.k7", "--tape-seek", "2147483647"},
     };
     for (const std::vector<const char*>& args : cases) {
         RunnerOptions options;
@@ -64,19 +71,25 @@ TEST(RunnerOptionsTest, AcceptsTheEndsOfEveryNumericRange) {
 TEST(RunnerOptionsTest, KeepsTheActionsInTheirOrder) {
     RunnerOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--type-text", "10 GOTO 10\\nRUN\\n", "--cycles", "500000", "--press", "\\e",
-                       "--type", "list.bas", "--until-prompt"},
-                      options, error));
+    ASSERT_TRUE(parse({"--tape-seek", "end", "--type-text", "10 GOTO 10\\nRUN\\n", "--cycles",
+                       "500000", "--press", "\\e", "--type", "list.bas", "--tape-seek", "1234",
+                       "--until-prompt", "--tape", "t.k7"},
+                      options, error))
+        << error;
     using Kind = RunnerAction::Kind;
-    ASSERT_EQ(options.actions.size(), 4u);
-    EXPECT_EQ(options.actions[0].kind, Kind::type_text);
-    EXPECT_EQ(options.actions[0].text, "10 GOTO 10\rRUN\r");
-    EXPECT_EQ(options.actions[1].kind, Kind::cycles);
-    EXPECT_EQ(options.actions[1].cycles, 500000u);
-    EXPECT_EQ(options.actions[2].kind, Kind::press);
-    EXPECT_EQ(options.actions[2].text, "\x1b");
-    EXPECT_EQ(options.actions[3].kind, Kind::type_file);
-    EXPECT_EQ(options.actions[3].text, "list.bas");
+    ASSERT_EQ(options.actions.size(), 6u);
+    EXPECT_EQ(options.actions[0].kind, Kind::tape_seek);
+    EXPECT_EQ(options.actions[0].tape_position, kTapeSeekEnd);
+    EXPECT_EQ(options.actions[5].kind, Kind::tape_seek);
+    EXPECT_EQ(options.actions[5].tape_position, 1234);
+    EXPECT_EQ(options.actions[1].kind, Kind::type_text);
+    EXPECT_EQ(options.actions[1].text, "10 GOTO 10\rRUN\r");
+    EXPECT_EQ(options.actions[2].kind, Kind::cycles);
+    EXPECT_EQ(options.actions[2].cycles, 500000u);
+    EXPECT_EQ(options.actions[3].kind, Kind::press);
+    EXPECT_EQ(options.actions[3].text, "\x1b");
+    EXPECT_EQ(options.actions[4].kind, Kind::type_file);
+    EXPECT_EQ(options.actions[4].text, "list.bas");
 }
 
 struct BadUsage {
@@ -116,9 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"--speed", "-1000"}, "--speed"}, BadUsage{{"--max-cycles", ""}, "--max-cycles"},
         BadUsage{{"--cycles"}, "--cycles"}, BadUsage{{"--type"}, "--type"},
         BadUsage{{"--tape-writable"}, "--tape"}, BadUsage{{"--tape", ""}, "--tape"},
-        BadUsage{{"--screenshot", ""}, "--screenshot"}, BadUsage{{"--type-text", "A\\q"}, "\\q"},
-        BadUsage{{"--press", "\\x4"}, "\\x"}, BadUsage{{"--press", "\\xg0"}, "\\x"},
-        BadUsage{{"--type-text", "A\\"}, "backslash"}));
+        BadUsage{{"--screenshot", ""}, "--screenshot"},
+        BadUsage{{"--transcript", ""}, "--transcript"}, BadUsage{{"--transcript"}, "--transcript"},
+        BadUsage{{"--tape-seek", "0"}, "--tape-seek needs --tape"},
+        BadUsage{{"--tape", "t.k7", "--tape-seek", "2147483648"}, "2147483648"},
+        BadUsage{{"--tape", "t.k7", "--tape-seek", "-1"}, "--tape-seek"},
+        BadUsage{{"--tape", "t.k7", "--tape-seek", "END"}, "'END'"},
+        BadUsage{{"--tape", "t.k7", "--tape-seek"}, "--tape-seek"},
+        BadUsage{{"--type-text", "A\\q"}, "\\q"}, BadUsage{{"--press", "\\x4"}, "\\x"},
+        BadUsage{{"--press", "\\xg0"}, "\\x"}, BadUsage{{"--type-text", "A\\"}, "backslash"}));
 
 struct EscapeCase {
     std::string text;

@@ -1,6 +1,7 @@
 #include "tools/runner/runner_options.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -11,6 +12,8 @@ constexpr int kMaxSpeedKhz = 9999;
 // time at the highest speed, and far enough below 2^64 that the run's clock, a bound
 // plus an action plus a tick, can never wrap.
 constexpr std::uint64_t kMaxRunCycles = 1'000'000'000'000'000;
+// The furthest --tape-seek position: a tape's positions are ints.
+constexpr std::uint64_t kMaxTapePosition = std::numeric_limits<int>::max();
 constexpr char kReturn = 13;
 constexpr char kEscape = 27;
 
@@ -70,6 +73,20 @@ bool parse_cycles_value(std::string_view option, const std::string& value, std::
     error = std::string(option) + " takes a number of cycles from 0 to " +
             std::to_string(kMaxRunCycles) + ", not '" + value + "'";
     return false;
+}
+
+bool parse_tape_position(const std::string& value, int& position, std::string& error) {
+    std::uint64_t offset = 0;
+    if (value == "end") {
+        position = kTapeSeekEnd;
+    } else if (parse_count(value, offset) && offset <= kMaxTapePosition) {
+        position = static_cast<int>(offset);
+    } else {
+        error = "--tape-seek takes a byte position from 0 to " + std::to_string(kMaxTapePosition) +
+                " or 'end', not '" + value + "'";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -177,6 +194,20 @@ bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& opti
                 return false;
             }
             options.screenshot_path = value;
+        } else if (option == "--transcript") {
+            if (!args.value(option, value, error)) return false;
+            if (value.empty()) {
+                error = "--transcript needs a file name";
+                return false;
+            }
+            options.transcript_path = value;
+        } else if (option == "--tape-seek") {
+            RunnerAction action{RunnerAction::Kind::tape_seek, {}};
+            if (!args.value(option, value, error) ||
+                !parse_tape_position(value, action.tape_position, error)) {
+                return false;
+            }
+            options.actions.push_back(std::move(action));
         } else if (option == "--stats") {
             options.stats = true;
         } else if (option == "--stop-on-invalid") {
@@ -189,6 +220,12 @@ bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& opti
     if (options.tape_writable && options.tape_path.empty()) {
         error = "--tape-writable needs --tape FILE";
         return false;
+    }
+    for (const RunnerAction& action : options.actions) {
+        if (action.kind == RunnerAction::Kind::tape_seek && options.tape_path.empty()) {
+            error = "--tape-seek needs --tape FILE";
+            return false;
+        }
     }
     return true;
 }

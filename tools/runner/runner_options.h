@@ -12,11 +12,16 @@ struct RunnerAction {
         type_text,  // --type-text TEXT: it types the text (escapes decoded)
         press,      // --press TEXT: one key into the port per tick, no waiting
         cycles,     // --cycles N: run N cycles
+        tape_seek,  // --tape-seek POS|end: wind the tape, once the firmware waits for a key
     };
     Kind kind;
     std::string text;          // file name, or decoded text
     std::uint64_t cycles = 0;  // for Kind::cycles
+    int tape_position = 0;     // for Kind::tape_seek: a byte offset, or kTapeSeekEnd
 };
+
+// --tape-seek end: after the last byte on the tape.
+inline constexpr int kTapeSeekEnd = -1;
 
 struct RunnerOptions {
     int basic_setting = 1;  // 0 = 8K BASIC and monitor, 1 = 14K BASIC
@@ -31,6 +36,7 @@ struct RunnerOptions {
     std::uint64_t max_cycles = 1'000'000'000;
     bool screen = false;
     std::string screenshot_path;
+    std::string transcript_path;  // empty = no transcript
     bool stats = false;
     bool stop_on_invalid = false;
     bool help = false;

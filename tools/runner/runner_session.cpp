@@ -20,6 +20,7 @@
 #include "core/working_folder.h"
 #include "devices/keyboard_simulation.h"
 #include "devices/tape.h"
+#include "devices/transcript.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ class Session {
     Stop run_cycles_action(std::uint64_t cycles);
     Stop press(const std::string& keys);
     Stop type(const RunnerAction& action);
+    Stop seek_tape(const RunnerAction& action);
     Stop wait_for_key_wait();
     bool at_key_wait();
     RunResult finish(Stop stop);
@@ -164,6 +166,14 @@ Session::Stop Session::type(const RunnerAction& action) {
     return keyboard_simulation.abandoned ? Stop::abandoned : Stop::none;
 }
 
+// The tape is wound as the tape unit's buttons wind it, when a user would press them:
+// once the firmware has finished what it was doing (a CSAVE, say) and waits for a key.
+Session::Stop Session::seek_tape(const RunnerAction& action) {
+    if (Stop stop = wait_for_key_wait(); stop != Stop::none) return stop;
+    tape_seek(action.tape_position == kTapeSeekEnd ? tape.length : action.tape_position);
+    return Stop::none;
+}
+
 RunResult Session::run() {
     start_time_ = std::chrono::steady_clock::now();
     start_cycles_ = machine.total_cycles;
@@ -176,6 +186,7 @@ RunResult Session::run() {
             case RunnerAction::Kind::type_text: stop = type(action); break;
             case RunnerAction::Kind::press: stop = press(action.text); break;
             case RunnerAction::Kind::cycles: stop = run_cycles_action(action.cycles); break;
+            case RunnerAction::Kind::tape_seek: stop = seek_tape(action); break;
         }
         if (stop != Stop::none) break;
     }
@@ -244,8 +255,11 @@ RunResult run_machine(const RunnerOptions& options) {
     keyboard_simulation.burst_limit = kBurstOneLine;
     remember_tape(options);
 
+    // From the cold start on: the firmware's greeting is the transcript's first line.
+    if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
     machine_cold_start();
     if (!options.tape_path.empty() && !tape.loaded) {
+        transcript_abandon();
         return {kExitUsage, "cannot read the tape " + options.tape_path};
     }
 

@@ -26,5 +26,6 @@ struct RunResult {
 };
 
 // Runs the machine as the options say. The machine, the tape and the host records are
-// left as the run ended, for the output to read.
+// left as the run ended, for the output to read; a transcript asked for is still
+// recording (write_transcript ends it).
 RunResult run_machine(const RunnerOptions& options);

@@ -23,6 +23,10 @@ Actions, in order:
                         pressed while the firmware starts up are lost: let it
                         start with --cycles N first
   --cycles N            run N emulated cycles (N up to 1000000000000000)
+  --tape-seek POS|end   wind the tape (needs --tape) to byte POS from its start, or
+                        past its last recording, as the tape unit's buttons do, once
+                        the firmware waits for a key: "--tape-seek end" before a
+                        CSAVE adds a recording, "--tape-seek 0" reads from the start
   In TEXT, \n is Return (13), \e Escape (27), \xHH the code HH, \\ a backslash.
   Typed text ends at a \x00. Before each typing the machine runs until its firmware
   waits for a key.
@@ -35,10 +39,18 @@ End of the run:
 
 Output:
   --screen              print the 16 screen rows as UTF-8 text
-  --screenshot FILE     write the screen as a BMP file
+  --screenshot FILE     write the screen as a PNG file when FILE ends in .png, else
+                        as a BMP file
+  --transcript FILE     write everything the machine prints, from the cold start to
+                        the end of the run, to FILE as UTF-8 text, one line per line
   --stats               print cycles, instructions, host_seconds and emulated_mhz on
                         standard error
   --help                show this text
+
+An output that names a file the run reads (a --type file, the tape, a ROM image file
+of the current folder) or another output is refused before the run. A character device
+or a FIFO named as an output is written into, never replaced; a folder or a read-only
+file is refused.
 
 Exit status: 0 done, 2 bad usage or a file that cannot be read or written, 3 the cycle
 bound was reached first (or the typing was abandoned because the firmware did not wait
