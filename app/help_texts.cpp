@@ -33,8 +33,13 @@ Le menu Fichier
 Cassette... : ouvre le lecteur de cassette. Il charge ou retire un
       fichier .k7, rembobine ou avance la bande et protège la cassette
       en écriture.
-Copier l'écran... : enregistre l'écran dans un fichier .bmp dont vous
-      choisissez le nom.
+Copier l'écran... : enregistre l'écran dans un fichier .bmp ou .png
+      dont vous choisissez le nom ; l'extension choisie donne le format.
+Transcription... : écrit tout ce que l'ordinateur affiche, ligne par
+      ligne, dans un fichier texte que vous choisissez, jusqu'à ce que
+      vous choisissiez de nouveau la commande (cochée pendant ce
+      temps) ; le fichier est écrit à ce moment, ou en quittant. Un
+      LIST plus long que l'écran y est entier.
 Simuler le clavier... : tape dans l'ordinateur émulé le contenu du
       presse-papier ou d'un fichier texte, comme au clavier.
 Pause processeur : met le processeur en pause, ou le relance.
@@ -99,8 +104,12 @@ File menu
 \
 Tape...: opens the tape unit. It loads or unloads a .k7 file, rewinds
       or winds the tape and write-protects it.
-Save screenshot...: saves the screen as a .bmp file whose name you
-      choose.
+Save screenshot...: saves the screen as a .bmp or .png file whose
+      name you choose; the extension chosen gives the format.
+Transcript...: writes everything the computer prints, line by line,
+      to a text file you choose, until you choose the command again
+      (it is checked meanwhile); the file is written then, or when
+      you exit. A LIST longer than the screen comes out whole.
 Simulate keyboard...: types the clipboard's text or a text file into
       the emulated computer, as if you were typing it.
 Processor pause: pauses the processor, or lets it run again.

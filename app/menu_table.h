@@ -4,8 +4,11 @@
 
 #include <array>
 
+#include "core/message_numbers.h"
+
 // Command numbers of the menu bar and the shortcut keys.
 inline constexpr int kCommandTape = 9001;
+inline constexpr int kCommandTranscript = 9005;
 inline constexpr int kCommandScreenshot = 9010;
 inline constexpr int kCommandSimulation = 9013;
 inline constexpr int kCommandPause = 9020;
@@ -31,11 +34,12 @@ struct MenuRow {
     int message;  // 0 for separators
 };
 
-inline constexpr std::array<MenuRow, 17> kMenuBar = {{
+inline constexpr std::array<MenuRow, 18> kMenuBar = {{
     {MenuKind::popup, 0, 48},
     {MenuKind::item, kCommandTape, 49},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandScreenshot, 53},
+    {MenuKind::item, kCommandTranscript, kTranscriptMenuMessage},
     {MenuKind::item, kCommandSimulation, 63},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandPause, 56},

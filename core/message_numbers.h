@@ -38,3 +38,11 @@ inline constexpr int kDebuggerCaption = 150;
 inline constexpr int kScreenshotSavedMessage = 132;
 inline constexpr int kScreenshotLimitMessage = 133;
 inline constexpr int kScreenshotErrorMessage = 134;
+
+// The transcript (File menu): its item, the box after it stops, and why it could not
+// start or be written.
+inline constexpr int kTranscriptMenuMessage = 90;
+inline constexpr int kTranscriptSavedMessage = 91;
+inline constexpr int kTranscriptErrorMessage = 92;
+inline constexpr int kTranscriptNamesAnInputMessage = 93;
+inline constexpr int kTranscriptCannotWriteMessage = 94;

@@ -15,6 +15,7 @@
 #include "core/working_folder.h"
 #include "devices/frame_buffer.h"
 #include "devices/tape.h"
+#include "devices/transcript.h"
 #include "tests/support/emulation_reset.h"
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/main/shell_state.h"
@@ -51,6 +52,7 @@ void ModalAnswerer::poll() {
 }
 
 void reset_program_state() {
+    transcript_abandon();
     reset_emulation();
     shell = ShellState{};
     full_screen = 0;

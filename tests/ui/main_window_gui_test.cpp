@@ -1,6 +1,8 @@
 // The main window: title and menus, status bar, pause, zoom and full screen, the
 // picture, the screenshots from the keyboard, warnings and the shortcut keys.
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -11,10 +13,13 @@
 #include "app/message_catalogue.h"
 #include "app/zoom.h"
 #include "board/machine_config.h"
+#include "board/run_loop.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "devices/frame_buffer.h"
+#include "devices/keyboard_simulation.h"
 #include "devices/tape.h"
+#include "devices/transcript.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/common/message_boxes.h"
@@ -92,8 +97,8 @@ class MainWindowTest : public QObject {
             return list;
         };
         QCOMPARE(names(window.popup(0)),
-                 (QStringList{"id9001", "-", "id9010", "id9013", "-", "id9020", "id9021", "id9022",
-                              "-", "id9099"}));
+                 (QStringList{"id9001", "-", "id9010", "id9005", "id9013", "-", "id9020", "id9021",
+                              "id9022", "-", "id9099"}));
         QCOMPARE(names(window.popup(3)), (QStringList{"id9301", "id9302", "id9303"}));
         for (const MenuRow& row : kMenuBar) {
             if (row.command != 0) QVERIFY(window.command_action(row.command)->isEnabled());
@@ -426,6 +431,95 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(closed);
         QVERIFY(!window.isVisible());
         QCOMPARE(desktop.folder.size("zelmorand.ini"), std::uintmax_t(17));
+    }
+
+    // File > Transcript... records what the machine prints into the file chosen until
+    // the command is chosen again; a file the program reads is refused.
+    void the_transcript_records_until_stopped() {
+        Desktop desktop(1);
+        MainWindow& window = desktop.window();
+        QAction* item = window.command_action(kCommandTranscript);
+        QVERIFY(item->isCheckable());
+        ModalAnswerer answerer;
+        QString name;
+        answerer.on_window = [&name](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            if (chooser == nullptr) return;
+            if (name.isEmpty()) {
+                chooser->reject();
+                return;
+            }
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            // Later, so that a question the chooser asks is answered too.
+            QMetaObject::invokeMethod(chooser, &QDialog::accept, Qt::QueuedConnection);
+        };
+        auto type = [](const std::string& text) {
+            load_clipboard_text(text);
+            start_simulation();
+            for (int i = 0; i < 200 && simulation_state() != SimulationState::idle; ++i) {
+                emulation_tick();
+            }
+            for (int i = 0; i < 5; ++i) emulation_tick();  // the last line runs
+        };
+
+        for (int i = 0; i < 40; ++i) emulation_tick();  // the firmware greets first
+
+        item->trigger();  // cancelled in the chooser
+        QVERIFY(!transcript.recording);
+        QVERIFY(!item->isChecked());
+
+        name = QStringLiteral("session");  // the chooser adds .txt
+        item->trigger();
+        QVERIFY(transcript.recording);
+        QVERIFY(item->isChecked());
+        type("PRINT 6*7\r");
+        item->trigger();
+        QVERIFY(!transcript.recording);
+        QVERIFY(!item->isChecked());
+        QCOMPARE(int(answerer.boxes.size()), 1);
+        QCOMPARE(answerer.boxes[0].title, text_of(91, 1));
+        QCOMPARE(answerer.boxes[0].text,
+                 QString::fromStdString(desktop.folder.file("session.txt")));
+        type("PRINT 1\r");  // no longer recorded
+        Bytes file = desktop.folder.read("session.txt");
+        QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(file.data()), file.size()),
+                 QStringLiteral("PRINT 6*7\n 42\nOK\n"));
+
+        // The settings file (to be written at exit) and a read-only file are refused, and
+        // nothing records. Replacing the existing file needs a yes in the chooser first.
+        desktop.folder.write_text("read-only.txt", "kept");
+        std::filesystem::permissions(desktop.folder.file("read-only.txt"),
+                                     std::filesystem::perms::owner_read);
+        answerer.button = QMessageBox::Yes;
+        std::size_t boxes_before = answerer.boxes.size();
+        for (auto [chosen, reason] :
+             {std::pair{"zelmorand.ini", 93}, std::pair{"read-only.txt", 94}}) {
+            name = QString::fromLatin1(chosen);
+            item->trigger();
+            QVERIFY2(!transcript.recording, chosen);
+            QVERIFY(!item->isChecked());
+            QCOMPARE(answerer.boxes.back().title, text_of(92, 1));
+            QCOMPARE(
+                answerer.boxes.back().text,
+                QString::fromStdString(desktop.folder.file(chosen)) + "\n" + text_of(reason, 1));
+        }
+        QCOMPARE(desktop.folder.size("read-only.txt"), std::uintmax_t(4));
+        // The chooser's own question before the existing file was taken, then the refusal.
+        QCOMPARE(answerer.boxes.size(), boxes_before + 3);
+        QVERIFY(answerer.boxes[boxes_before + 1].text.contains(QStringLiteral("read-only.txt")));
+        QVERIFY(!desktop.folder.exists("zelmorand.ini"));
+
+        // Leaving the program writes a transcript that is still recording.
+        name = QStringLiteral("at-exit.txt");
+        item->trigger();
+        QVERIFY(transcript.recording);
+        type("PRINT 2\r");
+        window.command_action(kCommandExit)->trigger();
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(!transcript.recording);
+        Bytes at_exit = desktop.folder.read("at-exit.txt");
+        QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(at_exit.data()), at_exit.size()),
+                 QStringLiteral("PRINT 2\n 2\nOK\n"));
     }
 };
 

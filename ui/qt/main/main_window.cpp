@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/status_bar_text.h"
+#include "app/transcript_commands.h"
 #include "app/version.h"
 #include "board/key_port.h"
 #include "board/machine_config.h"
@@ -27,6 +28,7 @@
 #include "devices/key_queue.h"
 #include "devices/key_table.h"
 #include "devices/tape.h"
+#include "devices/transcript.h"
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/common/message_boxes.h"
 #include "ui/qt/main/open_windows.h"
@@ -102,6 +104,7 @@ void MainWindow::build_menus() {
         }
     }
     actions_[kCommandPause]->setCheckable(true);
+    actions_[kCommandTranscript]->setCheckable(true);
 }
 
 QAction* MainWindow::command_action(int command) const {
@@ -181,6 +184,7 @@ void MainWindow::run_command(int command) {
     switch (command) {
         case kCommandTape: open_tape_window(*this); break;
         case kCommandScreenshot: save_screenshot_as(); break;
+        case kCommandTranscript: toggle_transcript(); break;
         case kCommandSimulation: open_simulation_window(*this); break;
         case kCommandPause:
             set_pause(1 - shell.paused);
@@ -259,6 +263,28 @@ void MainWindow::save_screenshot_as() {
             QMessageBox::Ok, false);
 }
 
+void MainWindow::show_transcript_report(const TranscriptReport& report) {
+    QString text = local_text(report.path);
+    if (report.text_message >= 0) text += QLatin1Char('\n') + message(report.text_message);
+    run_box(QMessageBox::NoIcon, message(report.caption_message), text, QMessageBox::Ok, false);
+}
+
+void MainWindow::toggle_transcript() {
+    if (transcript.recording) {
+        TranscriptReport report = stop_transcript();
+        actions_[kCommandTranscript]->setChecked(false);
+        show_transcript_report(report);
+        return;
+    }
+    std::string path;
+    TranscriptReport report;
+    if (choose_file(kFileKindTranscript, path) == 0 && !start_transcript(path, report)) {
+        show_transcript_report(report);
+    }
+    // The item ticked itself; whether it records decides.
+    actions_[kCommandTranscript]->setChecked(transcript.recording);
+}
+
 void MainWindow::show_warning(int n) {
     if (shell.warning_open) return;
     shell.warning_open = 1;
@@ -304,6 +330,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         if (shell.debugger_window) shell.debugger_window->close();  // ends a run under way
         save_settings();
         tape_save_back();
+        if (transcript.recording) {
+            TranscriptReport report = stop_transcript();
+            if (report.caption_message != kTranscriptSavedMessage) show_transcript_report(report);
+        }
         if (shell.help_window) shell.help_window->close();
         emit closed();
     }

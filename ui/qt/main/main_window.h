@@ -15,6 +15,7 @@ class FrameView;
 class QAction;
 class QMenu;
 class StatusStrip;
+struct TranscriptReport;
 
 class MainWindow : public QMainWindow, public WindowCommands {
     Q_OBJECT
@@ -64,7 +65,7 @@ class MainWindow : public QMainWindow, public WindowCommands {
     const HostKeyboard& keyboard() const { return keyboard_; }
 
   signals:
-    // The window has closed: settings saved, tape written back.
+    // The window has closed: settings saved, tape written back, transcript written.
     void closed();
 
   protected:
@@ -79,6 +80,9 @@ class MainWindow : public QMainWindow, public WindowCommands {
     void build_menus();
     void quick_screenshot();
     void save_screenshot_as();
+    // Starts a transcript into a file the user chooses, or stops the one recording.
+    void toggle_transcript();
+    void show_transcript_report(const TranscriptReport& report);
 
     FrameView* frame_view_ = nullptr;
     StatusStrip* status_ = nullptr;
