@@ -66,8 +66,19 @@ extern Machine machine;
 int io_read(int reg);
 void io_write(int reg, int value);
 
+// A test program that builds the processor with ZELMORAND_BUS_TRACE defined sees every
+// access in bus order through these two functions, which it defines. The emulator is
+// built without them: its bus does nothing more.
+#ifdef ZELMORAND_BUS_TRACE
+void bus_trace_read(int address);
+void bus_trace_write(int address, int value);
+#endif
+
 ZELMORAND_HOT_INLINE int bus_read(int address) {
     address &= 0xFFFF;
+#ifdef ZELMORAND_BUS_TRACE
+    bus_trace_read(address);
+#endif
     if (address == machine.watch_address) machine.watch_state = 1;
     if (address < machine.ram_size) return machine.memory[address];
     if (address >= kRomWindowBase) return machine.rom_window[address - kRomWindowBase];
@@ -77,6 +88,9 @@ ZELMORAND_HOT_INLINE int bus_read(int address) {
 
 ZELMORAND_HOT_INLINE void bus_write(int address, int value) {
     address &= 0xFFFF;
+#ifdef ZELMORAND_BUS_TRACE
+    bus_trace_write(address, value);
+#endif
     if (address == machine.watch_address) machine.watch_state = 2;
     if (address < machine.ram_size) {
         machine.memory[address] = static_cast<std::uint8_t>(value);
