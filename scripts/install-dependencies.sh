@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-dejavu-core
   "$@"
@@ -27,7 +27,7 @@ else
 This is not a Debian-based system. Install these yourself, then run this script again
 with ZELMORAND_SKIP_INSTALL=1:
   CMake 3.25 or later, Ninja, a C++20 compiler (GCC 12 or Clang 15),
-  GoogleTest and GoogleMock, Google Benchmark, Qt 6 Widgets (6.4 or later),
+  GoogleTest and GoogleMock, Google Benchmark, zlib, Qt 6 Widgets (6.4 or later),
   and for the desktop test: Xvfb.
 MSG
   [ "${ZELMORAND_SKIP_INSTALL:-0}" = 1 ] && exit 0
