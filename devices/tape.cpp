@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
+#include "core/file_system.h"
 #include "core/host.h"
 #include "core/message_numbers.h"
 #include "core/path_names.h"
-#include "core/replace_file.h"
 #include "core/working_folder.h"
 
 TapeImage tape;
@@ -43,21 +41,23 @@ void release_data() {
     tape.position = 0;
 }
 
-// Reads the whole file at path into a new buffer with room to grow. False when the file
-// cannot be opened or read whole, is too long for a tape, or memory is short; the tape
-// is then untouched.
+// Reads the whole file at path into a new buffer with room to grow. False when path is
+// not a regular file (a folder, a FIFO, a device, a link that leads nowhere or round in
+// a loop: none of them is opened, so nothing waits), cannot be read whole, is too long
+// for a tape, or memory is short; the tape is then untouched.
 bool read_k7_file(const std::string& path) {
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(kTapeMaxCapacity - kTapeSlackBytes)) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(path, kind);
     if (file == nullptr) return false;
-    int length = static_cast<int>(size);
+    std::uint64_t size = 0;
+    bool fits = opened_file_size(file, size) &&
+                size <= static_cast<std::uint64_t>(kTapeMaxCapacity - kTapeSlackBytes);
+    std::unique_ptr<std::uint8_t[]> data;
+    int length = static_cast<int>(fits ? size : 0);
     int capacity = length + kTapeSlackBytes;
-    std::unique_ptr<std::uint8_t[]> data = allocate_zeroed(capacity);
-    bool complete = data != nullptr && std::fread(data.get(), 1, size, file) == size;
+    if (fits) data = allocate_zeroed(capacity);
+    bool complete = data != nullptr &&
+                    std::fread(data.get(), 1, static_cast<std::size_t>(length), file) == size;
     std::fclose(file);
     if (!complete) return false;
 
@@ -138,8 +138,9 @@ void tape_seek(int position) {
 
 int tape_save_back() {
     if (!tape.loaded || !tape.dirty) return 0;
-    if (!replace_file_contents(tape_path(), tape.data.get(),
-                               static_cast<std::size_t>(tape.length))) {
+    // A file the user may not write (read-only, or another user's) is refused here, not
+    // replaced by the rename: the changes then stay in memory like any failed write.
+    if (!replace_file(tape_path(), tape.data.get(), static_cast<std::size_t>(tape.length)).ok) {
         return -1;
     }
     tape.dirty = 0;
