@@ -67,12 +67,6 @@ bool read_k7_file(const std::string& path) {
     return true;
 }
 
-// A new name chosen by the user makes a blank tape. The file is created only when it
-// does not exist ("x"), so that a file that merely cannot be read is never emptied.
-void create_blank_tape_file(const std::string& path) {
-    if (std::FILE* file = std::fopen(path.c_str(), "wbx"); file != nullptr) std::fclose(file);
-}
-
 void refresh_all_views() {
     update_status_bar();
     refresh_tape_counter();
@@ -123,6 +117,12 @@ void tape_store_byte(int value) {
     ++tape.position;
     tape.length = std::max(tape.length, tape.position);
     tape.dirty = 1;
+}
+
+bool tape_create_blank_file(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) return false;
+    return std::fclose(file) == 0;
 }
 
 void tape_set_path(const std::string& path) {
@@ -180,7 +180,7 @@ void tape_load(int mode) {
         std::string path = tape.folder;
         if (choose_file(kFileKindTape, path) != 0) return;
         tape_set_path(path);
-        create_blank_tape_file(tape_path());
+        tape_create_blank_file(tape_path());
     } else if (tape.file_name.empty()) {
         return;
     }

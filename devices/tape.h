@@ -39,6 +39,10 @@ void tape_write_byte(int value);
 // Stores a byte at the position, growing the buffer when full. A byte that cannot be
 // stored (no memory, the tape at its largest size) is dropped; the tape stays as it was.
 void tape_store_byte(int value);
+// A new name makes a blank tape: the file is created only when nothing of that name
+// exists, so that a file that merely cannot be read is never emptied. True when it was
+// created.
+bool tape_create_blank_file(const std::string& path);
 // Names the tape's file (folder and name from path); nothing is read.
 void tape_set_path(const std::string& path);
 // Moves the tape; the position is clamped to 0 .. length.

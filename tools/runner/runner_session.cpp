@@ -41,10 +41,7 @@ bool file_readable(const std::string& path) {
 // Mounts the tape for the cold start to reopen, as if the settings file had named it.
 void remember_tape(const RunnerOptions& options) {
     if (options.tape_path.empty()) return;
-    std::error_code error;
-    if (options.tape_writable && !std::filesystem::exists(options.tape_path, error)) {
-        std::ofstream blank(options.tape_path, std::ios::binary);  // a blank tape
-    }
+    if (options.tape_writable) tape_create_blank_file(options.tape_path);
     tape_set_path(options.tape_path);
     tape.write_protected = options.tape_writable ? 0 : 1;
 }
