@@ -1,9 +1,8 @@
 #include "app/extra_settings.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 
+#include "core/file_system.h"
 #include "core/replace_file.h"
 #include "core/working_folder.h"
 
@@ -15,6 +14,8 @@ constexpr std::string_view kKeyboardKey = "keyboard";
 constexpr std::string_view kByCharacter = "character";
 constexpr std::string_view kByPosition = "position";
 constexpr std::string_view kSymbolsKey = "symbols";
+// A file of a few lines; one longer than this is not one of ours and is not read.
+constexpr std::size_t kMostExtraSettingsBytes = 1 << 24;
 
 std::string_view trimmed(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t");
@@ -77,13 +78,13 @@ std::string extra_settings_path() {
 }
 
 bool load_extra_settings() {
-    std::ifstream file(extra_settings_path(), std::ios::binary);
-    if (!file) {
+    // Only a regular file is read; a FIFO of the name never holds up the start.
+    FileContents file = read_regular_file(extra_settings_path(), kMostExtraSettingsBytes);
+    if (!file.ok) {
         extra_settings = ExtraSettings{};
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    extra_settings = decode_extra_settings(text);
+    extra_settings = decode_extra_settings(file.bytes);
     return true;
 }
 

@@ -33,7 +33,8 @@ ExtraSettings decode_extra_settings(std::string_view text);
 std::string extra_settings_path();
 
 // Reads the file into extra_settings; without a readable file every setting is at its
-// default. False when there was no file to read.
+// default. False when there was no file to read: nothing of the name, or something that
+// is not a regular file (never opened, so a FIFO does not hold the program up).
 bool load_extra_settings();
 
 // Writes extra_settings through a temporary file that replaces the old one only once it

@@ -78,8 +78,14 @@ const std::array<const char*, kMessageCount* kLanguageCount> MessageCatalogue = 
     "This file does not exist.\nDo you want to create it ?",
     /*  28 */ "Erreur d'ouverture du fichier K7",
     "K7 file open error",
-    /*  29 */ "?",
-    "?",
+    /*  29 */
+    "Aucune mémoire morte n'est installée : le réglage BASIC %s lu dans zelmorand.ini ne "
+    "désigne ni le BASIC 8K ni le BASIC 14K, et l'écran reste vide.\nChoisissez le BASIC 8K ou "
+    "14K dans la fenêtre Paramètres (commande Paramètres de la barre de menus), puis cliquez sur "
+    "OK.",
+    "No firmware is mapped: the BASIC setting %s read from zelmorand.ini is neither the 8K nor "
+    "the 14K BASIC, so the screen stays blank.\nChoose the 8K or 14K BASIC in the Settings window "
+    "(the Settings command of the menu bar), then click OK.",
     /*  30 */ "?",
     "?",
     /*  31 */ "?",

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "board/machine_config.h"
+#include "core/file_system.h"
 #include "core/path_names.h"
 #include "core/replace_file.h"
 #include "core/working_folder.h"
@@ -123,7 +124,10 @@ bool decode_settings(std::span<const std::uint8_t> bytes) {
 }
 
 bool load_settings() {
-    std::FILE* file = std::fopen(settings_file_path().c_str(), "rb");
+    // Only a regular file is read: anything else of the name (a FIFO would hold up the
+    // start) counts as no file.
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(settings_file_path(), kind);
     if (file == nullptr) return false;
     std::vector<std::uint8_t> bytes(kMostBytesRead);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));

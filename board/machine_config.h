@@ -14,6 +14,12 @@ inline constexpr int kBasic14K = 1;  // 14K BASIC
 
 inline constexpr int kDefaultSpeedKhz = 1000;
 
+// Whether a BASIC setting maps firmware into the ROM window. The settings file accepts
+// other values, which leave the window empty: a machine with nothing to run.
+inline bool basic_setting_maps_firmware(int basic_setting) {
+    return basic_setting == kBasic8K || basic_setting == kBasic14K;
+}
+
 struct MachineConfig {
     int ram_setting = kRam32K;
     int basic_setting = kBasic14K;  // other values map no firmware at all

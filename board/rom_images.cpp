@@ -1,10 +1,10 @@
 #include "board/rom_images.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "board/machine_config.h"
+#include "core/file_system.h"
 #include "core/working_folder.h"
 #include "rom_data.h"  // generated from the firmware build
 
@@ -49,13 +49,11 @@ void read_rom_image(RomId id, std::span<std::uint8_t> out) {
     const RomImage& image = rom_image(id);
     std::copy(image.builtin.begin(), image.builtin.end(), out.begin());
 
-    // A file replaces the image only when it has exactly the image's size.
-    std::ifstream file(working_folder + std::string(image.file_name), std::ios::binary);
-    if (!file) return;
-    file.seekg(0, std::ios::end);
-    if (file.tellg() != static_cast<std::streamoff>(image.builtin.size())) return;
-    file.seekg(0);
-    std::string bytes(image.builtin.size(), '\0');
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return;
-    std::copy(bytes.begin(), bytes.end(), out.begin());
+    // Only a regular file of exactly the image's size replaces it. Anything else of that
+    // name (a folder, a FIFO, a device) is passed over without being opened, so that
+    // nothing in the working folder can hold up a cold start.
+    FileContents file =
+        read_regular_file(working_folder + std::string(image.file_name), image.builtin.size());
+    if (!file.ok || file.bytes.size() != image.builtin.size()) return;
+    std::copy(file.bytes.begin(), file.bytes.end(), out.begin());
 }

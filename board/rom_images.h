@@ -27,7 +27,7 @@ const RomImage& rom_image(RomId id);
 int rom_symbol(RomId id, std::string_view name);
 
 // Copies the image in force into out (exactly the image's size): the file of the
-// working folder when it has the right size, else the built-in image.
+// working folder when it is a regular file of the right size, else the built-in image.
 void read_rom_image(RomId id, std::span<std::uint8_t> out);
 
 // The firmware's keyboard routine, from the images' symbol maps: every image places it

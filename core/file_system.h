@@ -46,6 +46,11 @@ bool same_file(const std::string& a, const std::string& b);
 // regular_file with null means the file exists but may not be read.
 std::FILE* open_regular_file(const std::string& path, PathKind& kind);
 
+// The size of the file that file is open on (as open_regular_file opened it), asked of
+// the open file rather than of a path that may name another file by now. False when the
+// system cannot tell.
+bool opened_file_size(std::FILE* file, std::uint64_t& size);
+
 struct FileContents {
     bool ok = false;                    // bytes hold the whole file
     PathKind kind = PathKind::missing;  // what the path named

@@ -141,6 +141,13 @@ std::FILE* open_regular_file(const std::string& path, PathKind& kind) {
     return file;
 }
 
+bool opened_file_size(std::FILE* file, std::uint64_t& size) {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || info.st_size < 0) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
 bool may_write_file(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return false;

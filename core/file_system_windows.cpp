@@ -146,6 +146,16 @@ std::FILE* open_regular_file(const std::string& path, PathKind& kind) {
     return file;
 }
 
+bool opened_file_size(std::FILE* file, std::uint64_t& size) {
+    HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+    LARGE_INTEGER bytes{};
+    if (handle == INVALID_HANDLE_VALUE || !::GetFileSizeEx(handle, &bytes) || bytes.QuadPart < 0) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(bytes.QuadPart);
+    return true;
+}
+
 bool may_write_file(const std::string& path) {
     DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;

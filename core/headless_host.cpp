@@ -15,7 +15,12 @@ const Host kHeadless = {
     .refresh_tape_counter = [] { ++headless_host.tape_counter_refreshes; },
     .refresh_tape_window = [] { ++headless_host.tape_window_refreshes; },
     .refresh_protect_box = [] {},
-    .choose_file = [](int, std::string&) { return false; },
+    .choose_file =
+        [](int, std::string& path) {
+            if (headless_host.chosen_path.empty()) return false;
+            path = headless_host.chosen_path;
+            return true;
+        },
 };
 
 }  // namespace

@@ -89,10 +89,21 @@ extern IoDevices io_devices;
 int plain_io_read(int reg);
 void plain_io_write(int reg, int value);
 
+// A test program that builds the processor with ZELMORAND_BUS_TRACE defined sees every
+// access in bus order through these two functions, which it defines. The emulator is
+// built without them: its bus does nothing more.
+#ifdef ZELMORAND_BUS_TRACE
+void bus_trace_read(int address);
+void bus_trace_write(int address, int value);
+#endif
+
 // The bus with the RAM size and the watched address given: what bus_read and
 // bus_write do, for the processor's run loop, which holds both in locals.
 ZELMORAND_HOT_INLINE int bus_read_with(int address, int ram_size, int watch_address) {
     address &= 0xFFFF;
+#ifdef ZELMORAND_BUS_TRACE
+    bus_trace_read(address);
+#endif
     if (address == watch_address) machine.watch_state = kWatchRead;
     if (address < ram_size) return machine.memory[address];
     if (address >= kRomWindowBase) return machine.rom_window[address - kRomWindowBase];
@@ -102,6 +113,9 @@ ZELMORAND_HOT_INLINE int bus_read_with(int address, int ram_size, int watch_addr
 
 ZELMORAND_HOT_INLINE void bus_write_with(int address, int value, int ram_size, int watch_address) {
     address &= 0xFFFF;
+#ifdef ZELMORAND_BUS_TRACE
+    bus_trace_write(address, value);
+#endif
     if (address == watch_address) machine.watch_state = kWatchWritten;
     if (address < ram_size) {
         machine.memory[address] = static_cast<std::uint8_t>(value);

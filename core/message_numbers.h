@@ -28,6 +28,9 @@ inline constexpr int kTapeEndMessage = 40;
 inline constexpr int kTapeProtectedMessage = 42;
 inline constexpr int kClipboardErrorMessage = 145;
 
+// Start-up: the settings file's BASIC setting maps no firmware ("%s" is the setting).
+inline constexpr int kNoFirmwareMessage = 29;
+
 // Window captions.
 inline constexpr int kSettingsCaption = 80;
 inline constexpr int kSimulationCaption = 120;

@@ -1,9 +1,10 @@
 #include "debugger/memory_views.h"
 
 #include <cstdio>
-#include <fstream>
+#include <vector>
 
 #include "board/machine_config.h"
+#include "core/file_system.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "debugger/debugger_addresses.h"
@@ -61,20 +62,24 @@ void modify_memory(std::string_view address_text, std::string_view value_text) {
 }
 
 long long load_binary_into_memory(const std::string& path, int address) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return -1;
-    std::vector<char> chunk(kLoadChunkBytes);
+    // Only a regular file is opened: a FIFO would hold the program up, a device such as
+    // /dev/zero would never end.
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(path, kind);
+    if (file == nullptr) return -1;
+    std::vector<unsigned char> chunk(kLoadChunkBytes);
     long long written = 0;
     int next = address & 0xFFFF;
-    while (file) {
-        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        std::streamsize got = file.gcount();
-        for (std::streamsize i = 0; i < got; ++i) {
-            bus_write(next, static_cast<unsigned char>(chunk[static_cast<std::size_t>(i)]));
+    for (;;) {
+        std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        for (std::size_t i = 0; i < got; ++i) {
+            bus_write(next, chunk[i]);
             next = (next + 1) & 0xFFFF;
         }
-        written += got;
+        written += static_cast<long long>(got);
+        if (got < chunk.size()) break;
     }
+    std::fclose(file);
     return written;
 }
 

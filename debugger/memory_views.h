@@ -33,7 +33,8 @@ void refresh_memory_address(std::string_view address_text);
 void modify_memory(std::string_view address_text, std::string_view value_text);
 
 // Writes the bytes of the file in order from address on (modulo 0x10000). Returns the
-// number of bytes written, or -1 when the file cannot be opened.
+// number of bytes written, or -1 when the file cannot be opened or is not a regular file
+// (a folder, a FIFO, a device: never opened).
 long long load_binary_into_memory(const std::string& path, int address);
 
 // The load button: asks for a binary file and loads it at the dump address. Returns

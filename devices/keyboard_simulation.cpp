@@ -1,10 +1,10 @@
 #include "devices/keyboard_simulation.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <new>
-#include <system_error>
+
+#include "core/file_system.h"
 
 KeyboardSimulation keyboard_simulation;
 std::string simulation_file_path;
@@ -15,7 +15,7 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kFirstPrintable = 32;
 // The read index is a signed 32-bit number; the text and its NUL must fit below it.
-constexpr std::uintmax_t kMaxTextBytes = std::numeric_limits<int>::max() - 1;
+constexpr std::uint64_t kMaxTextBytes = std::numeric_limits<int>::max() - 1;
 
 KeyboardSimulation& simulation = keyboard_simulation;
 
@@ -38,13 +38,17 @@ void simulation_end_typing() {
 
 int load_text_file() {
     begin_load();
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(simulation_file_path, error);
-    if (error || size > kMaxTextBytes) return -1;
-    std::FILE* file = std::fopen(simulation_file_path.c_str(), "rb");
+    // Only a regular file is opened: a FIFO or a device named instead never holds the
+    // program up.
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(simulation_file_path, kind);
     if (file == nullptr) return -1;
-    std::unique_ptr<std::uint8_t[]> text = allocate_text(size);
-    bool complete = text != nullptr && std::fread(text.get(), 1, size, file) == size;
+    std::uint64_t size = 0;
+    bool fits = opened_file_size(file, size) && size <= kMaxTextBytes;
+    std::unique_ptr<std::uint8_t[]> text;
+    if (fits) text = allocate_text(static_cast<std::size_t>(size));
+    bool complete =
+        text != nullptr && std::fread(text.get(), 1, static_cast<std::size_t>(size), file) == size;
     std::fclose(file);
     if (!complete) return -1;
     for (std::size_t i = 0; i < size; ++i) {

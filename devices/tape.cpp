@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
+#include "core/file_system.h"
 #include "core/host.h"
 #include "core/message_numbers.h"
 #include "core/path_names.h"
-#include "core/replace_file.h"
 #include "core/working_folder.h"
 
 TapeImage tape;
@@ -43,21 +41,23 @@ void release_data() {
     tape.position = 0;
 }
 
-// Reads the whole file at path into a new buffer with room to grow. False when the file
-// cannot be opened or read whole, is too long for a tape, or memory is short; the tape
-// is then untouched.
+// Reads the whole file at path into a new buffer with room to grow. False when path is
+// not a regular file (a folder, a FIFO, a device, a link that leads nowhere or round in
+// a loop: none of them is opened, so nothing waits), cannot be read whole, is too long
+// for a tape, or memory is short; the tape is then untouched.
 bool read_k7_file(const std::string& path) {
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(kTapeMaxCapacity - kTapeSlackBytes)) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(path, kind);
     if (file == nullptr) return false;
-    int length = static_cast<int>(size);
+    std::uint64_t size = 0;
+    bool fits = opened_file_size(file, size) &&
+                size <= static_cast<std::uint64_t>(kTapeMaxCapacity - kTapeSlackBytes);
+    std::unique_ptr<std::uint8_t[]> data;
+    int length = static_cast<int>(fits ? size : 0);
     int capacity = length + kTapeSlackBytes;
-    std::unique_ptr<std::uint8_t[]> data = allocate_zeroed(capacity);
-    bool complete = data != nullptr && std::fread(data.get(), 1, size, file) == size;
+    if (fits) data = allocate_zeroed(capacity);
+    bool complete = data != nullptr &&
+                    std::fread(data.get(), 1, static_cast<std::size_t>(length), file) == size;
     std::fclose(file);
     if (!complete) return false;
 
@@ -65,12 +65,6 @@ bool read_k7_file(const std::string& path) {
     tape.capacity = capacity;
     tape.length = length;
     return true;
-}
-
-// A new name chosen by the user makes a blank tape. The file is created only when it
-// does not exist ("x"), so that a file that merely cannot be read is never emptied.
-void create_blank_tape_file(const std::string& path) {
-    if (std::FILE* file = std::fopen(path.c_str(), "wbx"); file != nullptr) std::fclose(file);
 }
 
 void refresh_all_views() {
@@ -125,6 +119,12 @@ void tape_store_byte(int value) {
     tape.dirty = 1;
 }
 
+bool tape_create_blank_file(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) return false;
+    return std::fclose(file) == 0;
+}
+
 void tape_set_path(const std::string& path) {
     SplitPath split = split_path(path);
     tape.folder = std::move(split.folder);
@@ -138,8 +138,9 @@ void tape_seek(int position) {
 
 int tape_save_back() {
     if (!tape.loaded || !tape.dirty) return 0;
-    if (!replace_file_contents(tape_path(), tape.data.get(),
-                               static_cast<std::size_t>(tape.length))) {
+    // A file the user may not write (read-only, or another user's) is refused here, not
+    // replaced by the rename: the changes then stay in memory like any failed write.
+    if (!replace_file(tape_path(), tape.data.get(), static_cast<std::size_t>(tape.length)).ok) {
         return -1;
     }
     tape.dirty = 0;
@@ -179,7 +180,7 @@ void tape_load(int mode) {
         std::string path = tape.folder;
         if (choose_file(kFileKindTape, path) != 0) return;
         tape_set_path(path);
-        create_blank_tape_file(tape_path());
+        tape_create_blank_file(tape_path());
     } else if (tape.file_name.empty()) {
         return;
     }

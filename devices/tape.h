@@ -39,6 +39,10 @@ void tape_write_byte(int value);
 // Stores a byte at the position, growing the buffer when full. A byte that cannot be
 // stored (no memory, the tape at its largest size) is dropped; the tape stays as it was.
 void tape_store_byte(int value);
+// A new name makes a blank tape: the file is created only when nothing of that name
+// exists, so that a file that merely cannot be read is never emptied. True when it was
+// created.
+bool tape_create_blank_file(const std::string& path);
 // Names the tape's file (folder and name from path); nothing is read.
 void tape_set_path(const std::string& path);
 // Moves the tape; the position is clamped to 0 .. length.
@@ -49,7 +53,11 @@ void tape_load(int mode);
 // Writes back, then forgets the tape and protects the next one.
 void tape_unload();
 // Writes a modified tape back to its file, through a temporary file in the same folder
-// that replaces the file only once every byte is written. Returns 0 when the file is up
-// to date (or there is nothing to write), -1 when it could not be written: the tape then
-// stays dirty, the file untouched, and a later call tries again.
+// that replaces the file only once every byte is written, with the file's mode (and its
+// owner and group where the process may set them). Returns 0 when the file is up to
+// date (or there is nothing to write), -1 when it could not be written: the file is one
+// the user may not write, no longer a regular file, or the new one could not be written
+// whole. The tape then stays dirty, the file untouched, and a later call tries again. A
+// file with other hard links is replaced under the tape's name only: the other names
+// keep the old contents, as a failure half-way must never cost the file.
 int tape_save_back();

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   qt6-base-dev libgl-dev libpng-dev
   xvfb xauth fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info dpkg-dev
@@ -28,7 +28,7 @@ else
 This is not a Debian-based system. Install these yourself, then run this script again
 with ZELMORAND_SKIP_INSTALL=1:
   CMake 3.25 or later, Ninja, a C++20 compiler (GCC 12 or Clang 15),
-  GoogleTest and GoogleMock, Google Benchmark, Qt 6 Widgets (6.4 or later),
+  GoogleTest and GoogleMock, Google Benchmark, zlib, Qt 6 Widgets (6.4 or later),
   libpng (or configure with -DZELMORAND_PNG=OFF), and for the desktop test: Xvfb;
   the install test uses desktop-file-validate and appstreamcli when they are there.
 MSG

@@ -245,6 +245,59 @@ TEST_F(KeyboardSimulationTest, AFirmwareThatNeverWaitsEndsTheTypingWithinTheBoun
     EXPECT_EQ(keyboard_simulation.abandoned, 0) << "a new load starts afresh";
 }
 
+// A key routine that takes about 1.4 million cycles after each key before it waits
+// again: four keys fit in one burst's budget of kSimulationWaitCycles, the fifth does
+// not. With one key per burst each burst has its own budget and every key goes in.
+struct SlowRoutineCase {
+    const char* name;
+    int burst_limit;
+    std::string typed;
+    int abandoned;
+};
+
+void PrintTo(const SlowRoutineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlowKeyRoutineTest : public KeyboardSimulationTest,
+                           public ::testing::WithParamInterface<SlowRoutineCase> {};
+
+TEST_P(SlowKeyRoutineTest, TheWaitBoundIsOneBudgetPerBurst) {
+    const SlowRoutineCase& c = GetParam();
+    constexpr int kBackToWait = 0xC9D8;  // the routine's BRA KEY_WAIT after each key
+    constexpr int kDelay = 0xCA00;
+    rom(kBackToWait, {0x7E, kDelay >> 8, kDelay & 0xFF});  // JMP DELAY instead
+    rom(kDelay, {
+                    0x86, 0x03,        // CA00 DELAY  LDAA #3
+                    0xB7, 0x30, 0x00,  // CA02        STAA $3000   (the outer count)
+                    0xCC, 0x00, 0x00,  // CA05 OUTER  LDD #0
+                    0x83, 0x00, 0x01,  // CA08 INNER  SUBD #1      (65536 x 7 cycles)
+                    0x26, 0xFB,        // CA0B        BNE INNER
+                    0x7A, 0x30, 0x00,  // CA0D        DEC $3000
+                    0x26, 0xF3,        // CA10        BNE OUTER
+                    0x7E, 0xC9, 0xCD,  // CA12        JMP KEY_WAIT
+                });
+    keyboard_simulation.burst_limit = c.burst_limit;
+    ASSERT_EQ(load_clipboard_text("ABCDE"), 0);
+    type_all();
+
+    EXPECT_EQ(typed(), c.typed);
+    EXPECT_EQ(keyboard_simulation.abandoned, c.abandoned);
+    EXPECT_EQ(simulation_state(), SimulationState::idle);
+    if (c.abandoned) {
+        EXPECT_GE(machine.total_cycles, static_cast<std::uint64_t>(kSimulationWaitCycles));
+        EXPECT_LT(machine.total_cycles, static_cast<std::uint64_t>(kSimulationWaitCycles) + 16);
+    }
+}
+
+const SlowRoutineCase kSlowRoutineCases[] = {
+    {"OneLineBurstGivesUpAtTheFifthKey", kBurstOneLine, "ABCD", 1},
+    {"OneKeyBurstsTypeEveryKey", kBurstOneKey, "ABCDE", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Budget, SlowKeyRoutineTest, ::testing::ValuesIn(kSlowRoutineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(KeyboardSimulationTest, UndefinedOpcodesAreSkippedWhileWaiting) {
     // C800 is replaced by two undefined opcodes before the jump to the wait loop.
     rom(kStart, {0x00, 0x00, 0xCE, kKeyBuffer >> 8, kKeyBuffer & 0xFF, 0x7E, 0xC9, 0xCD});

@@ -175,7 +175,21 @@ TEST_F(FileSystemTest, OpensOnlyRegularFilesAndNeverWaits) {
     char buffer[16] = {};
     EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, opened), 8u);
     EXPECT_STREQ(buffer, "contents");
+    std::uint64_t size = 0;
+    EXPECT_TRUE(opened_file_size(opened, size));
+    EXPECT_EQ(size, 8u);
     std::fclose(opened);
+
+    // Sizes past 32 bits come whole (a sparse file: large on paper, nothing written).
+    constexpr std::uint64_t kLarge = (std::uint64_t{1} << 32) + 7;
+    std::string large = write("large", "");
+    if (::truncate(large.c_str(), static_cast<off_t>(kLarge)) == 0) {
+        opened = open_regular_file(large, kind);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened_file_size(opened, size));
+        EXPECT_EQ(size, kLarge);
+        std::fclose(opened);
+    }
 
     // A FIFO with no writer: a plain open would wait for one for ever (the watchdog
     // would end the test program).

@@ -1,13 +1,17 @@
 // The tape's K7 file: write-back that never costs the user's file, very large files and
 // memory running out.
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "core/message_numbers.h"
 #include "tests/devices/tape_fixture.h"
@@ -131,6 +135,122 @@ TEST_F(TapeWriteBackTest, ALinkedTapeIsWrittenThroughTheLink) {
     ASSERT_EQ(tape_save_back(), 0);
     EXPECT_TRUE(fs::is_symlink(scratch.file("t.k7")));
     EXPECT_EQ(scratch.read("real.k7"), modified);
+}
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+struct Attributes {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+Attributes attributes_of(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
+}
+
+bool operator==(const Attributes& a, const Attributes& b) {
+    return a.owner == b.owner && a.group == b.group && a.mode == b.mode;
+}
+
+void PrintTo(const Attributes& a, std::ostream* os) {
+    *os << a.owner << ":" << a.group << " " << std::oct << a.mode << std::dec;
+}
+
+// Runs the write-back as the program would run it: as this process's user, or, for the
+// cases about another user, in a child that has become nobody. 0 when the tape was
+// written back, -1 when it was refused with the tape still dirty; 2 when the child could
+// not take nobody's identity, 3 when a refusal left the tape clean.
+int save_back_as(bool as_nobody) {
+    if (!as_nobody) return tape_save_back();
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(2);
+        }
+        int result = tape_save_back();
+        ::_exit(result == 0 ? 0 : tape.dirty == 1 ? 1 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return 4;
+    int code = WEXITSTATUS(status);
+    return code == 0 ? 0 : code == 1 ? -1 : code;
+}
+
+struct WriteBackCase {
+    const char* what;
+    bool as_nobody;   // run the write-back as nobody (needs the administrator)
+    Attributes file;  // the K7 file as the test leaves it
+    bool written;     // whether the write-back may replace it
+};
+
+// Who may write a K7 decides, not who may write its folder: the folder is open to
+// everyone here, so a rename would go through for any user.
+TEST_F(TapeWriteBackTest, OnlyAFileTheUserMayWriteIsWrittenBackAndItKeepsItsAttributes) {
+    const uid_t me = ::geteuid();
+    const gid_t my_group = ::getegid();
+    const WriteBackCase cases[] = {
+        {"read-only for everyone, even the administrator", false, {me, my_group, 0444}, false},
+        {"no write bit at all", false, {me, my_group, 0000}, false},
+        {"the owner's own file", false, {me, my_group, 0640}, true},
+        {"set-group-id kept with its group", false, {me, my_group, 02664}, true},
+        {"the administrator's file, for nobody", true, {kRoot, kRoot, 0644}, false},
+        {"a group nobody is in may write it", true, {kRoot, kRoot, 0664}, false},
+        {"nobody's group may only read it", true, {kRoot, kNoGroup, 0640}, false},
+        {"nobody's read-only file", true, {kNobody, kNoGroup, 0444}, false},
+        {"nobody's own file", true, {kNobody, kNoGroup, 0604}, true},
+        {"given away, rewritten by the administrator", false, {kNobody, kNoGroup, 0604}, true},
+    };
+    const bool root = me == kRoot;
+    fs::permissions(scratch.folder(), fs::perms::all);
+    for (const WriteBackCase& c : cases) {
+        if ((c.as_nobody || c.file.owner != me) && !root) continue;  // needs the administrator
+        SCOPED_TRACE(c.what);
+        scratch.write("t.k7", original);
+        std::string file = scratch.file("t.k7");
+        ASSERT_EQ(::chown(file.c_str(), c.file.owner, c.file.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.file.mode), 0);
+        tape.dirty = 1;
+
+        EXPECT_EQ(save_back_as(c.as_nobody), c.written ? 0 : -1);
+        EXPECT_EQ(scratch.read("t.k7"), c.written ? modified : original);
+        EXPECT_EQ(attributes_of(file), c.file);
+        EXPECT_THAT(scratch.entries(), ElementsAre("t.k7")) << "no temporary file is left";
+    }
+}
+
+TEST_F(TapeWriteBackTest, AReadOnlyFileKeepsTheChangesInMemoryAsAnyFailedWriteBack) {
+    fs::permissions(scratch.file("t.k7"), fs::perms::owner_read | fs::perms::group_read);
+    tape_unload();
+    EXPECT_EQ(tape.loaded, 1);
+    EXPECT_EQ(tape.dirty, 1);
+    EXPECT_EQ(tape_content(), modified);
+    EXPECT_THAT(headless_host.warnings, ElementsAre(kTapeOpenErrorMessage));
+    EXPECT_EQ(scratch.read("t.k7"), original);
+
+    tape_load(0);  // a cold start keeps them too, rewound
+    EXPECT_EQ(tape.dirty, 1);
+    EXPECT_EQ(tape.position, 0);
+    EXPECT_EQ(tape_content(), modified);
+
+    fs::permissions(scratch.file("t.k7"), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(tape_save_back(), 0) << "once the user may write it, the next write-back does";
+    EXPECT_EQ(scratch.read("t.k7"), modified);
+}
+
+// Writing in place would keep the other names up to date, but a full disk half-way
+// would leave the file neither old nor new: the tape's name gets the new file, the
+// other names keep the old contents.
+TEST_F(TapeWriteBackTest, AFileWithOtherHardLinksIsReplacedUnderTheTapesNameOnly) {
+    fs::create_hard_link(scratch.file("t.k7"), scratch.file("other.k7"));
+    ASSERT_EQ(tape_save_back(), 0);
+    EXPECT_EQ(scratch.read("t.k7"), modified);
+    EXPECT_EQ(scratch.read("other.k7"), original);
 }
 
 TEST_F(TapeTest, ALargeFileLoadsWhole) {

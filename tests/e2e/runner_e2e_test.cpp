@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -48,14 +51,17 @@ class RunnerE2eTest : public ::testing::Test {
   protected:
     // Runs zelmorand-run in the scratch folder; a run that hangs is ended after a while
     // and fails its test.
-    RunOutput run(const std::vector<std::string>& args) { return run_beside("", args); }
+    RunOutput run(const std::vector<std::string>& args, int timeout_seconds = 120) {
+        return run_beside("", args, timeout_seconds);
+    }
 
     // The same with a shell command started in the background first, in the scratch
     // folder (a reader of a FIFO, say), which the run then waits for.
-    RunOutput run_beside(const std::string& background, const std::vector<std::string>& args) {
+    RunOutput run_beside(const std::string& background, const std::vector<std::string>& args,
+                         int timeout_seconds = 120) {
         std::string command = "cd " + quoted(scratch.folder()) + " && ";
         if (!background.empty()) command += "{ " + background + " & } && ";
-        command += "timeout 120 " + quoted(ZELMORAND_RUN_PATH);
+        command += "timeout " + std::to_string(timeout_seconds) + " " + quoted(ZELMORAND_RUN_PATH);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " >" + quoted(scratch.file("out.txt")) + " 2>" + quoted(scratch.file("err.txt"));
         command += "; status=$?; wait; exit $status";
@@ -196,6 +202,67 @@ const StatusCase kStatusCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RunnerStatusTest, ::testing::ValuesIn(kStatusCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FifoCase {
+    const char* name;
+    std::vector<std::string> fifos;  // made in the run's folder, no program writing them
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+    std::string screen_row;  // a row the screen must show, when not empty
+};
+
+class RunnerFifoTest : public RunnerE2eTest, public ::testing::WithParamInterface<FifoCase> {};
+
+// Opening a FIFO that no program writes waits for ever; each run here would hang on it
+// (and be ended by the timeout) if the runner opened it.
+TEST_P(RunnerFifoTest, NothingTheRunnerReadsWaitsOnAFifo) {
+    const FifoCase& c = GetParam();
+    for (const std::string& name : c.fifos) {
+        ASSERT_EQ(::mkfifo(scratch.file(name).c_str(), 0666), 0) << name;
+    }
+    RunOutput r = run(c.args, 20);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.message));
+    if (!c.screen_row.empty()) {
+        EXPECT_THAT(r.lines(), Contains(c.screen_row)) << r.out;
+    }
+    for (const std::string& name : c.fifos) {
+        EXPECT_TRUE(std::filesystem::is_fifo(scratch.file(name))) << name << " stays a FIFO";
+    }
+}
+
+const FifoCase kFifoCases[] = {
+    {"FourteenKImage",
+     {"basic14k.rom"},
+     {"--type-text", "PRINT 6*7\\n", "--until-prompt", "--screen"},
+     0,
+     "",
+     " 42"},
+    {"EightKImages",
+     {"basic8k.rom", "monitor.rom"},
+     {"--basic", "8k", "--cycles", "300000"},
+     0,
+     "",
+     ""},
+    {"TextToType", {"in.txt"}, {"--type", "in.txt"}, 2, "cannot read the text file in.txt", ""},
+    {"DeviceAsTextToType",
+     {},
+     {"--type", "/dev/zero"},
+     2,
+     "cannot read the text file /dev/zero",
+     ""},
+    {"Tape", {"t.k7"}, {"--tape", "t.k7"}, 2, "cannot read the tape t.k7", ""},
+    {"WritableTape",
+     {"t.k7"},
+     {"--tape", "t.k7", "--tape-writable"},
+     2,
+     "cannot read the tape t.k7",
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerFifoTest, ::testing::ValuesIn(kFifoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RunnerE2eTest, UndefinedOpcodeEndsTheRunUnderStopOnInvalid) {
     write_rom({{kRom14kBase, {0x01, 0x01, 0x00}}});  // NOP, NOP, an undefined opcode at 0xC802
     RunOutput r = run({"--cycles", "1000000", "--stop-on-invalid", "--stats"});
@@ -231,6 +298,16 @@ TEST_F(RunnerE2eTest, AWritableTapeIsWrittenBack) {
     r = run({"--tape", "kept.k7", "--until-prompt"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(scratch.read("kept.k7"), Bytes({'A', 'B', 'C'})) << "protected by default";
+
+    // A file the user may not write is not written back, even by the administrator.
+    scratch.write("locked.k7", {'A', 'B', 'C'});
+    std::filesystem::permissions(scratch.file("locked.k7"), std::filesystem::perms::owner_read);
+    r = run({"--tape", "locked.k7", "--tape-writable", "--until-prompt"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("cannot write the tape back to locked.k7"));
+    EXPECT_EQ(scratch.read("locked.k7"), Bytes({'A', 'B', 'C'}));
+    EXPECT_EQ(std::filesystem::status(scratch.file("locked.k7")).permissions(),
+              std::filesystem::perms::owner_read);
 }
 
 TEST_F(RunnerE2eTest, TypingIntoAFirmwareThatStopsWaitingEndsWithinTheBound) {

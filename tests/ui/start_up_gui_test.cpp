@@ -1,13 +1,22 @@
 // Start-up in order (a first run greets with the about box), the settings file read at
-// start and written at exit, bad files taking the defaults, the machine reaching its
+// start and written at exit, bad files taking the defaults, a BASIC setting without
+// firmware told once, FIFOs in the working folder passed over, the machine reaching its
 // prompt, the tape written back at exit.
 #include <QDialog>
 #include <QDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/message_catalogue.h"
 #include "app/settings_file.h"
 #include "board/machine_config.h"
+#include "board/power.h"
 #include "core/machine.h"
+#include "core/message_numbers.h"
 #include "devices/screen_reader.h"
 #include "devices/tape.h"
 #include "tests/ui/gui_fixture.h"
@@ -15,6 +24,8 @@
 #include "ui/qt/main/start_up.h"
 
 namespace {
+
+constexpr unsigned kWatchdogSeconds = 30;
 
 const Bytes kDefaultFile = {0x01, 0x00, 0x01, 0x01, 0x03, 0xE8, 0x01, 0x00, 0x64,
                             0x00, 0x64, 0x00, 0x00, 0xF0, 0x00, 0x00, 0x00};
@@ -163,6 +174,66 @@ class StartUpTest : public QObject {
         QCOMPARE(settings.zoom_width_percent, zoom_width);
         run.close();
         QCOMPARE(int(run.folder.read("zelmorand.ini")[0]), 1);  // a good file at exit
+    }
+
+    // The settings file accepts BASIC settings 0 to 14; only 0 and 1 map a firmware.
+    void a_basic_setting_without_firmware_is_told_once_data() {
+        QTest::addColumn<int>("basic");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("advice");  // in the box's text; empty: no box
+        QTest::newRow("8K") << 0 << 0 << QString();
+        QTest::newRow("14K") << 1 << 1 << QString();
+        QTest::newRow("2, French") << 2 << 0
+                                   << QStringLiteral(
+                                          "Choisissez le BASIC 8K ou 14K dans la "
+                                          "fenêtre Paramètres");
+        QTest::newRow("14, English")
+            << 14 << 1 << QStringLiteral("Choose the 8K or 14K BASIC in the Settings window");
+    }
+    void a_basic_setting_without_firmware_is_told_once() {
+        QFETCH(int, basic);
+        QFETCH(int, language);
+        QFETCH(QString, advice);
+        ProgramRun run;
+        Bytes file = kDefaultFile;
+        file[1] = static_cast<std::uint8_t>(language);
+        file[6] = static_cast<std::uint8_t>(basic);
+        run.folder.write("zelmorand.ini", file);
+        QVERIFY(run.start());
+        QCOMPARE(machine.rom_map, basic);  // the setting is kept as it was read
+        if (advice.isEmpty()) {
+            QCOMPARE(run.answerer.boxes.size(), std::size_t{0});
+        } else {
+            QCOMPARE(run.answerer.boxes.size(), std::size_t{1});
+            const ModalAnswerer::Box& box = run.answerer.boxes.front();
+            QCOMPARE(box.title, QString::fromUtf8(message_text(kWarningCaption, language)));
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QVERIFY(box.main_window_visible);
+            QVERIFY2(box.text.contains(advice), qPrintable(box.text));
+            QVERIFY2(box.text.contains(QStringLiteral(" %1 ").arg(basic)), qPrintable(box.text));
+        }
+        machine_cold_start();  // a later cold start (Scroll Lock) says nothing more
+        QTest::qWait(50);
+        QCOMPARE(run.answerer.boxes.size(), advice.isEmpty() ? std::size_t{0} : std::size_t{1});
+        run.close();
+        QCOMPARE(int(run.folder.read("zelmorand.ini")[6]), basic);
+    }
+
+    // A FIFO that no program writes would hold the start up for ever if it were opened;
+    // the watchdog ends the test program instead.
+    void fifos_named_as_its_files_never_hold_up_the_start() {
+        ProgramRun run;
+        for (const char* name : {"zelmorand.ini", "basic14k.rom"}) {
+            QCOMPARE(::mkfifo(run.folder.file(name).c_str(), 0666), 0);
+        }
+        ::alarm(kWatchdogSeconds);
+        QVERIFY(run.start());
+        QCOMPARE(run.greetings, QStringList{QStringLiteral("zelmorandabout")});  // no settings
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows_prompt(), 5000);  // the built-in 14K BASIC
+        run.close();
+        ::alarm(0);
+        QVERIFY(std::filesystem::is_fifo(run.folder.file("zelmorand.ini")));  // not replaced
+        QVERIFY(std::filesystem::is_fifo(run.folder.file("basic14k.rom")));
     }
 
     void a_modified_tape_is_written_back_at_exit() {

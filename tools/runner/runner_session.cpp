@@ -13,6 +13,7 @@
 #include "board/power.h"
 #include "board/rom_images.h"
 #include "board/run_loop.h"
+#include "core/file_system.h"
 #include "core/headless_host.h"
 #include "core/host.h"
 #include "core/machine.h"
@@ -28,19 +29,20 @@ namespace {
 // this many single steps are enough to bring a waiting firmware back to the loop's top.
 constexpr int kKeyWaitProbeSteps = 8;
 
+// A regular file that opens for reading. Nothing else is opened: a FIFO would wait for
+// a writer, a device such as /dev/zero would be typed for ever.
 bool file_readable(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    return std::ifstream(path, std::ios::binary).good();
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(path, kind);
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
 }
 
 // Mounts the tape for the cold start to reopen, as if the settings file had named it.
 void remember_tape(const RunnerOptions& options) {
     if (options.tape_path.empty()) return;
-    std::error_code error;
-    if (options.tape_writable && !std::filesystem::exists(options.tape_path, error)) {
-        std::ofstream blank(options.tape_path, std::ios::binary);  // a blank tape
-    }
+    if (options.tape_writable) tape_create_blank_file(options.tape_path);
     tape_set_path(options.tape_path);
     tape.write_protected = options.tape_writable ? 0 : 1;
 }

@@ -32,11 +32,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Basic8kCaseTest, ::testing::ValuesIn(load_cases(
                          });
 
 // The 14K BASIC's cases whose statements the 8K BASIC has too.
-const char* const kSharedCases[] = {
-    "break_cont",  "break_edit",    "break_printing", "break_stop",
-    "cls",         "direct_frames", "editing",        "errors_direct1",
-    "for_next",    "gosub_for",     "goto_run",       "input",
-    "input_empty", "new",           "print_numbers",  "read_data"};
+const char* const kSharedCases[] = {"break_cont",
+                                    "break_edit",
+                                    "break_printing",
+                                    "break_stop",
+                                    "cls",
+                                    "direct_frames",
+                                    "editing",
+                                    "errors_direct1",
+                                    "for_next",
+                                    "gosub_for",
+                                    "gosub_return_error",
+                                    "gosub_return_stop",
+                                    "goto_run",
+                                    "input",
+                                    "input_empty",
+                                    "new",
+                                    "print_numbers",
+                                    "read_data"};
 
 // A name without its case gives a case without a screen, which fails.
 std::vector<BasicCase> shared_cases() {

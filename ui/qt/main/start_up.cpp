@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <string>
 
 #include "app/display_error.h"
+#include "app/message_catalogue.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/version.h"
@@ -14,8 +16,10 @@
 #include "core/message_numbers.h"
 #include "core/working_folder.h"
 #include "ui/qt/common/frame_view.h"
+#include "ui/qt/common/message_boxes.h"
 #include "ui/qt/common/qt_language.h"
 #include "ui/qt/main/main_window.h"
+#include "ui/qt/main/shell_state.h"
 #include "ui/qt/main/test_hook.h"
 #include "ui/qt/windows/about_dialog.h"
 
@@ -27,6 +31,19 @@ void report_display_error(MainWindow& window, std::uint32_t code, const char* st
                     &window);
     box.exec();
     QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+}
+
+// The settings file may hold a BASIC setting that maps no firmware (it accepts 0 to 14,
+// the settings window offers only the 8K and 14K BASIC): the machine then shows nothing
+// at all. Told once, when the program starts, with where to choose a firmware.
+void warn_when_no_firmware() {
+    if (basic_setting_maps_firmware(machine_config.basic_setting)) return;
+    std::string text = fill_message(message_text(kNoFirmwareMessage),
+                                    std::to_string(machine_config.basic_setting));
+    shell.warning_open = 1;  // a warning posted meanwhile waits for this box
+    run_box(QMessageBox::Warning, message(kWarningCaption), QString::fromUtf8(text),
+            QMessageBox::Ok, true);
+    shell.warning_open = 0;
 }
 
 }  // namespace
@@ -60,6 +77,7 @@ bool start_program(MainWindow& window) {
     window.show();
     window.start_timer();
     machine_cold_start();
+    warn_when_no_firmware();
     return true;
 }
 
