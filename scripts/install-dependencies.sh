@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-dejavu-core
+  qt6-translations-l10n xdotool x11-xkb-utils
   "$@"
 )
 

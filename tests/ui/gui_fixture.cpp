@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/extra_settings.h"
+#include "app/run_options.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "app/zoom.h"
@@ -36,7 +38,8 @@ void ModalAnswerer::poll() {
         bool main_visible = shell.main_window != nullptr && shell.main_window->isVisible();
         boxes.push_back({box->windowTitle(), box->text(), box->icon(),
                          bool(box->windowFlags() & Qt::WindowStaysOnTopHint),
-                         box->parentWidget() != nullptr, main_visible, shell.paused});
+                         box->parentWidget() != nullptr, main_visible, shell.paused,
+                         box->parentWidget()});
         QAbstractButton* answer = box->button(button);
         if (answer == nullptr) answer = box->escapeButton();
         if (answer == nullptr) answer = box->defaultButton();
@@ -52,6 +55,8 @@ void ModalAnswerer::poll() {
 
 void reset_program_state() {
     reset_emulation();
+    extra_settings = ExtraSettings{};
+    forget_run_options();
     shell = ShellState{};
     full_screen = 0;
     version_text = "2015.04.06";
@@ -76,8 +81,8 @@ Desktop::~Desktop() {
 }
 
 void send_key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-              unsigned scan_code) {
-    QKeyEvent event(type, key, modifiers, scan_code, 0, 0);
+              unsigned scan_code, const QString& text) {
+    QKeyEvent event(type, key, modifiers, scan_code, 0, 0, text);
     QApplication::sendEvent(target, &event);
 }
 

@@ -17,6 +17,7 @@
 #include "core/host.h"
 #include "core/message_numbers.h"
 #include "devices/keyboard_simulation.h"
+#include "ui/qt/common/clipboard_typing.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -105,14 +106,7 @@ void SimulationWindow::browse() {
 }
 
 void SimulationWindow::simulate_clipboard(const QMimeData* clipboard) {
-    if (clipboard == nullptr) {
-        simulate_clipboard_text({});  // the previous text is released all the same
-        show_clipboard_error();
-        return;
-    }
-    // Composed characters, so that a letter and its accent make one byte.
-    QString text = clipboard->hasText() ? clipboard->text() : QString();
-    simulate_clipboard_text(text.normalized(QString::NormalizationForm_C).toStdU16String());
+    type_clipboard(clipboard, this);
 }
 
 void SimulationWindow::done(int result) {
