@@ -206,14 +206,14 @@ void MainWindow::start_timer() {
 }
 
 void MainWindow::run_tick() {
+    bool typing = simulation_state() != SimulationState::idle;
     key_queue_tick();
     emulation_tick();
-    watch_typing();
+    if (typing && simulation_state() == SimulationState::idle) typing_ended();
 }
 
-void MainWindow::watch_typing() {
-    bool typing = simulation_state() != SimulationState::idle;
-    if (typing_ && !typing && keyboard_simulation.abandoned) {
+void MainWindow::typing_ended() {
+    if (keyboard_simulation.abandoned) {
         // From the event loop, so that no box opens in the middle of a warp slice.
         QMetaObject::invokeMethod(
             this,
@@ -224,7 +224,6 @@ void MainWindow::watch_typing() {
             },
             Qt::QueuedConnection);
     }
-    typing_ = typing;
 }
 
 void MainWindow::apply_keyboard_mode() {

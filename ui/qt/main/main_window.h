@@ -101,7 +101,7 @@ class MainWindow : public QMainWindow, public WindowCommands {
     void save_screenshot_as();
     void type_text(const QString& text);
     void warp_slice();
-    void watch_typing();
+    void typing_ended();
 
     FrameView* frame_view_ = nullptr;
     StatusStrip* status_ = nullptr;
