@@ -47,6 +47,7 @@
 #include "ui/qt/main/status_strip.h"
 #include "ui/qt/windows/about_dialog.h"
 #include "ui/qt/windows/settings_dialog.h"
+#include "ui/qt/windows/tape_window.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ void MainWindow::run_tick() {
     key_queue_tick();
     emulation_tick();
     if (typing && simulation_state() == SimulationState::idle) typing_ended();
+    if (TapeWindow* tape_window = tape_unit_window()) tape_window->machine_ran();
 }
 
 void MainWindow::typing_ended() {

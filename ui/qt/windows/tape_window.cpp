@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <array>
@@ -49,6 +50,12 @@ void make_small(QPushButton& button) {
 }
 
 void show_lines(QListWidget* list, const QStringList& lines) {
+    // The same lines again keep the list as it is, its selection and scrolling with it.
+    if (list->count() == lines.size()) {
+        bool same = true;
+        for (int i = 0; same && i < lines.size(); ++i) same = list->item(i)->text() == lines[i];
+        if (same) return;
+    }
     list->clear();
     list->addItems(lines);
 }
@@ -87,6 +94,8 @@ TapeWindow::TapeWindow(QWidget* owner)
     recordings_ = controls_.as<QListWidget>(kTapeRecordingList);
     counter_ = controls_.as<QListWidget>(kTapeCounterList);
     protection_ = controls_.as<QCheckBox>(kTapeProtectionBox);
+    connect(recordings_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { wind_to_recording(recordings_->row(item)); });
 
     setWindowTitle(message(kTapeCaption));
     units.place_window(*this, owner, 25, 15, 160, 120);
@@ -110,6 +119,20 @@ void TapeWindow::refresh_tape() {
         lines << QString::fromStdU16String(cp1252_to_utf16(line));
     }
     show_lines(recordings_, lines);
+    shown_ = tape_write_watch();
+    last_ = shown_;
+}
+
+void TapeWindow::machine_ran() {
+    if (tape_write_ended(shown_, last_)) refresh_tape();
+}
+
+void TapeWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TapeWindow::refresh_protect_box() {
