@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/extra_settings.h"
 #include "app/help_texts.h"
 #include "app/menu_table.h"
 #include "app/message_catalogue.h"
@@ -100,8 +101,26 @@ class DialogsTest : public QObject {
         QTRY_VERIFY(shell.help_window.isNull());
     }
 
+    void keyboard_help_by_character_is_in_the_language_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void keyboard_help_by_character_is_in_the_language() {
+        QFETCH(int, language);
+        Desktop desktop(language);
+        QCOMPARE(extra_settings.keyboard, KeyboardMode::by_character);  // the default
+        desktop.window().command_action(kCommandKeyboardHelp)->trigger();
+        HelpWindow* window = help_window();
+        QVERIFY(window != nullptr);
+        QCOMPARE(list_texts(window->list()), entries_of(character_keyboard_help_text(language)));
+        QVERIFY(QFontInfo(window->list()->font()).fixedPitch());
+        window->close();
+    }
+
     void keyboard_help_is_the_french_table_in_a_fixed_font() {
         Desktop desktop(1);
+        extra_settings.keyboard = KeyboardMode::by_position;
         desktop.window().command_action(kCommandKeyboardHelp)->trigger();
         HelpWindow* window = help_window();
         QVERIFY(window != nullptr);
@@ -136,7 +155,8 @@ class DialogsTest : public QObject {
         first->close();
         QTRY_VERIFY(shell.help_window.isNull());
         main.command_action(kCommandKeyboardHelp)->trigger();
-        QCOMPARE(list_texts(help_window()->list()), entries_of(keyboard_help_text()));
+        QCOMPARE(list_texts(help_window()->list()),
+                 entries_of(keyboard_help_text(KeyboardMode::by_character, 0)));
         help_window()->close();
     }
 

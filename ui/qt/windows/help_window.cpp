@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QListWidget>
 
+#include "app/extra_settings.h"
 #include "app/help_texts.h"
 #include "app/settings.h"
 #include "board/machine_config.h"
@@ -47,7 +48,7 @@ HelpWindow::HelpWindow(QWidget* owner, int mode) : QWidget(owner, Qt::Window) {
     std::string_view text = general_help_text(settings.language);
     if (mode == kKeyboardHelp) {
         list_->setFont(keyboard_font());
-        text = keyboard_help_text();
+        text = keyboard_help_text(extra_settings.keyboard, settings.language);
     }
     for (const std::string& entry : help_list_entries(text)) {
         list_->addItem(QString::fromUtf8(entry.data(), qsizetype(entry.size())));
