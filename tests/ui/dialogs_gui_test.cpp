@@ -1,6 +1,9 @@
 // The about box, the help window in both modes, the file chooser and the boxes built
 // on the catalogue.
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include "core/host.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/qt/common/message_boxes.h"
+#include "ui/qt/common/qt_language.h"
 #include "ui/qt/main/shell_state.h"
 #include "ui/qt/windows/about_dialog.h"
 #include "ui/qt/windows/help_window.h"
@@ -50,6 +54,26 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void qt_speaks_the_language_of_the_program() {
+        Desktop desktop(0);
+        use_language_for_qt_texts(0);
+        QMessageBox box(QMessageBox::Warning, QString(), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annuler"));
+        QFileDialog chooser;
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setAcceptMode(QFileDialog::AcceptOpen);
+        auto* buttons = chooser.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons != nullptr);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
+        QVERIFY(buttons->button(QDialogButtonBox::Open)->text().contains(QStringLiteral("Ouvrir")));
+
+        use_language_for_qt_texts(1);
+        QMessageBox english(QMessageBox::Warning, QString(), QString(),
+                            QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(english.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
+    }
+
     void the_about_box_shows_version_and_texts_data() {
         QTest::addColumn<int>("language");
         QTest::newRow("French") << 0;
@@ -127,7 +151,14 @@ class DialogsTest : public QObject {
         QCOMPARE(shell.help_mode, 1);
         QCOMPARE(list_texts(window->list()), entries_of(keyboard_help_text()));
         QFont font = window->list()->font();
-        QCOMPARE(font.family(), QStringLiteral("Courier New"));
+        // Courier New where it is installed, else a fixed-pitch font that is.
+        QString shown = QFontInfo(font).family();
+        if (QFontDatabase::families().contains(QStringLiteral("Courier New"))) {
+            QCOMPARE(shown, QStringLiteral("Courier New"));
+        } else {
+            QVERIFY2(QFontDatabase::families().contains(shown), qPrintable(shown));
+        }
+        QVERIFY(QFontInfo(font).fixedPitch());
         QCOMPARE(font.pixelSize(), 14);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
         // The columns line up: every character takes the same width.

@@ -21,6 +21,13 @@
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/main/shell_state.h"
 
+namespace {
+
+// How far a box's centre may lie from its owner's (frames and rounding).
+constexpr int kCentreTolerance = 40;
+
+}  // namespace
+
 ModalAnswerer::ModalAnswerer(QMessageBox::StandardButton chosen) : button(chosen) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
@@ -36,10 +43,15 @@ void ModalAnswerer::poll() {
     if (modal == nullptr || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         bool main_visible = shell.main_window != nullptr && shell.main_window->isVisible();
+        QWidget* owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+        bool centred =
+            owner != nullptr &&
+            (box->frameGeometry().center() - owner->frameGeometry().center()).manhattanLength() <=
+                kCentreTolerance;
         boxes.push_back({box->windowTitle(), box->text(), box->icon(),
                          bool(box->windowFlags() & Qt::WindowStaysOnTopHint),
                          box->parentWidget() != nullptr, main_visible, shell.paused,
-                         box->parentWidget()});
+                         box->parentWidget(), centred});
         QAbstractButton* answer = box->button(button);
         if (answer == nullptr) answer = box->escapeButton();
         if (answer == nullptr) answer = box->defaultButton();

@@ -36,6 +36,7 @@ class ModalAnswerer {
         bool main_window_visible;  // whether the main window was shown at that moment
         int paused;                // the processor's pause at that moment
         QWidget* owner;            // the window it opened over, or null
+        bool centred_on_owner;     // its centre within a few pixels of its owner's
     };
 
     explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok);

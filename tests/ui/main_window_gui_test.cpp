@@ -297,6 +297,7 @@ class MainWindowTest : public QObject {
                  QString::fromStdString(desktop.folder.file("zelmorand02.bmp")));
         QCOMPARE(answerer.boxes[0].paused, 1);
         QCOMPARE(answerer.boxes[0].owner, &window);  // over the main window
+        QVERIFY(answerer.boxes[0].centred_on_owner);
         QCOMPARE(is_paused(), 0);
         QCOMPARE(desktop.folder.size("zelmorand01.bmp"), std::uintmax_t(967734));
         QCOMPARE(desktop.folder.size("zelmorand02.bmp"), std::uintmax_t(967734));

@@ -17,6 +17,7 @@
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -93,6 +94,7 @@ SettingsDialog::SettingsDialog(WindowCommands& main_window)
                                              Qt::MSWindowsFixedSizeDialogHint),
       main_window_(main_window) {
     setObjectName(QStringLiteral("zelmorandoptions"));
+    setFont(dialog_font());
     DialogUnits units(font());
     language_ = new QButtonGroup(this);
     ram_ = new QButtonGroup(this);
@@ -125,6 +127,8 @@ SettingsDialog::SettingsDialog(WindowCommands& main_window)
     control(kIdRam48K)->setEnabled(false);
     qobject_cast<QLineEdit*>(control(kIdZoomWidth))->setMaxLength(kZoomFieldDigits);
     qobject_cast<QLineEdit*>(control(kIdZoomHeight))->setMaxLength(kZoomFieldDigits);
+    // The places grow where the font needs more room than its letters tell.
+    units = fit_controls(controls_, kControls, units);
     units.place_window(*this, main_window.main_widget(), 30, 20, 195, 195);
     setFixedSize(size());
 

@@ -19,6 +19,7 @@
 #include "core/message_numbers.h"
 #include "devices/keyboard_simulation.h"
 #include "ui/qt/common/clipboard_typing.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -28,8 +29,8 @@ namespace {
 
 constexpr std::array<DialogControl, 11> kControls = {{
     {kSimulationFileGroup, ControlKind::group, 5, 3, 335, 37, nullptr, 121},
-    {kSimulationBrowseButton, ControlKind::push, 285, 10, 50, 12, nullptr, 122},
-    {kSimulationPathBox, ControlKind::edit, 10, 25, 325, 10, nullptr, 0},
+    {kSimulationBrowseButton, ControlKind::push, 285, 19, 50, 14, nullptr, 122},
+    {kSimulationPathBox, ControlKind::edit, 10, 20, 270, 12, nullptr, 0},
     {kSimulationExplanation, ControlKind::label, 15, 45, 325, 25, nullptr, 123,
      kWrapped | kShrinkToFit | kAlignTop},
     {kSimulationEveryKeyButton, ControlKind::radio, 15, 70, 180, 15, nullptr, 124, kShrinkToFit},
@@ -56,6 +57,7 @@ SimulationWindow::SimulationWindow(WindowCommands& owner)
                                        Qt::MSWindowsFixedSizeDialogHint),
       owner_(owner) {
     setObjectName(QStringLiteral("zelmorandkeybsimulation"));
+    setFont(dialog_font());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     DialogUnits units(font());
@@ -82,6 +84,8 @@ SimulationWindow::SimulationWindow(WindowCommands& owner)
     refresh_progress();
 
     setWindowTitle(message(kSimulationCaption));
+    // The places grow where the font needs more room than its letters tell.
+    units = fit_controls(controls_, kControls, units);
     units.place_window(*this, owner.main_widget(), 30, 20, 345, 130);
     setFixedSize(size());
 }

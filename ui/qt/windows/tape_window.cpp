@@ -11,6 +11,7 @@
 #include "app/tape_panel.h"
 #include "core/message_numbers.h"
 #include "devices/tape.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -70,6 +71,7 @@ TapeWindow::TapeWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("zelmorandcassette"));
+    setFont(dialog_font());
     setAttribute(Qt::WA_DeleteOnClose);
     DialogUnits units(font());
 
@@ -98,6 +100,8 @@ TapeWindow::TapeWindow(QWidget* owner)
             [this](QListWidgetItem* item) { wind_to_recording(recordings_->row(item)); });
 
     setWindowTitle(message(kTapeCaption));
+    // The places grow where the font needs more room than its letters tell.
+    units = fit_controls(controls_, kControls, units);
     units.place_window(*this, owner, 25, 15, 160, 120);
     setFixedSize(size());
 }
