@@ -1,5 +1,7 @@
 #include "app/help_texts.h"
 
+#include "app/extra_settings.h"
+
 namespace {
 
 constexpr std::string_view kIndent = "    ";
@@ -22,6 +24,13 @@ F12 : copie rapide de l'écran. Le fichier zelmorand01.bmp, puis
       zelmorand02.bmp et ainsi de suite jusqu'à zelmorand99.bmp,
       est écrit dans le dossier de démarrage (le premier numéro libre).
 F9 : ouvre la fenêtre de mise au point.
+F11 : vitesse maximale. L'ordinateur émulé va aussi vite que le PC le
+      permet, jusqu'au prochain appui sur F11 ; l'écran reste rafraîchi
+      et la barre d'état l'indique.
+Maj+Inser : tape le texte du presse-papier dans l'ordinateur émulé,
+      comme la simulation du clavier.
+Ctrl+Inser : copie les 16 lignes de l'écran, en texte, dans le
+      presse-papier.
 Page précédente : passe en plein écran, sans menu ni barre d'état.
 Page suivante : revient à la fenêtre.
 Toutes les autres touches vont au clavier de l'ordinateur émulé,
@@ -41,21 +50,27 @@ Transcription... : écrit tout ce que l'ordinateur affiche, ligne par
       temps) ; le fichier est écrit à ce moment, ou en quittant. Un
       LIST plus long que l'écran y est entier.
 Simuler le clavier... : tape dans l'ordinateur émulé le contenu du
-      presse-papier ou d'un fichier texte, comme au clavier.
+      presse-papier ou d'un fichier texte, comme au clavier. La fenêtre
+      montre les caractères tapés sur leur total ; "Arrêter" interrompt.
+Coller le presse-papier : comme Maj+Inser.
+Copier le texte de l'écran : comme Ctrl+Inser.
 Pause processeur : met le processeur en pause, ou le relance.
 Initialisation prog. : réinitialise le processeur ; le programme en
       mémoire est gardé.
 Démarrage à froid : redémarre l'ordinateur comme à la mise sous
       tension. La mémoire est effacée, la cassette est rechargée.
-Quitter : ferme ZELMORAND. Les paramètres sont enregistrés dans le
-      fichier zelmorand.ini du dossier de démarrage.
+Vitesse maximale : comme F11.
+Quitter : ferme ZELMORAND. Les paramètres sont enregistrés dans les
+      fichiers zelmorand.ini et zelmorand.cfg du dossier de démarrage.
 
 Le menu Options
 \
 Paramètres : ouvre la fenêtre des paramètres. Elle règle la langue,
       la vitesse du processeur en kHz (de 100 à 9999 ; 1000 est la
       vitesse d'origine), l'arrêt sur instruction invalide, la taille
-      de la mémoire, le BASIC 8K ou 14K et le facteur de zoom.
+      de la mémoire, le BASIC 8K ou 14K, le facteur de zoom et le
+      clavier : par caractère (chaque touche tape le caractère qu'elle
+      donne sur votre clavier) ou par position (disposition AZERTY).
       "Appliquer" prend les valeurs et garde la fenêtre ouverte, "OK"
       les prend et la ferme. Un changement de mémoire ou de BASIC
       redémarre l'ordinateur à froid, après confirmation. Une nouvelle
@@ -76,6 +91,14 @@ Le menu Aide
 A propos de ZELMORAND... : version, description et licence.
 Aide de ZELMORAND... : cette aide.
 Clavier de ZELMORAND... : le tableau des touches du clavier.
+
+Fichiers déposés et ligne de commande
+\
+Un fichier .k7 déposé sur la fenêtre est monté dans le lecteur de
+      cassette, un fichier .bas ou .txt est tapé dans l'ordinateur émulé.
+"zelmorand --help" donne les options de la ligne de commande : BASIC,
+      mémoire, vitesse, clavier, langue, cassette et fichier à taper. Elles
+      valent pour cette exécution seulement.
 )";
 
 constexpr std::string_view kGeneralHelpEnglish = R"(
@@ -94,6 +117,13 @@ F12: quick screenshot. The file zelmorand01.bmp, then zelmorand02.bmp
       and so on up to zelmorand99.bmp, is written in the folder the
       program was started from (the first free number).
 F9: opens the debugger window.
+F11: warp speed. The emulated computer runs as fast as the PC allows,
+      until F11 is pressed again; the screen is still refreshed and the
+      status bar says so.
+Shift+Insert: types the clipboard's text into the emulated computer,
+      as the keyboard simulation does.
+Ctrl+Insert: copies the 16 rows of the screen, as text, to the
+      clipboard.
 Page Up: full screen, without menu and status bar.
 Page Down: back to the window.
 Every other key goes to the keyboard of the emulated computer,
@@ -111,20 +141,27 @@ Transcript...: writes everything the computer prints, line by line,
       (it is checked meanwhile); the file is written then, or when
       you exit. A LIST longer than the screen comes out whole.
 Simulate keyboard...: types the clipboard's text or a text file into
-      the emulated computer, as if you were typing it.
+      the emulated computer, as if you were typing it. The window shows
+      the characters typed of the total; "Stop" ends the typing.
+Paste clipboard: as Shift+Insert.
+Copy screen text: as Ctrl+Insert.
 Processor pause: pauses the processor, or lets it run again.
 Reset program: resets the processor; the program in memory is kept.
 Hard reset: restarts the computer as at power-on. Memory is cleared
       and the tape is loaded again.
-Exit: closes ZELMORAND. The settings are saved in the file
-      zelmorand.ini of the folder the program was started from.
+Warp speed: as F11.
+Exit: closes ZELMORAND. The settings are saved in the files
+      zelmorand.ini and zelmorand.cfg of the folder the program was
+      started from.
 
 Option menu
 \
 Settings: opens the settings window. It sets the language, the
       processor speed in kHz (100 to 9999; 1000 is the original
       speed), the stop on invalid operation codes, the memory size,
-      the 8K or 14K BASIC and the zoom factor. "Apply" takes the
+      the 8K or 14K BASIC, the zoom factor and the keyboard: by
+      character (each key types the character it gives on your keyboard)
+      or by position (the French AZERTY layout). "Apply" takes the
       values and keeps the window open, "OK" takes them and closes
       it. A change of memory or BASIC hard-resets the computer, after
       you confirm it. A new language is used by the windows opened
@@ -143,6 +180,14 @@ Help menu
 About ZELMORAND...: version, description and licence.
 ZELMORAND help...: this help.
 ZELMORAND keyboard...: the table of the keyboard's keys.
+
+Dropped files and command line
+\
+A .k7 file dropped on the window is mounted on the tape unit, a .bas
+      or .txt file is typed into the emulated computer.
+"zelmorand --help" lists the command line's options: BASIC, memory,
+      speed, keyboard, language, tape and file to type. They hold for
+      that run only.
 )";
 
 // One line per key: the key as printed on a French keyboard, then what the emulated
@@ -217,7 +262,72 @@ donnent le même code avec Maj et Ctrl) :
   Entrée           0D
 )";
 
+// What the keyboard does by character, with the line of every sign it can type.
+constexpr std::string_view kCharacterKeyboardFrench = R"(===========================================
+  Clavier par caractère
+===========================================
+
+Chaque touche tape le caractère qu'elle donne sur votre clavier, quelle
+que soit sa disposition, si l'ordinateur émulé a ce caractère : les
+chiffres, l'espace et ces signes :
+
+    ! " # $ % & ' ( ) * + , - . / : ; < = > ? @ [ \ ] ^ _
+
+Les autres caractères (comme { } | ` ~ £ ou les lettres accentuées) ne
+tapent rien. Une touche morte suivie d'une espace donne son signe : ^,
+" pour le tréma, ' pour l'accent aigu.
+
+Les lettres tapent les majuscules de l'ordinateur émulé, comme ses
+propres touches ; avec Maj, K L M N O P donnent [ \ ] ^ _ @ et les
+autres lettres rien.
+Ces touches vont par leur place, comme dans le clavier par position :
+  Ctrl droit (HERE IS) et une lettre     la minuscule
+  Ctrl droit et une autre touche         un caractère graphique
+  Ctrl gauche et une lettre              le code de contrôle ^A à ^Z
+  Echap                                  BREAK (1B)
+  Entrée 0D, Retour arrière 08, flèches gauche 08, haut 0B, droite 09,
+  bas 0A
+Le clavier par position (disposition AZERTY) se choisit dans les
+paramètres, ou par "zelmorand --keyboard position".
+)";
+
+constexpr std::string_view kCharacterKeyboardEnglish =
+    R"(===========================================
+  Keyboard by character
+===========================================
+
+Each key types the character it gives on your keyboard, whatever its
+layout, when the emulated computer has that character: the digits, the
+space and these signs:
+
+    ! " # $ % & ' ( ) * + , - . / : ; < = > ? @ [ \ ] ^ _
+
+Other characters (such as { } | ` ~ £ or accented letters) type
+nothing. A dead key followed by a space gives its sign: ^, " for the
+diaeresis, ' for the acute accent.
+
+Letters type the emulated computer's capitals, as its own keys do; with
+Shift, K L M N O P give [ \ ] ^ _ @ and the other letters nothing.
+These keys go by their place, as with the keyboard by position:
+  right Ctrl (HERE IS) and a letter      the lower-case letter
+  right Ctrl and another key             a graphic character
+  left Ctrl and a letter                 the control code ^A to ^Z
+  Escape                                 BREAK (1B)
+  Return 0D, Back space 08, arrows left 08, up 0B, right 09, down 0A
+The keyboard by position (the French AZERTY layout) is chosen in the
+settings, or with "zelmorand --keyboard position".
+)";
+
 }  // namespace
+
+std::string_view character_keyboard_help_text(int language) {
+    return language == 1 ? kCharacterKeyboardEnglish : kCharacterKeyboardFrench;
+}
+
+std::string_view keyboard_help_text(KeyboardMode mode, int language) {
+    return mode == KeyboardMode::by_position ? keyboard_help_text()
+                                             : character_keyboard_help_text(language);
+}
 
 std::string_view general_help_text(int language) {
     return language == 1 ? kGeneralHelpEnglish : kGeneralHelpFrench;

@@ -9,11 +9,14 @@
 // Command numbers of the menu bar and the shortcut keys.
 inline constexpr int kCommandTape = 9001;
 inline constexpr int kCommandTranscript = 9005;
+inline constexpr int kCommandPaste = 9003;       // types the clipboard (Shift+Insert)
+inline constexpr int kCommandCopyScreen = 9004;  // the screen's text to the clipboard (Ctrl+Insert)
 inline constexpr int kCommandScreenshot = 9010;
 inline constexpr int kCommandSimulation = 9013;
 inline constexpr int kCommandPause = 9020;
 inline constexpr int kCommandReset = 9021;
 inline constexpr int kCommandColdStart = 9022;
+inline constexpr int kCommandWarp = 9023;  // as fast as the host allows (F11)
 inline constexpr int kCommandExit = 9099;
 inline constexpr int kCommandSettings = 9101;
 inline constexpr int kCommandDebugger = 9201;
@@ -34,17 +37,20 @@ struct MenuRow {
     int message;  // 0 for separators
 };
 
-inline constexpr std::array<MenuRow, 18> kMenuBar = {{
+inline constexpr std::array<MenuRow, 21> kMenuBar = {{
     {MenuKind::popup, 0, 48},
     {MenuKind::item, kCommandTape, 49},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandScreenshot, 53},
     {MenuKind::item, kCommandTranscript, kTranscriptMenuMessage},
     {MenuKind::item, kCommandSimulation, 63},
+    {MenuKind::item, kCommandPaste, kPasteMenuMessage},
+    {MenuKind::item, kCommandCopyScreen, kCopyScreenMenuMessage},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandPause, 56},
     {MenuKind::item, kCommandReset, 57},
     {MenuKind::item, kCommandColdStart, 58},
+    {MenuKind::item, kCommandWarp, kWarpMenuMessage},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandExit, 59},
     {MenuKind::bar_command, kCommandSettings, 61},

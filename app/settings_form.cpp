@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/extra_settings.h"
 #include "app/settings.h"
 #include "board/machine_config.h"
 
@@ -60,6 +61,7 @@ SettingsForm form_from_settings() {
                             : -1;
     form.zoom_width = std::to_string(settings.zoom_width_percent);
     form.zoom_height = std::to_string(settings.zoom_height_percent);
+    form.keyboard_choice = extra_settings.keyboard == KeyboardMode::by_position ? 1 : 0;
     return form;
 }
 
@@ -82,6 +84,8 @@ MachineChoice take_settings_form(const SettingsForm& form) {
     settings.zoom_width_percent = read_field_number(form.zoom_width);
     settings.zoom_height_percent = read_field_number(form.zoom_height);
     settings.language = form.language == 1 ? 1 : 0;
+    extra_settings.keyboard =
+        form.keyboard_choice == 1 ? KeyboardMode::by_position : KeyboardMode::by_character;
 
     MachineChoice choice;
     choice.ram_setting = form.ram_choice == 2 ? 2 : form.ram_choice == 1 ? 1 : 0;

@@ -40,6 +40,9 @@ inline constexpr int kIdZoom50 = 692;
 inline constexpr int kIdZoom100 = 693;
 inline constexpr int kIdZoom150 = 694;
 inline constexpr int kIdZoom200 = 695;
+inline constexpr int kIdKeyboardGroup = 620;
+inline constexpr int kIdByCharacter = 621;
+inline constexpr int kIdByPosition = 622;
 
 inline constexpr int kMinSpeedKhz = 100;
 inline constexpr int kMaxSpeedKhz = 9999;
@@ -57,6 +60,7 @@ struct SettingsForm {
     int basic_choice = 1;  // 0 8K (681), 1 14K (682)
     std::string zoom_width;
     std::string zoom_height;
+    int keyboard_choice = 0;  // 0 by character (621), 1 by position (622)
 };
 
 // A field read as an unsigned decimal number: 0 when it is empty or holds anything but
@@ -73,7 +77,7 @@ int zoom_button_percent(int button);
 // The form as the window opens: from the settings.
 SettingsForm form_from_settings();
 // The form after "Restore all default values": French, 32K, 14K BASIC, 1000 kHz, no
-// stop on invalid codes, 100 % both ways.
+// stop on invalid codes, 100 % both ways, the keyboard by character.
 SettingsForm default_form();
 
 // RAM and BASIC as the form chooses them, which only a confirmed cold start may take.
@@ -84,6 +88,6 @@ struct MachineChoice {
 };
 
 // Apply and OK: the speed (clamped to 100..9999), the stop switch, the zoom factors as
-// typed and the language are taken into the settings at once. The RAM and BASIC of the
-// form are returned, for the caller to confirm before it takes them.
+// typed, the language and the keyboard mode are taken into the settings at once. The RAM and BASIC
+// of the form are returned, for the caller to confirm before it takes them.
 MachineChoice take_settings_form(const SettingsForm& form);

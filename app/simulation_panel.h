@@ -15,6 +15,8 @@ inline constexpr int kSimulationEveryLineButton = 755;
 inline constexpr int kSimulationFileButton = 1;
 inline constexpr int kSimulationQuitButton = 2;
 inline constexpr int kSimulationClipboardButton = 4;
+inline constexpr int kSimulationProgressLine = 756;
+inline constexpr int kSimulationStopButton = 757;
 
 // The longest path the path box takes.
 inline constexpr int kSimulationPathLimit = 259;
@@ -36,3 +38,19 @@ void simulate_clipboard_text(std::u16string_view text);
 
 // The window closes: the typing stops at once and the rest of the text is dropped.
 void simulation_panel_closed();
+
+// Stop: the typing ends at once, the rest of the text is dropped; the window stays.
+void stop_simulation_typing();
+
+// How far the last typing came: the characters of its text read so far (line ends and
+// skipped control bytes among them) and the text's length. Both 0 before any typing.
+struct SimulationProgress {
+    int typed = 0;
+    int total = 0;
+    bool typing = false;  // still under way
+};
+
+SimulationProgress simulation_progress();
+
+// The progress line: "typed / total".
+std::string simulation_progress_text(const SimulationProgress& progress);

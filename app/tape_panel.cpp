@@ -36,16 +36,45 @@ std::string tape_counter_text(int position) {
     return format_number("%04d", position / kTapeBlockBytes);
 }
 
-std::vector<std::string> tape_recording_lines(const std::uint8_t* data, int length) {
-    std::vector<std::string> lines;
-    if (data == nullptr || length < kRecordingListMinLength) return lines;
+std::vector<int> tape_recording_starts(const std::uint8_t* data, int length) {
+    std::vector<int> starts;
+    if (data == nullptr || length < kRecordingListMinLength) return starts;
     // The mark takes two bytes, so the last byte cannot start one.
     for (int i = 0; i + 1 < length; ++i) {
-        if (data[i] != kMarkFirst || data[i + 1] != kMarkSecond) continue;
+        if (data[i] == kMarkFirst && data[i + 1] == kMarkSecond) starts.push_back(i);
+    }
+    return starts;
+}
+
+std::vector<std::string> tape_recording_lines(const std::uint8_t* data, int length) {
+    std::vector<std::string> lines;
+    for (int i : tape_recording_starts(data, length)) {
         lines.push_back(format_number("%04d : ", i / kRecordingPositionUnit) +
                         recording_name(data, length, i + 2));
     }
     return lines;
+}
+
+bool wind_to_recording(int line) {
+    std::vector<int> starts = tape_recording_starts(tape.data.get(), tape.length);
+    if (line < 0 || line >= static_cast<int>(starts.size())) return false;
+    tape_seek(starts[static_cast<std::size_t>(line)]);
+    update_status_bar();
+    return true;
+}
+
+TapeWriteWatch tape_write_watch() {
+    return {tape.length, tape.position, tape.dirty != 0};
+}
+
+bool tape_write_ended(TapeWriteWatch& shown, TapeWriteWatch& last) {
+    TapeWriteWatch now = tape_write_watch();
+    bool still = now.position == last.position && now.length == last.length;
+    last = now;
+    bool unshown = now.length != shown.length || now.position != shown.position;
+    if (!now.dirty || !still || !unshown) return false;
+    shown = now;
+    return true;
 }
 
 bool tape_panel_command(int control, bool box_ticked) {

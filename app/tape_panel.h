@@ -34,6 +34,27 @@ std::string tape_counter_text(int position);
 // own bytes. No lines for a tape shorter than 45 bytes.
 std::vector<std::string> tape_recording_lines(const std::uint8_t* data, int length);
 
+// Where each recording of tape_recording_lines starts (its 'T'), in the same order.
+std::vector<int> tape_recording_starts(const std::uint8_t* data, int length);
+
+// A click on line n of the recordings: the tape is wound to that recording's start, and
+// the status bar refreshed. False, and nothing done, for a line the tape has not.
+bool wind_to_recording(int line);
+
+// What the tape window shows of the tape, to tell when the machine has written to it.
+struct TapeWriteWatch {
+    int length = -1;
+    int position = -1;
+    bool dirty = false;
+};
+
+// After the machine ran: true once a write has ended (the tape was written and has not
+// moved since the last look) and what it wrote is not yet shown in the recordings. shown
+// is what the recordings show, last what the previous look saw; both are updated.
+bool tape_write_ended(TapeWriteWatch& shown, TapeWriteWatch& last);
+
+// The watch for the tape as it is now (what a refresh of the recordings shows).
+TapeWriteWatch tape_write_watch();
 // The command of a control: a wind button moves the tape (clamped to its ends), Load
 // asks for a K7 file, Unload removes the tape, the protection box sets the write
 // protection from box_ticked. Then the status bar is refreshed. Returns false, and does

@@ -49,3 +49,17 @@ inline constexpr int kTranscriptSavedMessage = 91;
 inline constexpr int kTranscriptErrorMessage = 92;
 inline constexpr int kTranscriptNamesAnInputMessage = 93;
 inline constexpr int kTranscriptCannotWriteMessage = 94;
+// The desktop user's comforts: keyboard mode, paste and copy, warp, dropped files, the
+// keyboard simulation's progress and the command line.
+inline constexpr int kKeyboardGroupMessage = 84;  // the settings window's group
+inline constexpr int kByCharacterMessage = 85;    // its two choices
+inline constexpr int kByPositionMessage = 86;
+inline constexpr int kPasteMenuMessage = 100;  // File menu items
+inline constexpr int kCopyScreenMenuMessage = 101;
+inline constexpr int kWarpMenuMessage = 102;
+inline constexpr int kWarpStatusMessage = 103;     // the status bar's fourth part
+inline constexpr int kUnusableFileMessage = 104;   // a dropped file of another kind
+inline constexpr int kTypedProgressMessage = 105;  // "%s" is "done / total"
+inline constexpr int kStopTypingMessage = 106;     // the simulation window's Stop
+inline constexpr int kTypingAbandonedMessage = 107;
+inline constexpr int kCommandLineCaption = 108;  // the box for bad options

@@ -26,6 +26,7 @@ std::unique_ptr<std::uint8_t[]> allocate_text(std::size_t size) {
 void begin_load() {
     simulation.text.reset();
     simulation.read_index = 0;
+    simulation.length = 0;
     simulation.abandoned = 0;
 }
 
@@ -56,6 +57,7 @@ int load_text_file() {
     }
     text[size] = 0;
     simulation.text = std::move(text);
+    simulation.length = static_cast<int>(size);
     return 0;
 }
 
@@ -68,6 +70,7 @@ int load_clipboard_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) copy[i] = static_cast<std::uint8_t>(text[i]);
     copy[text.size()] = 0;
     simulation.text = std::move(copy);
+    simulation.length = static_cast<int>(text.size());
     return 0;
 }
 

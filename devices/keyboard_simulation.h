@@ -14,6 +14,8 @@ enum class SimulationState { idle = 0, running = 1, in_burst = 2 };
 struct KeyboardSimulation {
     std::unique_ptr<std::uint8_t[]> text;  // NUL-terminated, or none
     int read_index = 0;                    // next byte of text to examine
+    int length = 0;                        // bytes of the last text loaded (kept after it
+                                           // is released, for the progress shown)
     int burst_limit = 40;                  // characters per burst: 1 or 40
     SimulationState state = SimulationState::idle;
     // 1 when the last typing was abandoned because the firmware did not come back to

@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev libgl-dev libpng-dev
   xvfb xauth fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info dpkg-dev
+  qt6-translations-l10n xdotool x11-xkb-utils
   "$@"
 )
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/extra_settings.h"
+#include "devices/character_keys.h"
 #include "devices/key_table.h"
 
 namespace {
@@ -71,8 +73,10 @@ TEST(GeneralHelpTest, BothLanguagesHaveTheSectionsInOrder) {
 
 TEST(GeneralHelpTest, NamesEveryShortcutKey) {
     const std::vector<std::vector<std::string>> keys = {
-        {"Pause", "Arrêt Défil", "F12", "F9", "Page précédente", "Page suivante"},
-        {"Pause", "Scroll Lock", "F12", "F9", "Page Up", "Page Down"},
+        {"Pause", "Arrêt Défil", "F12", "F9", "F11", "Maj+Inser", "Ctrl+Inser", "Page précédente",
+         "Page suivante"},
+        {"Pause", "Scroll Lock", "F12", "F9", "F11", "Shift+Insert", "Ctrl+Insert", "Page Up",
+         "Page Down"},
     };
     for (int language : {0, 1}) {
         std::string text(general_help_text(language));
@@ -153,6 +157,55 @@ TEST(KeyboardHelpTest, EveryKeyOfTheMapShowsWhatItTypes) {
         ++described;
     }
     EXPECT_EQ(described, kDefaultKeyMapSize);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterKeyboardHelpTest, ListsExactlyTheSignsAKeyCanType) {
+    std::string typeable;
+    for (char32_t c = U'!'; c <= U'~'; ++c) {
+        bool alphanumeric =
+            (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+        KeyStroke stroke;
+        if (alphanumeric || !key_stroke_for_character(c, stroke)) continue;
+        typeable += (typeable.empty() ? "    " : " ") + std::string(1, static_cast<char>(c));
+    }
+    for (int language : {0, 1}) {
+        std::vector<std::string> lines = lines_of(character_keyboard_help_text(language));
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], std::string(43, '='));
+        EXPECT_EQ(lines[2], std::string(43, '='));
+        int found = 0;
+        for (const std::string& line : lines) found += line == typeable;
+        EXPECT_EQ(found, 1) << typeable;
+        // The signs it says type nothing do type nothing.
+        std::string text(character_keyboard_help_text(language));
+        for (char32_t c : {U'{', U'}', U'|', U'`', U'~', U'£'}) {
+            KeyStroke stroke;
+            EXPECT_FALSE(key_stroke_for_character(c, stroke));
+        }
+        EXPECT_NE(text.find("{ } | ` ~ £"), std::string::npos);
+    }
+    EXPECT_EQ(keyboard_help_text(KeyboardMode::by_position, 1), keyboard_help_text());
+    EXPECT_EQ(keyboard_help_text(KeyboardMode::by_character, 1), character_keyboard_help_text(1));
+    EXPECT_EQ(keyboard_help_text(KeyboardMode::by_character, 0), character_keyboard_help_text(0));
+}
+
+TEST(GeneralHelpTest, NamesTheNewMenuItemsAndTheSecondSettingsFile) {
+    const std::vector<std::vector<std::string>> items = {
+        {"Coller le presse-papier :", "Copier le texte de l'écran :", "Vitesse maximale :",
+         "zelmorand.cfg", "zelmorand --help", "par caractère"},
+        {"Paste clipboard:", "Copy screen text:", "Warp speed:", "zelmorand.cfg",
+         "zelmorand --help", "by\n      character"},
+    };
+    for (int language : {0, 1}) {
+        std::string text(general_help_text(language));
+        for (const std::string& item : items[static_cast<std::size_t>(language)]) {
+            EXPECT_NE(text.find(item), std::string::npos) << item;
+        }
+    }
 }
 
 }  // namespace

@@ -218,3 +218,55 @@ TEST_F(TapePanelTest, OtherControlsHaveNoCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordingStarts, AreTheMarksOfTheListedLines) {
+    Bytes bytes = tape_with(120, {{3, "TZONE\r"}, {50, "TZTWO\r"}, {118, "TZ"}});
+    EXPECT_THAT(tape_recording_starts(bytes.data(), int(bytes.size())), ElementsAre(3, 50, 118));
+    EXPECT_EQ(lines_of(bytes).size(), 3u);
+    EXPECT_THAT(tape_recording_starts(bytes.data(), 44), IsEmpty());  // too short a tape
+    EXPECT_THAT(tape_recording_starts(nullptr, 120), IsEmpty());
+}
+
+TEST_F(TapePanelTest, AClickedRecordingWindsTheTapeToItsStart) {
+    mount_long_tape();
+    tape.data[600] = 'T';
+    tape.data[601] = 'Z';
+    std::vector<int> starts = tape_recording_starts(tape.data.get(), tape.length);
+    ASSERT_FALSE(starts.empty());
+    int updates = headless_host.status_bar_updates;
+    EXPECT_TRUE(wind_to_recording(int(starts.size()) - 1));
+    EXPECT_EQ(tape.position, starts.back());
+    EXPECT_GT(headless_host.status_bar_updates, updates);
+    tape.position = 5;
+    EXPECT_FALSE(wind_to_recording(int(starts.size())));
+    EXPECT_FALSE(wind_to_recording(-1));
+    EXPECT_EQ(tape.position, 5);
+}
+
+TEST_F(TapePanelTest, AWriteEndsOnceTheTapeStops) {
+    mount_long_tape();
+    tape_panel_command(kTapeProtectionBox, false);
+    TapeWriteWatch shown = tape_write_watch();
+    TapeWriteWatch last = shown;
+    EXPECT_FALSE(tape_write_ended(shown, last));  // nothing written
+    tape_write_byte(1);
+    EXPECT_FALSE(tape_write_ended(shown, last));  // still moving
+    tape_write_byte(2);
+    EXPECT_FALSE(tape_write_ended(shown, last));
+    EXPECT_TRUE(tape_write_ended(shown, last));   // stopped: show it
+    EXPECT_FALSE(tape_write_ended(shown, last));  // once
+    // Winding a tape that was written moves it: shown again once, when it stops.
+    tape_seek(0);
+    EXPECT_FALSE(tape_write_ended(shown, last));
+    EXPECT_TRUE(tape_write_ended(shown, last));
+    // Reading a tape never written is no write.
+    mount_long_tape();
+    shown = last = tape_write_watch();
+    tape_read_byte();
+    EXPECT_FALSE(tape_write_ended(shown, last));
+    EXPECT_FALSE(tape_write_ended(shown, last));
+}
+
+}  // namespace

@@ -185,11 +185,20 @@ TEST_F(KeyboardSimulationTest, NothingToLoadTypesNothing) {
 
 TEST_F(KeyboardSimulationTest, ANewLoadStartsFromItsBeginning) {
     ASSERT_EQ(load_clipboard_text("FIRST\rUNTYPED\r"), 0);
+    EXPECT_EQ(keyboard_simulation.length, 14);
     start_simulation();
     simulation_burst();
+    EXPECT_EQ(keyboard_simulation.read_index, 6);
     ASSERT_EQ(load_clipboard_text("SECOND\r"), 0);
+    EXPECT_EQ(keyboard_simulation.length, 7);
+    EXPECT_EQ(keyboard_simulation.read_index, 0);
     type_all();
     EXPECT_EQ(typed(), "FIRST\rSECOND\r");
+    // The length outlives the text, for the progress shown; a failed load clears it.
+    EXPECT_EQ(keyboard_simulation.text, nullptr);
+    EXPECT_EQ(keyboard_simulation.length, 7);
+    EXPECT_EQ(load_clipboard_text(""), -1);
+    EXPECT_EQ(keyboard_simulation.length, 0);
 }
 
 TEST_F(KeyboardSimulationTest, StoppingDiscardsTheRest) {

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
@@ -52,19 +55,10 @@ class RunnerE2eTest : public ::testing::Test {
     // Runs zelmorand-run in the scratch folder; a run that hangs is ended after a while
     // and fails its test.
     RunOutput run(const std::vector<std::string>& args, int timeout_seconds = 120) {
-        return run_beside("", args, timeout_seconds);
-    }
-
-    // The same with a shell command started in the background first, in the scratch
-    // folder (a reader of a FIFO, say), which the run then waits for.
-    RunOutput run_beside(const std::string& background, const std::vector<std::string>& args,
-                         int timeout_seconds = 120) {
         std::string command = "cd " + quoted(scratch.folder()) + " && ";
-        if (!background.empty()) command += "{ " + background + " & } && ";
         command += "timeout " + std::to_string(timeout_seconds) + " " + quoted(ZELMORAND_RUN_PATH);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " >" + quoted(scratch.file("out.txt")) + " 2>" + quoted(scratch.file("err.txt"));
-        command += "; status=$?; wait; exit $status";
         int raw = std::system(command.c_str());
         RunOutput output;
         output.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -422,20 +416,64 @@ TEST_F(RunnerE2eTest, ScreenshotAsPngByItsName) {
 }
 
 // Outputs named as FIFOs, in the scratch folder, never the system's own devices.
+// Reads a FIFO to its end in a thread of its own. The FIFO is open for reading before
+// the constructor returns, so a writer started afterwards always finds its reader.
+class FifoReader {
+  public:
+    explicit FifoReader(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {
+        if (fd_ < 0) return;
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        thread_ = std::thread([this] {
+            char buffer[65536];
+            // Until a writer has come and gone: before it comes a read sees the end too.
+            for (bool written = false;;) {
+                ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                if (n > 0) {
+                    written = true;
+                    bytes_.insert(bytes_.end(), buffer, buffer + n);
+                } else if (n == 0 && written) {
+                    break;
+                } else if (n < 0) {
+                    break;
+                } else {
+                    ::usleep(1000);
+                }
+            }
+        });
+    }
+    ~FifoReader() { finish(); }
+    // Everything written, once the writer has closed the FIFO.
+    const Bytes& finish() {
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return bytes_;
+    }
+
+  private:
+    int fd_;
+    std::thread thread_;
+    Bytes bytes_;
+};
+
 TEST_F(RunnerE2eTest, OutputsGoIntoAFifoThatIsReadAndNeverReplaceIt) {
     ASSERT_EQ(std::system(("mkfifo " + quoted(scratch.file("pipe"))).c_str()), 0);
-    RunOutput r =
-        run_beside("timeout 20 cat pipe > got.bmp", {"--cycles", "100000", "--screenshot", "pipe"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scratch.read("got.bmp").size(), 967734u);
+    {
+        FifoReader reader(scratch.file("pipe"));
+        RunOutput r = run({"--cycles", "100000", "--screenshot", "pipe"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(reader.finish().size(), 967734u);
+    }
+    {
+        FifoReader reader(scratch.file("pipe"));
+        RunOutput r = run({"--type-text", "PRINT 6*7\\n", "--transcript", "pipe"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Bytes& text = reader.finish();
+        EXPECT_THAT(std::string(text.begin(), text.end()), HasSubstr("PRINT 6*7\n 42\nOK\n"));
+    }
 
-    r = run_beside("timeout 20 cat pipe > got.txt",
-                   {"--type-text", "PRINT 6*7\\n", "--transcript", "pipe"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    Bytes text = scratch.read("got.txt");
-    EXPECT_THAT(std::string(text.begin(), text.end()), HasSubstr("PRINT 6*7\n 42\nOK\n"));
-
-    r = run({"--cycles", "100000", "--screenshot", "pipe"});  // nobody reads it now
+    RunOutput r = run({"--cycles", "100000", "--screenshot", "pipe"});  // nobody reads it now
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err,
                 HasSubstr("cannot write the screenshot 'pipe': no program reads from the FIFO"));

@@ -1,7 +1,10 @@
 // The about box, the help window in both modes, the file chooser and the boxes built
 // on the catalogue.
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/extra_settings.h"
 #include "app/help_texts.h"
 #include "app/menu_table.h"
 #include "app/message_catalogue.h"
@@ -18,6 +22,7 @@
 #include "core/host.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/qt/common/message_boxes.h"
+#include "ui/qt/common/qt_language.h"
 #include "ui/qt/main/shell_state.h"
 #include "ui/qt/windows/about_dialog.h"
 #include "ui/qt/windows/help_window.h"
@@ -50,6 +55,26 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void qt_speaks_the_language_of_the_program() {
+        Desktop desktop(0);
+        use_language_for_qt_texts(0);
+        QMessageBox box(QMessageBox::Warning, QString(), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annuler"));
+        QFileDialog chooser;
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setAcceptMode(QFileDialog::AcceptOpen);
+        auto* buttons = chooser.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons != nullptr);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
+        QVERIFY(buttons->button(QDialogButtonBox::Open)->text().contains(QStringLiteral("Ouvrir")));
+
+        use_language_for_qt_texts(1);
+        QMessageBox english(QMessageBox::Warning, QString(), QString(),
+                            QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(english.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
+    }
+
     void the_about_box_shows_version_and_texts_data() {
         QTest::addColumn<int>("language");
         QTest::newRow("French") << 0;
@@ -101,15 +126,40 @@ class DialogsTest : public QObject {
         QTRY_VERIFY(shell.help_window.isNull());
     }
 
+    void keyboard_help_by_character_is_in_the_language_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void keyboard_help_by_character_is_in_the_language() {
+        QFETCH(int, language);
+        Desktop desktop(language);
+        QCOMPARE(extra_settings.keyboard, KeyboardMode::by_character);  // the default
+        desktop.window().command_action(kCommandKeyboardHelp)->trigger();
+        HelpWindow* window = help_window();
+        QVERIFY(window != nullptr);
+        QCOMPARE(list_texts(window->list()), entries_of(character_keyboard_help_text(language)));
+        QVERIFY(QFontInfo(window->list()->font()).fixedPitch());
+        window->close();
+    }
+
     void keyboard_help_is_the_french_table_in_a_fixed_font() {
         Desktop desktop(1);
+        extra_settings.keyboard = KeyboardMode::by_position;
         desktop.window().command_action(kCommandKeyboardHelp)->trigger();
         HelpWindow* window = help_window();
         QVERIFY(window != nullptr);
         QCOMPARE(shell.help_mode, 1);
         QCOMPARE(list_texts(window->list()), entries_of(keyboard_help_text()));
         QFont font = window->list()->font();
-        QCOMPARE(font.family(), QStringLiteral("Courier New"));
+        // Courier New where it is installed, else a fixed-pitch font that is.
+        QString shown = QFontInfo(font).family();
+        if (QFontDatabase::families().contains(QStringLiteral("Courier New"))) {
+            QCOMPARE(shown, QStringLiteral("Courier New"));
+        } else {
+            QVERIFY2(QFontDatabase::families().contains(shown), qPrintable(shown));
+        }
+        QVERIFY(QFontInfo(font).fixedPitch());
         QCOMPARE(font.pixelSize(), 14);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
         // The columns line up: every character takes the same width.
@@ -137,7 +187,8 @@ class DialogsTest : public QObject {
         first->close();
         QTRY_VERIFY(shell.help_window.isNull());
         main.command_action(kCommandKeyboardHelp)->trigger();
-        QCOMPARE(list_texts(help_window()->list()), entries_of(keyboard_help_text()));
+        QCOMPARE(list_texts(help_window()->list()),
+                 entries_of(keyboard_help_text(KeyboardMode::by_character, 0)));
         help_window()->close();
     }
 

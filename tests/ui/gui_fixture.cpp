@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/extra_settings.h"
+#include "app/run_options.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "app/zoom.h"
@@ -19,6 +21,13 @@
 #include "tests/support/emulation_reset.h"
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/main/shell_state.h"
+
+namespace {
+
+// How far a box's centre may lie from its owner's (frames and rounding).
+constexpr int kCentreTolerance = 40;
+
+}  // namespace
 
 ModalAnswerer::ModalAnswerer(QMessageBox::StandardButton chosen) : button(chosen) {
     timer_.setInterval(10);
@@ -35,9 +44,15 @@ void ModalAnswerer::poll() {
     if (modal == nullptr || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         bool main_visible = shell.main_window != nullptr && shell.main_window->isVisible();
+        QWidget* owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+        bool centred =
+            owner != nullptr &&
+            (box->frameGeometry().center() - owner->frameGeometry().center()).manhattanLength() <=
+                kCentreTolerance;
         boxes.push_back({box->windowTitle(), box->text(), box->icon(),
                          bool(box->windowFlags() & Qt::WindowStaysOnTopHint),
-                         box->parentWidget() != nullptr, main_visible, shell.paused});
+                         box->parentWidget() != nullptr, main_visible, shell.paused,
+                         box->parentWidget(), centred});
         QAbstractButton* answer = box->button(button);
         if (answer == nullptr) answer = box->escapeButton();
         if (answer == nullptr) answer = box->defaultButton();
@@ -54,6 +69,8 @@ void ModalAnswerer::poll() {
 void reset_program_state() {
     transcript_abandon();
     reset_emulation();
+    extra_settings = ExtraSettings{};
+    forget_run_options();
     shell = ShellState{};
     full_screen = 0;
     version_text = "2015.04.06";
@@ -78,8 +95,8 @@ Desktop::~Desktop() {
 }
 
 void send_key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-              unsigned scan_code) {
-    QKeyEvent event(type, key, modifiers, scan_code, 0, 0);
+              unsigned scan_code, const QString& text) {
+    QKeyEvent event(type, key, modifiers, scan_code, 0, 0, text);
     QApplication::sendEvent(target, &event);
 }
 

@@ -35,6 +35,8 @@ class ModalAnswerer {
         bool has_owner;
         bool main_window_visible;  // whether the main window was shown at that moment
         int paused;                // the processor's pause at that moment
+        QWidget* owner;            // the window it opened over, or null
+        bool centred_on_owner;     // its centre within a few pixels of its owner's
     };
 
     explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok);
@@ -71,7 +73,7 @@ void reset_program_state();
 void press_key(MainWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                unsigned scan_code = 0);
 void send_key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-              unsigned scan_code);
+              unsigned scan_code, const QString& text = QString());
 
 // Runs the event loop until the condition holds or the time is up.
 bool wait_until(const std::function<bool()>& condition, int milliseconds = 3000);

@@ -97,8 +97,8 @@ class MainWindowTest : public QObject {
             return list;
         };
         QCOMPARE(names(window.popup(0)),
-                 (QStringList{"id9001", "-", "id9010", "id9005", "id9013", "-", "id9020", "id9021",
-                              "id9022", "-", "id9099"}));
+                 (QStringList{"id9001", "-", "id9010", "id9005", "id9013", "id9003", "id9004", "-",
+                              "id9020", "id9021", "id9022", "id9023", "-", "id9099"}));
         QCOMPARE(names(window.popup(3)), (QStringList{"id9301", "id9302", "id9303"}));
         for (const MenuRow& row : kMenuBar) {
             if (row.command != 0) QVERIFY(window.command_action(row.command)->isEnabled());
@@ -301,7 +301,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(answerer.boxes[1].text,
                  QString::fromStdString(desktop.folder.file("zelmorand02.bmp")));
         QCOMPARE(answerer.boxes[0].paused, 1);
-        QVERIFY(!answerer.boxes[0].has_owner);
+        QCOMPARE(answerer.boxes[0].owner, &window);  // over the main window
+        QVERIFY(answerer.boxes[0].centred_on_owner);
         QCOMPARE(is_paused(), 0);
         QCOMPARE(desktop.folder.size("zelmorand01.bmp"), std::uintmax_t(967734));
         QCOMPARE(desktop.folder.size("zelmorand02.bmp"), std::uintmax_t(967734));
@@ -352,7 +353,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(box.text, text_of(28, 1) + "\n\n" + text_of(16, 1));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QVERIFY(box.topmost);
-        QVERIFY(!box.has_owner);
+        QCOMPARE(box.owner, &desktop.window());  // over the main window
 
         // Once it is closed, the next warning has its own box.
         post_warning(42);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/extra_settings.h"
 #include "app/message_catalogue.h"
 #include "board/machine_config.h"
 #include "core/machine.h"
@@ -32,6 +33,43 @@ class SettingsWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void the_keyboard_mode_is_chosen_here_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void the_keyboard_mode_is_chosen_here() {
+        QFETCH(int, language);
+        Desktop desktop(language);
+        ModalAnswerer answerer;
+        SettingsDialog dialog(desktop.window());
+        QCOMPARE(qobject_cast<QGroupBox*>(dialog.control(kIdKeyboardGroup))->title(),
+                 text_of(84, language));
+        QCOMPARE(button(dialog, kIdByCharacter)->text(), text_of(85, language));
+        QCOMPARE(button(dialog, kIdByPosition)->text(), text_of(86, language));
+        QVERIFY(button(dialog, kIdByCharacter)->isChecked());
+        QVERIFY(!button(dialog, kIdByPosition)->isChecked());
+
+        button(dialog, kIdByPosition)->click();
+        QCOMPARE(extra_settings.keyboard, KeyboardMode::by_character);  // not before Apply
+        button(dialog, kIdApply)->click();
+        QCOMPARE(extra_settings.keyboard, KeyboardMode::by_position);
+        QVERIFY(!desktop.window().frame_view()->testAttribute(Qt::WA_InputMethodEnabled));
+
+        button(dialog, kIdRestoreDefaults)->click();
+        QVERIFY(button(dialog, kIdByCharacter)->isChecked());
+        QCOMPARE(extra_settings.keyboard, KeyboardMode::by_position);
+        button(dialog, kIdOk)->click();
+        QCOMPARE(extra_settings.keyboard, KeyboardMode::by_character);
+        QVERIFY(desktop.window().frame_view()->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(answerer.boxes.empty());
+
+        // The window opens with the mode in force.
+        extra_settings.keyboard = KeyboardMode::by_position;
+        SettingsDialog again(desktop.window());
+        QVERIFY(button(again, kIdByPosition)->isChecked());
+    }
+
     void speed_buttons_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("button_id");
@@ -222,6 +260,8 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(answerer.boxes[0].paused, 1);
         QVERIFY(answerer.boxes[0].topmost);
+        QCOMPARE(answerer.boxes[0].owner, &dialog);  // over the settings window
+        QVERIFY(answerer.boxes[0].centred_on_owner);
         QCOMPARE(machine_config.ram_setting, 0);
         QCOMPARE(machine.ram_size, 0x4000);
         QCOMPARE(machine.memory[0x0100], std::uint8_t(0));

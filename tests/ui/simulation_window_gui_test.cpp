@@ -21,6 +21,7 @@
 #include "board/run_loop.h"
 #include "core/cpu.h"
 #include "core/machine.h"
+#include "core/message_numbers.h"
 #include "devices/keyboard_simulation.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/qt/main/shell_state.h"
@@ -341,6 +342,73 @@ class SimulationWindowTest : public QObject {
         emulation_tick();
         QCOMPARE(typed(), first);
         QVERIFY(machine.total_cycles > cycles);  // the machine runs on its own again
+    }
+
+    void the_progress_line_counts_and_stop_ends_the_typing_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void the_progress_line_counts_and_stop_ends_the_typing() {
+        QFETCH(int, language);
+        Desktop desktop(language);
+        install_key_recorder();
+        QString text;
+        for (int line = 10; line < 40; ++line) text += QStringLiteral("%1 REM\n").arg(line);
+        QCOMPARE(text.size(), 210);
+        QGuiApplication::clipboard()->setText(text);
+        SimulationWindow* window = open_window(desktop.window());
+        auto* progress = qobject_cast<QLabel*>(window->control(kSimulationProgressLine));
+        auto* stop = qobject_cast<QPushButton*>(window->control(kSimulationStopButton));
+        QCOMPARE(stop->text(), text_of(kStopTypingMessage, language));
+        QVERIFY(progress->text().isEmpty());
+        QVERIFY(!stop->isEnabled());
+
+        button(window, kSimulationClipboardButton)->click();
+        QVERIFY(stop->isEnabled());
+        QCOMPARE(progress->text(), QString::fromUtf8(fill_message(
+                                       message_text(kTypedProgressMessage, language), "0 / 210")));
+        emulation_tick();  // ten lines of seven characters
+        QTRY_COMPARE(progress->text(),
+                     QString::fromUtf8(
+                         fill_message(message_text(kTypedProgressMessage, language), "70 / 210")));
+
+        stop->click();
+        QCOMPARE(simulation_state(), SimulationState::idle);
+        QByteArray first = typed();
+        emulation_tick();
+        QCOMPARE(typed(), first);
+        window->refresh_progress();
+        QVERIFY(progress->text().endsWith(QStringLiteral("70 / 210")));
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(window->isVisible());  // Stop leaves the window open
+
+        // A text typed to its end shows all of it.
+        QGuiApplication::clipboard()->setText(QStringLiteral("1 REM\n"));
+        button(window, kSimulationClipboardButton)->click();
+        tick_until_idle();
+        window->refresh_progress();
+        QVERIFY(progress->text().endsWith(QStringLiteral("6 / 6")));
+        window->close();
+    }
+
+    void an_abandoned_typing_says_so_over_the_window() {
+        Desktop desktop;
+        // A routine that never waits for a key.
+        rom(kStart, {0x20, 0xFE});
+        machine.cpu.pc = kStart;
+        SimulationWindow* window = open_window(desktop.window());
+        ModalAnswerer answerer;
+        QGuiApplication::clipboard()->setText(QStringLiteral("PRINT 1\n"));
+        button(window, kSimulationClipboardButton)->click();
+        for (int i = 0; i < 3; ++i) desktop.window().run_tick();
+        QTRY_COMPARE(int(answerer.boxes.size()), 1);
+        QCOMPARE(answerer.boxes[0].text, text_of(kTypingAbandonedMessage, 0));
+        QCOMPARE(answerer.boxes[0].owner, window);
+        window->refresh_progress();
+        auto* progress = qobject_cast<QLabel*>(window->control(kSimulationProgressLine));
+        QVERIFY(progress->text().endsWith(QStringLiteral("1 / 8")));  // the first key waited
+        window->close();
     }
 
     void closing_the_main_window_stops_the_typing() {

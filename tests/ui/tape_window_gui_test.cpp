@@ -127,7 +127,7 @@ class TapeWindowTest : public QObject {
         window->close();
     }
 
-    void opens_once_and_only_its_close_box_closes_it() {
+    void opens_once_and_escape_or_its_close_box_closes_it() {
         Desktop desktop;
         MainWindow& main = desktop.window();
         TapeWindow* window = open_window(main);
@@ -136,9 +136,12 @@ class TapeWindowTest : public QObject {
         QCOMPARE(window->parentWidget(), &main);
         QCOMPARE(open_window(main), window);
 
-        QTest::keyClick(window, Qt::Key_Escape);
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(window->isVisible());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(shell.tape_window.isNull());
+        QTRY_VERIFY(tape_unit_window() == nullptr);
+        window = open_window(main);
 
         window->close();
         QVERIFY(shell.tape_window.isNull());
@@ -189,6 +192,54 @@ class TapeWindowTest : public QObject {
         QCOMPARE(counter(window), QStringLiteral("0000"));
         tape_seek(1000);
         QCOMPARE(counter(window), QStringLiteral("0001"));  // while the list says 0002
+        window->close();
+    }
+
+    void the_recordings_follow_a_write_once_it_has_ended() {
+        Desktop desktop;
+        MainWindow& main = desktop.window();
+        mount(desktop, "game.k7", recorded_tape(), 0);
+        TapeWindow* window = open_window(main);
+        QCOMPARE(lines(window, kTapeRecordingList).size(), 3);
+        // The machine saves a fourth recording at the end, a byte at a time.
+        tape_seek(tape.length);
+        const std::string record = "TZNEW\rB\x30\x00\x00\x02\x41\x42\x83";
+        int half = int(record.size()) / 2;
+        for (int i = 0; i < half; ++i) bus_write(kTapeData, std::uint8_t(record[std::size_t(i)]));
+        main.run_tick();
+        QCOMPARE(lines(window, kTapeRecordingList).size(), 3);  // not while it writes
+        for (int i = half; i < int(record.size()); ++i) {
+            bus_write(kTapeData, std::uint8_t(record[std::size_t(i)]));
+        }
+        main.run_tick();
+        QCOMPARE(lines(window, kTapeRecordingList).size(), 3);
+        main.run_tick();  // the tape has stopped: the write has ended
+        QCOMPARE(
+            lines(window, kTapeRecordingList),
+            (QStringList{QStringLiteral("0002 : HELLO"), QStringLiteral("0003 : ABC"),
+                         QString::fromUtf8("0003 : \u00e9t\u00e9"), QStringLiteral("0004 : NEW")}));
+        window->close();
+    }
+
+    void clicking_a_recording_winds_the_tape_to_it() {
+        Desktop desktop;
+        MainWindow& main = desktop.window();
+        mount(desktop, "game.k7", recorded_tape(), 0);
+        TapeWindow* window = open_window(main);
+        auto* list = qobject_cast<QListWidget*>(window->control(kTapeRecordingList));
+        const std::pair<int, int> rows[] = {{1, 1500}, {0, 1000}, {2, 1800}};
+        for (auto [row, start] : rows) {
+            QRect place = list->visualItemRect(list->item(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QCOMPARE(tape.position, start);
+            QCOMPARE(counter(window), QString::asprintf("%04d", start / 512));
+            QCOMPARE(status_part(main, 1), QString::asprintf("%04d/0003", start / 512));
+        }
+        // Ticks of a machine that does not touch the tape keep the list as it is.
+        QListWidgetItem* first = list->item(0);
+        main.run_tick();
+        main.run_tick();
+        QCOMPARE(list->item(0), first);
         window->close();
     }
 

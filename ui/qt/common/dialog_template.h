@@ -61,6 +61,13 @@ DialogControls build_controls(
     QWidget& parent, std::span<const DialogControl> table, const DialogUnits& units,
     const std::function<QWidget*(const DialogControl&, const QRect& place)>& make_list = {});
 
+// Grows the units until, on the built controls, every text shows whole in its place,
+// the controls within a group lie inside its frame and each list shows a whole row;
+// then places every control again with them. The window is to be placed with the units
+// returned.
+DialogUnits fit_controls(const DialogControls& controls, std::span<const DialogControl> table,
+                         DialogUnits units);
+
 // The template's own text of a control (empty when it has none).
 QString fixed_text(const char* text);
 

@@ -29,7 +29,11 @@ int DialogUnits::y(int units) const {
 }
 
 QRect DialogUnits::rect(int x, int y, int width, int height) const {
-    return QRect(this->x(x), this->y(y), this->x(width), this->y(height));
+    // Both edges rounded on their own: controls that touch in dialog units touch in
+    // pixels too, never overlapping by a rounded pixel.
+    int left = this->x(x);
+    int top = this->y(y);
+    return QRect(left, top, this->x(x + width) - left, this->y(y + height) - top);
 }
 
 QSize DialogUnits::size(int width, int height) const {
@@ -41,4 +45,14 @@ void DialogUnits::place_window(QWidget& window, QWidget* owner, int x, int y, in
     window.resize(size(width, height));
     QPoint origin = owner != nullptr ? owner->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     window.move(origin + QPoint(this->x(x), this->y(y)));
+}
+
+void DialogUnits::fit_across(int from, int to, int pixels) {
+    if (to <= from) return;
+    while (x(to) - x(from) < pixels) ++base_x_;
+}
+
+void DialogUnits::fit_down(int from, int to, int pixels) {
+    if (to <= from) return;
+    while (y(to) - y(from) < pixels) ++base_y_;
 }

@@ -1,5 +1,6 @@
 #include "ui/qt/common/file_chooser.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,15 +82,18 @@ bool qt_choose_file(int kind_number, std::string& path) {
     const FileKind* kind = file_kind(kind_number);
     if (kind == nullptr) return false;
 
-    // No owner: the chooser has the platform's own title and place.
-    QFileDialog dialog(nullptr);
+    // Over the window that asks, as every box of the program.
+    QWidget* owner = QApplication::activeModalWidget() != nullptr
+                         ? QApplication::activeModalWidget()
+                         : QApplication::activeWindow();
+    QFileDialog dialog(owner);
     set_up(dialog, *kind, path);
     follow_filter_extension(dialog);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         QString chosen = dialog.selectedFiles().constFirst();
         if (kind->confirm_new_name && !QFileInfo::exists(chosen) &&
-            ask_confirmation(kCreateFileMessage) != 1) {
+            ask_confirmation(kCreateFileMessage, &dialog) != 1) {
             continue;  // back to the chooser, as after a "no"
         }
         path = QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();

@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QTimer>
 #include <cstring>
+#include <utility>
 
 #include "devices/frame_buffer.h"
 
@@ -78,4 +80,21 @@ void FrameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect(), shown_);
+}
+
+void FrameView::set_text_receiver(std::function<void(const QString&)> receiver) {
+    text_receiver_ = std::move(receiver);
+    setAttribute(Qt::WA_InputMethodEnabled, text_receiver_ != nullptr);
+}
+
+void FrameView::inputMethodEvent(QInputMethodEvent* event) {
+    if (text_receiver_ && !event->commitString().isEmpty()) text_receiver_(event->commitString());
+    event->accept();
+}
+
+QVariant FrameView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // The composition is never shown: the machine gets the finished character.
+    if (query == Qt::ImEnabled) return text_receiver_ != nullptr;
+    if (query == Qt::ImHints) return int(Qt::ImhNoPredictiveText | Qt::ImhPreferLatin);
+    return QWidget::inputMethodQuery(query);
 }

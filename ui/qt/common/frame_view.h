@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class FrameView : public QWidget {
     Q_OBJECT
@@ -18,11 +19,18 @@ class FrameView : public QWidget {
     // The frame as last presented, 560 x 216.
     const QImage& shown_frame() const { return shown_; }
 
+    // Text that the host's input method composed (a dead key with its next key) goes to
+    // receiver; without one, input methods are off and every key comes as a key event.
+    void set_text_receiver(std::function<void(const QString&)> receiver);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   private:
     QImage shown_;
+    std::function<void(const QString&)> text_receiver_;
 };
 
 // True while key or mouse input has arrived that is not handled yet. Set by an

@@ -130,6 +130,46 @@ constexpr std::array<KeyPair, 32> kFrenchCharacters = {{
     {Qt::Key_Greater, vk::kOem102},
 }};
 
+// The dead keys and the sign each gives on its own (the compose tables' dead key followed
+// by a space).
+constexpr std::array<KeyPair, 6> kDeadKeySigns = {{
+    {Qt::Key_Dead_Grave, '`'},
+    {Qt::Key_Dead_Acute, '\''},
+    {Qt::Key_Dead_Circumflex, '^'},
+    {Qt::Key_Dead_Tilde, '~'},
+    {Qt::Key_Dead_Diaeresis, '"'},
+    {Qt::Key_Dead_Abovering, 0xB0},
+}};
+
+// Keys that only modify others: they neither type nor end a dead key's wait.
+bool is_modifier_key(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R: return true;
+        default: return false;
+    }
+}
+
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDelete = 0x7F;
+
+// The one printable character of an event's text, or 0.
+char32_t printable_character(const QKeyEvent& event) {
+    QList<uint> points = event.text().toUcs4();
+    if (points.size() != 1) return 0;
+    char32_t c = points.front();
+    return c < kFirstPrintable || c == kDelete ? 0 : c;
+}
+
 template <std::size_t N>
 int look_up(const std::array<KeyPair, N>& table, int key) {
     for (const auto& [from, to] : table) {
@@ -199,7 +239,8 @@ void HostKeyboard::key_pressed(const QKeyEvent& event) {
         (is_right_ctrl(event) ? right_ctrl_ : left_ctrl_) = true;
     } else if (!(event.modifiers() & Qt::ControlModifier)) {
         // A Ctrl release that went to another window: neither key is down any more.
-        forget();
+        left_ctrl_ = false;
+        right_ctrl_ = false;
     }
 }
 
@@ -211,6 +252,45 @@ void HostKeyboard::key_released(const QKeyEvent& event) {
 void HostKeyboard::forget() {
     left_ctrl_ = false;
     right_ctrl_ = false;
+    dead_key_ = 0;
+}
+
+char32_t dead_key_character(int key) {
+    return static_cast<char32_t>(look_up(kDeadKeySigns, key));
+}
+
+CharacterKey HostKeyboard::typed_by_character(const QKeyEvent& event) {
+    const CharacterKey ignored{CharacterKeyKind::ignored, {}};
+    const int key = event.key();
+    if (is_modifier_key(key)) return {};
+    const bool dead = dead_key_character(key) != 0 && event.text().isEmpty();
+    const int waiting = dead_key_;
+    dead_key_ = 0;
+    if (dead && waiting != key) {
+        dead_key_ = key;
+        return ignored;
+    }
+
+    char32_t character = 0;
+    if (dead) {
+        character = dead_key_character(key);  // the same dead key twice
+    } else {
+        // Ctrl chooses the machine's HERE IS and control columns, which go by place;
+        // Ctrl with Alt is how Windows reports AltGr, which gives characters.
+        Qt::KeyboardModifiers modifiers = event.modifiers();
+        if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) return {};
+        character = printable_character(event);
+        if (waiting != 0 && character != 0) {
+            if (character != U' ') return ignored;  // an accented letter or sign
+            character = dead_key_character(waiting);
+        } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+            return {};  // letters keep the machine's own rule
+        }
+        if (character == 0) return {};
+    }
+    CharacterKey typed{CharacterKeyKind::by_character, {}};
+    if (!key_stroke_for_character(character, typed.stroke)) return ignored;
+    return typed;
 }
 
 int HostKeyboard::modifier_index(const QKeyEvent& event) const {

@@ -8,6 +8,8 @@
 // its digits come without Shift), and the named keys from the key itself.
 #pragma once
 
+#include "devices/character_keys.h"
+
 class QKeyEvent;
 
 // Windows virtual-key codes the program acts on or translates to.
@@ -43,6 +45,7 @@ inline constexpr int kDivide = 0x6F;
 inline constexpr int kF1 = 0x70;  // 0x70..0x87 for F1..F24
 inline constexpr int kF9 = 0x78;
 inline constexpr int kF10 = 0x79;
+inline constexpr int kF11 = 0x7A;
 inline constexpr int kF12 = 0x7B;
 inline constexpr int kNumLock = 0x90;
 inline constexpr int kScroll = 0x91;
@@ -61,15 +64,39 @@ int virtual_key_of(const QKeyEvent& event);
 // F10): they open menus and never reach the emulated keyboard.
 bool is_system_key(const QKeyEvent& event);
 
+// What a key press types when the keyboard goes by character.
+enum class CharacterKeyKind {
+    by_position,   // as in the other mode: letters, keys without a printable character,
+                   // keys held with Ctrl (HERE IS, control codes)
+    by_character,  // the stroke that gives the character the host's layout gave
+    ignored,       // a character that no machine key gives, or a dead key waiting
+};
+
+struct CharacterKey {
+    CharacterKeyKind kind = CharacterKeyKind::by_position;
+    KeyStroke stroke;
+};
+
+// The character a dead key gives on its own (followed by a space, or pressed twice), as
+// the host's compose tables have it; 0 for a key that is no dead key.
+char32_t dead_key_character(int key);
+
 // The Ctrl keys' states, followed from their press and release events (the event's
-// modifiers do not tell left from right).
+// modifiers do not tell left from right), and the dead key waiting for its second key
+// when no input method composes them.
 class HostKeyboard {
   public:
     // Call for every key press before acting on it, and for every release.
     void key_pressed(const QKeyEvent& event);
     void key_released(const QKeyEvent& event);
-    // When the window loses the keyboard, releases go elsewhere: forget both keys.
+    // When the window loses the keyboard, releases go elsewhere: forget both keys (and a
+    // dead key waiting).
     void forget();
+
+    // A key press in the by-character mode (call after key_pressed). A dead key waits for
+    // the next key: a space or the same dead key again types the dead key's own sign;
+    // any other character would be an accented one, which the machine has not.
+    CharacterKey typed_by_character(const QKeyEvent& event);
 
     // 1 for Shift, plus 2 for right Ctrl, plus 4 for left Ctrl, held down during the
     // event: 0..7.
@@ -81,4 +108,5 @@ class HostKeyboard {
   private:
     bool left_ctrl_ = false;
     bool right_ctrl_ = false;
+    int dead_key_ = 0;  // the Qt key of a dead key waiting, or 0
 };

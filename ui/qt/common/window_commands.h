@@ -15,6 +15,8 @@ class WindowCommands {
     // The window's size from the zoom settings, and the zoom settings from its size.
     virtual void apply_window_zoom() = 0;
     virtual void zoom_from_window() = 0;
+    // The settings window took its form: the keyboard follows the mode it chose.
+    virtual void apply_keyboard_mode() = 0;
 
   protected:
     ~WindowCommands() = default;

@@ -1,16 +1,25 @@
 #include "ui/qt/main/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdio>
 
+#include "app/extra_settings.h"
+#include "app/given_files.h"
 #include "app/menu_table.h"
 #include "app/message_catalogue.h"
+#include "app/run_options.h"
 #include "app/screenshot_commands.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
@@ -27,8 +36,11 @@
 #include "devices/frame_buffer.h"
 #include "devices/key_queue.h"
 #include "devices/key_table.h"
+#include "devices/keyboard_simulation.h"
+#include "devices/screen_reader.h"
 #include "devices/tape.h"
 #include "devices/transcript.h"
+#include "ui/qt/common/clipboard_typing.h"
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/common/message_boxes.h"
 #include "ui/qt/main/open_windows.h"
@@ -37,12 +49,20 @@
 #include "ui/qt/main/status_strip.h"
 #include "ui/qt/windows/about_dialog.h"
 #include "ui/qt/windows/settings_dialog.h"
+#include "ui/qt/windows/tape_window.h"
 
 namespace {
 
 QString local_text(const std::string& text) {
     return QString::fromLocal8Bit(text.c_str());
 }
+
+// Modifier indexes of the Insert shortcuts: Shift alone, or either Ctrl.
+constexpr int kShiftOnly = 1;
+constexpr int kEitherCtrl = 6;
+
+// How long warp runs the machine before it lets the window handle its events.
+constexpr int kWarpSliceMilliseconds = 15;
 
 }  // namespace
 
@@ -64,13 +84,21 @@ MainWindow::MainWindow() {
     setCentralWidget(central);
     build_menus();
     frame_view_->setFocus();
+    setAcceptDrops(true);
+    apply_keyboard_mode();
 
     timer_.setInterval(kTickMilliseconds);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [] {
-        key_queue_tick();
-        emulation_tick();
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!warp_) {
+            run_tick();
+            return;
+        }
+        // Warp runs the machine from its own timer; the screen keeps this one's pace.
+        frame_view_->present();
+        update_status();
     });
+    connect(&warp_timer_, &QTimer::timeout, this, &MainWindow::warp_slice);
 }
 
 MainWindow::~MainWindow() {
@@ -105,6 +133,7 @@ void MainWindow::build_menus() {
     }
     actions_[kCommandPause]->setCheckable(true);
     actions_[kCommandTranscript]->setCheckable(true);
+    actions_[kCommandWarp]->setCheckable(true);
 }
 
 QAction* MainWindow::command_action(int command) const {
@@ -180,9 +209,125 @@ void MainWindow::start_timer() {
     timer_.start();
 }
 
+void MainWindow::run_tick() {
+    bool typing = simulation_state() != SimulationState::idle;
+    key_queue_tick();
+    emulation_tick();
+    if (typing && simulation_state() == SimulationState::idle) typing_ended();
+    if (TapeWindow* tape_window = tape_unit_window()) tape_window->machine_ran();
+}
+
+void MainWindow::typing_ended() {
+    if (keyboard_simulation.abandoned) {
+        // From the event loop, so that no box opens in the middle of a warp slice.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* owner = shell.simulation_window ? shell.simulation_window.data() : this;
+                run_box(QMessageBox::Warning, message(kWarningCaption),
+                        message(kTypingAbandonedMessage), QMessageBox::Ok, false, owner);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::apply_keyboard_mode() {
+    keyboard_.forget();
+    if (extra_settings.keyboard != KeyboardMode::by_character) {
+        frame_view_->set_text_receiver(nullptr);
+        return;
+    }
+    frame_view_->set_text_receiver([this](const QString& text) { type_text(text); });
+}
+
+void MainWindow::type_text(const QString& text) {
+    for (char32_t character : text.toUcs4()) {
+        KeyStroke stroke;
+        if (key_stroke_for_character(character, stroke)) {
+            key_press(stroke.key, stroke.modifier_index, false);
+        }
+    }
+}
+
+void MainWindow::paste_clipboard() {
+    type_clipboard(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard), this);
+}
+
+void MainWindow::copy_screen() {
+    QString text;
+    for (const std::string& row : screen_text_rows()) {
+        text += QString::fromUtf8(row.data(), qsizetype(row.size()));
+        text += QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void MainWindow::set_warp(bool on) {
+    warp_ = on;
+    actions_[kCommandWarp]->setChecked(on);
+    status_->set_warp_text(on ? message(kWarpStatusMessage) : QString());
+    if (on) {
+        warp_timer_.start(0);
+    } else {
+        warp_timer_.stop();
+        frame_view_->present();
+    }
+}
+
+void MainWindow::warp_slice() {
+    // While paused there is nothing to hurry: look again at the clock's pace.
+    if (is_paused()) {
+        warp_timer_.setInterval(kTickMilliseconds);
+        return;
+    }
+    warp_timer_.setInterval(0);
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        run_tick();
+    } while (warp_ && !is_paused() && clock.elapsed() < kWarpSliceMilliseconds);
+}
+
+void MainWindow::take_file(const std::string& path) {
+    switch (given_file_kind(path)) {
+        case GivenFileKind::tape: mount_tape_file(path, false); break;
+        case GivenFileKind::text: type_text_file(path); break;
+        case GivenFileKind::other:
+            run_box(QMessageBox::Warning, message(kWarningCaption),
+                    message(kUnusableFileMessage) + QStringLiteral("\n\n") + local_text(path),
+                    QMessageBox::Ok, false, this);
+            break;
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: a box must not open inside the drag and drop.
+    QMetaObject::invokeMethod(
+        this,
+        [this, paths] {
+            for (const std::string& path : paths) take_file(path);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::run_command(int command) {
     switch (command) {
         case kCommandTape: open_tape_window(*this); break;
+        case kCommandPaste: paste_clipboard(); break;
+        case kCommandCopyScreen: copy_screen(); break;
+        case kCommandWarp: set_warp(!warp_); break;
         case kCommandScreenshot: save_screenshot_as(); break;
         case kCommandTranscript: toggle_transcript(); break;
         case kCommandSimulation: open_simulation_window(*this); break;
@@ -213,10 +358,20 @@ void MainWindow::key_down(int virtual_key, int modifier_index, bool auto_repeat)
         case vk::kPrior: set_full_screen(1); break;
         case vk::kNext: set_full_screen(0); break;
         case vk::kF9: run_command(kCommandDebugger); break;
+        case vk::kF11: run_command(kCommandWarp); break;
         case vk::kF12: quick_screenshot(); break;
         case vk::kScroll:
             clear_frame();
             machine_cold_start();
+            break;
+        case vk::kInsert:
+            if (modifier_index == kShiftOnly) {
+                paste_clipboard();
+            } else if (modifier_index & kEitherCtrl) {
+                copy_screen();
+            } else {
+                key_press(virtual_key, modifier_index, auto_repeat);
+            }
             break;
         default: key_press(virtual_key, modifier_index, auto_repeat); break;
     }
@@ -230,6 +385,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     int modifiers = keyboard_.modifier_index(*event);
     keyboard_.key_pressed(*event);
+    if (extra_settings.keyboard == KeyboardMode::by_character) {
+        CharacterKey typed = keyboard_.typed_by_character(*event);
+        if (typed.kind == CharacterKeyKind::ignored) return;
+        if (typed.kind == CharacterKeyKind::by_character) {
+            key_press(typed.stroke.key, typed.stroke.modifier_index, event->isAutoRepeat());
+            return;
+        }
+    }
     key_down(virtual_key_of(*event), modifiers, event->isAutoRepeat());
 }
 
@@ -250,7 +413,8 @@ void MainWindow::quick_screenshot() {
     if (!full_screen) {
         QString text =
             report.text_message >= 0 ? message(report.text_message) : local_text(report.path);
-        run_box(QMessageBox::NoIcon, message(report.caption_message), text, QMessageBox::Ok, false);
+        run_box(QMessageBox::NoIcon, message(report.caption_message), text, QMessageBox::Ok, false,
+                this);
     }
     set_pause(was_paused);
 }
@@ -260,7 +424,7 @@ void MainWindow::save_screenshot_as() {
     if (choose_file(kFileKindScreenshot, path) != 0) return;
     ScreenshotReport report = write_screenshot_to(path);
     run_box(QMessageBox::NoIcon, message(report.caption_message), local_text(report.path),
-            QMessageBox::Ok, false);
+            QMessageBox::Ok, false, this);
 }
 
 void MainWindow::show_transcript_report(const TranscriptReport& report) {
@@ -298,7 +462,7 @@ void MainWindow::show_warning(int n) {
     text += "\n\n";
     text += message_text(kWarningHint);
     run_box(QMessageBox::Warning, message(kWarningCaption), QString::fromUtf8(text),
-            QMessageBox::Ok, true);
+            QMessageBox::Ok, true, this);
     update_status_bar();
     shell.warning_open = 0;
 }
@@ -306,7 +470,7 @@ void MainWindow::show_warning(int n) {
 void MainWindow::show_fatal(int n) {
     int error = errno;
     QString text = message(n) + QStringLiteral("\nError #%1").arg(error);
-    run_box(QMessageBox::Critical, message(kFatalCaption), text, QMessageBox::Ok, true);
+    run_box(QMessageBox::Critical, message(kFatalCaption), text, QMessageBox::Ok, true, this);
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -320,20 +484,27 @@ void MainWindow::update_status() {
 }
 
 void MainWindow::present() {
-    frame_view_->present();
+    // In warp the machine would present thousands of times a second: the clock's tick
+    // presents instead.
+    if (!warp_) frame_view_->present();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!shut_down_) {
         shut_down_ = true;
         timer_.stop();
+        warp_timer_.stop();
         if (shell.debugger_window) shell.debugger_window->close();  // ends a run under way
-        save_settings();
+        // The tape first: the settings then name the tape the files had, when the one in
+        // the unit came from the command line.
         tape_save_back();
         if (transcript.recording) {
             TranscriptReport report = stop_transcript();
             if (report.caption_message != kTranscriptSavedMessage) show_transcript_report(report);
         }
+        restore_settings_for_saving();
+        save_settings();
+        save_extra_settings();
         if (shell.help_window) shell.help_window->close();
         emit closed();
     }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
+#include <string>
 
 #include "app/zoom.h"
 #include "ui/qt/common/host_keys.h"
@@ -40,6 +41,23 @@ class MainWindow : public QMainWindow, public WindowCommands {
     // Starts the machine's clock.
     void start_timer();
     QTimer& timer() { return timer_; }
+    // One tick of the clock: the key queue, the machine, and a word to the user when a
+    // typing was abandoned because the machine did not wait for a key.
+    void run_tick();
+
+    // The keyboard goes by character or by position as the extra settings say.
+    void apply_keyboard_mode() override;
+    // Types the clipboard's text as the keyboard simulation does (9003, Shift+Insert).
+    void paste_clipboard();
+    // The 16 screen rows as text to the clipboard (9004, Ctrl+Insert).
+    void copy_screen();
+    // Warp (9023, F11): the machine runs as fast as the host allows, the screen is still
+    // presented every 78 ms.
+    void set_warp(bool on);
+    bool warp() const { return warp_; }
+    // A file given to the window (dropped on it): a tape is mounted as the tape chooser
+    // does, a text is typed, anything else is refused with a box.
+    void take_file(const std::string& path);
 
     // A menu command or its shortcut key; unknown numbers do nothing.
     void run_command(int command) override;
@@ -73,6 +91,8 @@ class MainWindow : public QMainWindow, public WindowCommands {
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Tab belongs to the emulated keyboard, not to focus changes.
     bool focusNextPrevChild(bool) override { return false; }
 
@@ -83,11 +103,17 @@ class MainWindow : public QMainWindow, public WindowCommands {
     // Starts a transcript into a file the user chooses, or stops the one recording.
     void toggle_transcript();
     void show_transcript_report(const TranscriptReport& report);
+    void type_text(const QString& text);
+    void warp_slice();
+    void typing_ended();
 
     FrameView* frame_view_ = nullptr;
     StatusStrip* status_ = nullptr;
     QTimer timer_;
     HostKeyboard keyboard_;
+    QTimer warp_timer_;
+    bool warp_ = false;
+    bool typing_ = false;              // a typing was under way at the last tick
     std::map<int, QAction*> actions_;  // by command number
     std::map<int, QMenu*> popups_;     // by position on the bar
     bool shut_down_ = false;

@@ -27,6 +27,10 @@ void StatusStrip::set_texts(const std::array<std::string, 3>& texts) {
     }
 }
 
+void StatusStrip::set_warp_text(const QString& text) {
+    parts_[3]->setText(text);
+}
+
 QSize StatusStrip::sizeHint() const {
     return QSize(kStatusBarEdges.back(), fontMetrics().height() + kVerticalPadding);
 }

@@ -13,8 +13,10 @@ class StatusStrip : public QWidget {
   public:
     explicit StatusStrip(QWidget* parent = nullptr);
 
-    // Parts 0, 1 and 2; the fourth is never written.
+    // Parts 0, 1 and 2.
     void set_texts(const std::array<std::string, 3>& texts);
+    // The fourth part: what the machine's speed is, while warp runs it (else empty).
+    void set_warp_text(const QString& text);
     QLabel* part(int n) const { return parts_[static_cast<std::size_t>(n)]; }
 
     QSize sizeHint() const override;

@@ -102,6 +102,10 @@ std::string memory_line(const char* name) {
 
 }  // namespace
 
+bool TestHook::takes(const std::string& argument) {
+    return argument.rfind("--test-type=", 0) == 0 || argument.rfind("--test-shot=", 0) == 0;
+}
+
 TestHook::TestHook(const QStringList& arguments) {
     since_start_.start();
     for (const QString& argument : arguments) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <string>
 
 class MainWindow;
 
@@ -20,6 +21,8 @@ class TestHook : public QObject {
     explicit TestHook(const QStringList& arguments);
 
     bool active() const { return !keys_.isEmpty(); }
+    // Whether the argument is one of the hook's, which the program's own options leave.
+    static bool takes(const std::string& argument);
     // Begins typing once the program has started.
     void start(MainWindow& window);
 

@@ -7,6 +7,7 @@
 #include "app/message_catalogue.h"
 #include "app/version.h"
 #include "core/message_numbers.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
 
@@ -40,6 +41,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("zelmorandabout"));
+    setFont(dialog_font());
     DialogUnits units(font());
     setWindowTitle(message(kAboutCaption));
     add_group(this, 700, units.rect(5, 5, 270, 62),

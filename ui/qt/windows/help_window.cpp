@@ -1,38 +1,19 @@
 #include "ui/qt/windows/help_window.h"
 
-#include <QFontDatabase>
 #include <QListWidget>
 
+#include "app/extra_settings.h"
 #include "app/help_texts.h"
 #include "app/settings.h"
 #include "board/machine_config.h"
 #include "core/message_numbers.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
 
-namespace {
-
-constexpr int kKeyboardFontHeight = 14;
-
-QFont keyboard_font() {
-    QFont font;
-    // Where Courier New is missing, the desktop's own fixed-pitch font.
-    font.setFamilies({QStringLiteral("Courier New"),
-                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(kKeyboardFontHeight);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
-
-}  // namespace
-
 HelpWindow::HelpWindow(QWidget* owner, int mode) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("zelmorandhelp"));
+    setFont(dialog_font());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(message(kHelpCaption));
 
@@ -46,8 +27,8 @@ HelpWindow::HelpWindow(QWidget* owner, int mode) : QWidget(owner, Qt::Window) {
 
     std::string_view text = general_help_text(settings.language);
     if (mode == kKeyboardHelp) {
-        list_->setFont(keyboard_font());
-        text = keyboard_help_text();
+        list_->setFont(fixed_list_font());
+        text = keyboard_help_text(extra_settings.keyboard, settings.language);
     }
     for (const std::string& entry : help_list_entries(text)) {
         list_->addItem(QString::fromUtf8(entry.data(), qsizetype(entry.size())));

@@ -10,12 +10,14 @@
 #include <QRegularExpressionValidator>
 #include <array>
 
+#include "app/run_options.h"
 #include "app/settings.h"
 #include "board/machine_config.h"
 #include "board/power.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -27,7 +29,7 @@ namespace {
 // Longest zoom a field takes: three digits, as the settings file keeps them.
 constexpr int kZoomFieldDigits = 3;
 
-constexpr std::array<DialogControl, 34> kControls = {{
+constexpr std::array<DialogControl, 37> kControls = {{
     {kIdLanguageGroup, ControlKind::group, 5, 10, 50, 39, nullptr, 81},
     {kIdFrench, ControlKind::radio, 10, 22, 39, 10, nullptr, 82},
     {kIdEnglish, ControlKind::radio, 10, 32, 39, 10, nullptr, 83},
@@ -58,10 +60,14 @@ constexpr std::array<DialogControl, 34> kControls = {{
     {kIdZoom100, ControlKind::push, 97, 102, 25, 10, "100%", 0},
     {kIdZoom150, ControlKind::push, 127, 102, 25, 10, "150%", 0},
     {kIdZoom200, ControlKind::push, 157, 102, 25, 10, "200%", 0},
-    {kIdCancel, ControlKind::push, 5, 145, 55, 15, nullptr, 78},
     {kIdRestoreDefaults, ControlKind::push, 60, 125, 130, 15, nullptr, 77},
-    {kIdApply, ControlKind::push, 65, 145, 60, 15, nullptr, 76},
-    {kIdOk, ControlKind::push, 130, 145, 60, 15, nullptr, 79, kDefaultButton},
+    {kIdKeyboardGroup, ControlKind::group, 5, 145, 185, 25, nullptr, kKeyboardGroupMessage},
+    {kIdByCharacter, ControlKind::radio, 10, 157, 80, 10, nullptr, kByCharacterMessage,
+     kShrinkToFit},
+    {kIdByPosition, ControlKind::radio, 95, 157, 90, 10, nullptr, kByPositionMessage, kShrinkToFit},
+    {kIdCancel, ControlKind::push, 5, 175, 55, 15, nullptr, 78},
+    {kIdApply, ControlKind::push, 65, 175, 60, 15, nullptr, 76},
+    {kIdOk, ControlKind::push, 130, 175, 60, 15, nullptr, 79, kDefaultButton},
 }};
 
 // Checks the button of the group that stands for choice (first_id + choice), or none.
@@ -88,10 +94,12 @@ SettingsDialog::SettingsDialog(WindowCommands& main_window)
                                              Qt::MSWindowsFixedSizeDialogHint),
       main_window_(main_window) {
     setObjectName(QStringLiteral("zelmorandoptions"));
+    setFont(dialog_font());
     DialogUnits units(font());
     language_ = new QButtonGroup(this);
     ram_ = new QButtonGroup(this);
     basic_ = new QButtonGroup(this);
+    keyboard_ = new QButtonGroup(this);
 
     controls_ = build_controls(*this, kControls, units);
     for (const auto& [id, widget] : controls_.all()) {
@@ -113,10 +121,15 @@ SettingsDialog::SettingsDialog(WindowCommands& main_window)
     for (int id : {kIdBasic8K, kIdBasic14K}) {
         basic_->addButton(qobject_cast<QAbstractButton*>(control(id)), id);
     }
+    for (int id : {kIdByCharacter, kIdByPosition}) {
+        keyboard_->addButton(qobject_cast<QAbstractButton*>(control(id)), id);
+    }
     control(kIdRam48K)->setEnabled(false);
     qobject_cast<QLineEdit*>(control(kIdZoomWidth))->setMaxLength(kZoomFieldDigits);
     qobject_cast<QLineEdit*>(control(kIdZoomHeight))->setMaxLength(kZoomFieldDigits);
-    units.place_window(*this, main_window.main_widget(), 30, 20, 195, 165);
+    // The places grow where the font needs more room than its letters tell.
+    units = fit_controls(controls_, kControls, units);
+    units.place_window(*this, main_window.main_widget(), 30, 20, 195, 195);
     setFixedSize(size());
 
     // A window the user resized by dragging is reflected in the zoom, even if the
@@ -144,6 +157,7 @@ SettingsForm SettingsDialog::read_form() const {
     form.basic_choice = choice_of(basic_, kIdBasic8K);
     form.zoom_width = qobject_cast<QLineEdit*>(control(kIdZoomWidth))->text().toStdString();
     form.zoom_height = qobject_cast<QLineEdit*>(control(kIdZoomHeight))->text().toStdString();
+    form.keyboard_choice = choice_of(keyboard_, kIdByCharacter) == 1 ? 1 : 0;
     return form;
 }
 
@@ -157,6 +171,7 @@ void SettingsDialog::show_form(const SettingsForm& form) {
         ->setText(QString::fromStdString(form.zoom_width));
     qobject_cast<QLineEdit*>(control(kIdZoomHeight))
         ->setText(QString::fromStdString(form.zoom_height));
+    select(keyboard_, kIdByCharacter, form.keyboard_choice);
 }
 
 void SettingsDialog::button_clicked(int id) {
@@ -195,14 +210,18 @@ void SettingsDialog::button_clicked(int id) {
 }
 
 void SettingsDialog::apply() {
+    RunSettings before = current_run_settings();
     MachineChoice choice = take_settings_form(read_form());
     main_window_.apply_window_zoom();
+    main_window_.apply_keyboard_mode();
     use_language_for_qt_texts(settings.language);
-    if (choice.differs && ask_confirmation(kRebootQuestionMessage) == 1) {
+    if (choice.differs && ask_confirmation(kRebootQuestionMessage, this) == 1) {
         machine_config.ram_setting = choice.ram_setting;
         machine_config.basic_setting = choice.basic_setting;
         machine_cold_start();
     }
+    // What the user changed here is kept beyond this run, over the command line's.
+    keep_settings_changed_since(before);
     update_status_bar();
 }
 

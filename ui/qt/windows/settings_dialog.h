@@ -1,6 +1,6 @@
-// The settings window: language, processor speed, stop on invalid codes, RAM, BASIC
-// and zoom. Nothing is taken over before Apply or OK; a change of RAM or BASIC is
-// confirmed and cold-starts the machine.
+// The settings window: language, processor speed, stop on invalid codes, RAM, BASIC,
+// zoom and how the keyboard types. Nothing is taken over before Apply or OK; a change of RAM or
+// BASIC is confirmed and cold-starts the machine.
 #pragma once
 
 #include <QDialog>
@@ -36,6 +36,7 @@ class SettingsDialog : public QDialog {
     QButtonGroup* language_ = nullptr;
     QButtonGroup* ram_ = nullptr;
     QButtonGroup* basic_ = nullptr;
+    QButtonGroup* keyboard_ = nullptr;
 };
 
 // Runs the settings window modally over the main window.

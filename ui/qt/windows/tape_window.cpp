@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <array>
@@ -10,6 +11,7 @@
 #include "app/tape_panel.h"
 #include "core/message_numbers.h"
 #include "devices/tape.h"
+#include "ui/qt/common/dialog_font.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -49,6 +51,12 @@ void make_small(QPushButton& button) {
 }
 
 void show_lines(QListWidget* list, const QStringList& lines) {
+    // The same lines again keep the list as it is, its selection and scrolling with it.
+    if (list->count() == lines.size()) {
+        bool same = true;
+        for (int i = 0; same && i < lines.size(); ++i) same = list->item(i)->text() == lines[i];
+        if (same) return;
+    }
     list->clear();
     list->addItems(lines);
 }
@@ -63,6 +71,7 @@ TapeWindow::TapeWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("zelmorandcassette"));
+    setFont(dialog_font());
     setAttribute(Qt::WA_DeleteOnClose);
     DialogUnits units(font());
 
@@ -87,8 +96,12 @@ TapeWindow::TapeWindow(QWidget* owner)
     recordings_ = controls_.as<QListWidget>(kTapeRecordingList);
     counter_ = controls_.as<QListWidget>(kTapeCounterList);
     protection_ = controls_.as<QCheckBox>(kTapeProtectionBox);
+    connect(recordings_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { wind_to_recording(recordings_->row(item)); });
 
     setWindowTitle(message(kTapeCaption));
+    // The places grow where the font needs more room than its letters tell.
+    units = fit_controls(controls_, kControls, units);
     units.place_window(*this, owner, 25, 15, 160, 120);
     setFixedSize(size());
 }
@@ -110,6 +123,20 @@ void TapeWindow::refresh_tape() {
         lines << QString::fromStdU16String(cp1252_to_utf16(line));
     }
     show_lines(recordings_, lines);
+    shown_ = tape_write_watch();
+    last_ = shown_;
+}
+
+void TapeWindow::machine_ran() {
+    if (tape_write_ended(shown_, last_)) refresh_tape();
+}
+
+void TapeWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TapeWindow::refresh_protect_box() {
