@@ -79,7 +79,7 @@ done
 
 # Man pages: they render without a warning and name every option --help names.
 options_of() { grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | grep -oE -- '--?[a-zA-Z][a-zA-Z-]*' | sort -u; }
-for program in zelmorand-run asm6803; do
+for program in zelmorand zelmorand-run asm6803; do
   page=$share/man/man1/$program.1.gz
   [ -f "$page" ] || continue
   if command -v groff >/dev/null 2>&1; then
