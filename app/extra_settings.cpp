@@ -10,6 +10,9 @@ ExtraSettings extra_settings;
 
 namespace {
 
+// Set by a load that found a file it could not read; such a file is never replaced.
+bool keep_unread_file = false;
+
 constexpr std::string_view kKeyboardKey = "keyboard";
 constexpr std::string_view kByCharacter = "character";
 constexpr std::string_view kByPosition = "position";
@@ -82,13 +85,18 @@ bool load_extra_settings() {
     FileContents file = read_regular_file(extra_settings_path(), kMostExtraSettingsBytes);
     if (!file.ok) {
         extra_settings = ExtraSettings{};
+        // A file that is there but could not be read (too large, not readable) is the
+        // user's: the defaults taken instead are not written over it.
+        keep_unread_file = path_kind(extra_settings_path()) != PathKind::missing;
         return false;
     }
+    keep_unread_file = false;
     extra_settings = decode_extra_settings(file.bytes);
     return true;
 }
 
 bool save_extra_settings() {
+    if (keep_unread_file) return false;
     std::string text = encode_extra_settings(extra_settings);
     return replace_file_contents(extra_settings_path(),
                                  reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

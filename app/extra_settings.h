@@ -38,5 +38,6 @@ std::string extra_settings_path();
 bool load_extra_settings();
 
 // Writes extra_settings through a temporary file that replaces the old one only once it
-// is complete. False when it could not be written (the old file is then as it was).
+// is complete. False when it could not be written (the old file is then as it was), or
+// when the last load found a file it could not read: that file is left as it is.
 bool save_extra_settings();

@@ -2,6 +2,8 @@
 // defaults one by one, lines of unknown keys kept, and the round trip through the file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/extra_settings.h"
@@ -62,6 +64,23 @@ TEST(ExtraSettingsTest, TheFileRoundTripsAndAMissingFileGivesTheDefaults) {
     EXPECT_EQ(extra_settings.symbol_files, std::vector<std::string>{"/maps/game.map"});
     EXPECT_EQ(extra_settings.unknown_lines, std::vector<std::string>{"later=yes"});
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"zelmorand.cfg"});
+    working_folder.clear();
+    extra_settings = ExtraSettings{};
+}
+
+TEST(ExtraSettingsTest, AFileThatCouldNotBeReadIsNeverReplaced) {
+    ScratchFolder folder;
+    working_folder = folder.folder();
+    // Larger than the program reads: sparse, so it costs no disk.
+    folder.write("zelmorand.cfg", {});
+    std::filesystem::resize_file(folder.file("zelmorand.cfg"), 64u << 20);
+    EXPECT_FALSE(load_extra_settings());
+    EXPECT_FALSE(save_extra_settings());
+    EXPECT_EQ(folder.size("zelmorand.cfg"), 64u << 20);
+
+    std::filesystem::remove(folder.file("zelmorand.cfg"));
+    EXPECT_FALSE(load_extra_settings());
+    EXPECT_TRUE(save_extra_settings()) << "a missing file is made";
     working_folder.clear();
     extra_settings = ExtraSettings{};
 }
