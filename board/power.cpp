@@ -25,21 +25,23 @@ constexpr int kRamSize32K = 0x8000;
 
 }  // namespace
 
-void map_rom_window() {
-    auto& window = machine.rom_window;
+void compose_rom_window(int rom_map, std::span<std::uint8_t, kRomWindowSize> window) {
     std::fill(window.begin(), window.end(), 0);
     auto place = [&window](RomId id) {
         const RomImage& image = rom_image(id);
-        std::span<std::uint8_t> target(window.data() + (image.base - kRomWindowBase),
-                                       image.builtin.size());
-        read_rom_image(id, target);
+        read_rom_image(id, window.subspan(static_cast<std::size_t>(image.base - kRomWindowBase),
+                                          image.builtin.size()));
     };
-    if (machine.rom_map == kRomMap8K) {
+    if (rom_map == kRomMap8K) {
         place(RomId::basic8k);
         place(RomId::monitor);
-    } else if (machine.rom_map == kRomMap14K) {
+    } else if (rom_map == kRomMap14K) {
         place(RomId::basic14k);
     }
+}
+
+void map_rom_window() {
+    compose_rom_window(machine.rom_map, machine.rom_window);
 }
 
 void machine_reset() {

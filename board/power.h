@@ -3,6 +3,15 @@
 // every state record of the emulation to what it holds when the program starts.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "core/machine.h"
+
+// What the ROM window holds under rom_map (kRomMap8K, kRomMap14K, anything else: no
+// ROM), from the ROM images in force, written into window.
+void compose_rom_window(int rom_map, std::span<std::uint8_t, kRomWindowSize> window);
+
 // Fills the ROM window from machine.rom_map and the ROM images in force (the built-in
 // ones, or the image files of the working folder that replace them).
 void map_rom_window();

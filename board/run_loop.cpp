@@ -108,6 +108,7 @@ RunReport run_loop(const RunRequest& request) {
     report.instructions = instructions;
     machine.total_cycles += static_cast<std::uint64_t>(cycles);
     machine.total_instructions += static_cast<std::uint64_t>(instructions);
+    if (report.stop == RunStop::invalid_opcode) ++machine.total_invalid_opcodes;
     return report;
 }
 
