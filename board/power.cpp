@@ -6,6 +6,7 @@
 
 #include "board/io.h"
 #include "board/machine_config.h"
+#include "board/machine_history.h"
 #include "board/rom_images.h"
 #include "board/run_loop.h"
 #include "board/state_records.h"
@@ -51,6 +52,7 @@ void machine_reset() {
     machine.cpu.cc = kResetConditionCodes;
     int high = bus_read(kResetVector);
     machine.cpu.pc = static_cast<std::uint16_t>((high << 8) | bus_read(kResetVector + 1));
+    history_cut();
 }
 
 void machine_cold_start() {
@@ -68,6 +70,7 @@ void machine_cold_start() {
     machine_reset();
     update_status_bar();
     set_pause(was_paused);
+    history_cut();
 }
 
 void power_on() {
@@ -77,4 +80,5 @@ void power_on() {
         std::construct_at(&record);
     });
     wire_io_devices();
+    history_stop();
 }

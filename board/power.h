@@ -23,6 +23,6 @@ void machine_reset();
 // cleared, I/O registers 0xFF, the remembered tape reopened, processor reset.
 void machine_cold_start();
 
-// Every record of board/state_records.h back to its value at program start, and the
-// devices wired to the bus. The configuration and the host are left alone.
+// Every record of board/state_records.h back to its value at program start, the devices
+// wired to the bus and no history kept. The configuration and the host are left alone.
 void power_on();

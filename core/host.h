@@ -28,6 +28,9 @@ struct Host {
 // Makes host the one the emulation talks to, replacing any earlier one.
 void install_host(const Host& host);
 
+// The host installed now, so that what silences it for a while can put it back.
+Host installed_host();
+
 // Shows the frame buffer (scaled in the window or on the whole screen).
 void present_frame();
 

@@ -71,6 +71,28 @@ class BasicMachine : public ::testing::Test {
         encode_machine_state(bytes);
         return bytes;
     }
+    // Where two states differ: the section and the byte in it, or "the same".
+    static std::string difference(const std::vector<std::uint8_t>& a,
+                                  const std::vector<std::uint8_t>& b) {
+        std::size_t at = kStateMagic.size() + 4;
+        while (at < a.size() && at < b.size()) {
+            std::size_t name_length = a[at];
+            std::string name(a.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                             a.begin() + static_cast<std::ptrdiff_t>(at + 1 + name_length));
+            std::size_t body = at + 1 + name_length + 8;
+            std::size_t length = a[body - 8] | a[body - 7] << 8 | a[body - 6] << 16 |
+                                 static_cast<std::size_t>(a[body - 5]) << 24;
+            for (std::size_t i = body; i < body + length; ++i) {
+                if (i >= b.size() || a[i] != b[i]) {
+                    return name + " at byte " + std::to_string(i - body) + ": " +
+                           std::to_string(a[i]) + " against " +
+                           (i < b.size() ? std::to_string(b[i]) : std::string("nothing"));
+                }
+            }
+            at = body + length;
+        }
+        return a.size() == b.size() ? "the same" : "sizes differ";
+    }
     static bool screen_shows(const std::string& text) {
         for (const std::string& row : screen_text_rows()) {
             if (row.find(text) != std::string::npos) return true;
