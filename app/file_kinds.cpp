@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, FileKind>, 4> kFileKinds = {{
+constexpr std::array<std::pair<int, FileKind>, 6> kFileKinds = {{
     {kFileKindTape,
      {"K7 Files (*.k7)|*.k7|All Files (*.*)|*.*|", "k7", StartName::from_caller, "",
       StartFolder::tape_folder, true, false}},
@@ -19,6 +19,12 @@ constexpr std::array<std::pair<int, FileKind>, 4> kFileKinds = {{
     {kFileKindBinary,
      {"Binary files (*.bin)|*.bin|All Files (*.*)|*.*|", "bin", StartName::empty, "",
       StartFolder::platform, true, false}},
+    {kFileKindStateSave,
+     {"ZELMORAND states (*.zst)|*.zst|All Files (*.*)|*.*|", "zst", StartName::fixed,
+      "zelmorand.zst", StartFolder::working_folder, false, true}},
+    {kFileKindStateLoad,
+     {"ZELMORAND states (*.zst)|*.zst|All Files (*.*)|*.*|", "zst", StartName::empty, "",
+      StartFolder::working_folder, false, false}},
 }};
 
 }  // namespace

@@ -21,6 +21,12 @@ Arrêt Défil : efface l'écran, puis redémarre l'ordinateur à froid.
 F12 : copie rapide de l'écran. Le fichier zelmorand01.bmp, puis
       zelmorand02.bmp et ainsi de suite jusqu'à zelmorand99.bmp,
       est écrit dans le dossier de démarrage (le premier numéro libre).
+F2 : sauvegarde rapide de l'état de la machine. Le fichier
+      zelmorand01.zst, puis zelmorand02.zst et ainsi de suite jusqu'à
+      zelmorand99.zst, est écrit dans le dossier de démarrage.
+F3 : chargement rapide : recharge la dernière sauvegarde rapide.
+F4 : retour en arrière de 5 secondes du temps de la machine (écran et
+      cassette compris) ; la machine garde en mémoire sa dernière minute.
 F9 : ouvre la fenêtre de mise au point.
 Page précédente : passe en plein écran, sans menu ni barre d'état.
 Page suivante : revient à la fenêtre.
@@ -37,6 +43,18 @@ Copier l'écran... : enregistre l'écran dans un fichier .bmp dont vous
       choisissez le nom.
 Simuler le clavier... : tape dans l'ordinateur émulé le contenu du
       presse-papier ou d'un fichier texte, comme au clavier.
+Enregistrer l'état... : enregistre tout l'état de la machine
+      (processeur, mémoire, écran, clavier, place de la cassette,
+      vitesse) dans un fichier .zst dont vous choisissez le nom. Les
+      mémoires mortes n'y sont pas : seulement lesquelles et leur somme
+      de contrôle.
+Charger un état... : reprend la machine exactement là où un fichier
+      .zst l'a laissée. Un état enregistré avec d'autres mémoires mortes
+      n'est chargé qu'après confirmation ; la cassette n'est jamais
+      écrite au chargement. On peut aussi déposer un fichier .zst sur la
+      fenêtre ou le nommer au démarrage.
+Sauvegarde rapide, Chargement rapide, Retour de 5 secondes : comme
+      F2, F3 et F4.
 Pause processeur : met le processeur en pause, ou le relance.
 Initialisation prog. : réinitialise le processeur ; le programme en
       mémoire est gardé.
@@ -88,6 +106,12 @@ Scroll Lock: clears the screen, then hard-resets the computer.
 F12: quick screenshot. The file zelmorand01.bmp, then zelmorand02.bmp
       and so on up to zelmorand99.bmp, is written in the folder the
       program was started from (the first free number).
+F2: quick save of the machine's state. The file zelmorand01.zst, then
+      zelmorand02.zst and so on up to zelmorand99.zst, is written in the
+      folder the program was started from.
+F3: quick load: loads the last quick save again.
+F4: goes back 5 seconds of the machine's time (screen and tape
+      included); the machine keeps its last minute in memory.
 F9: opens the debugger window.
 Page Up: full screen, without menu and status bar.
 Page Down: back to the window.
@@ -103,6 +127,15 @@ Save screenshot...: saves the screen as a .bmp file whose name you
       choose.
 Simulate keyboard...: types the clipboard's text or a text file into
       the emulated computer, as if you were typing it.
+Save state...: saves the whole state of the machine (processor,
+      memory, screen, keyboard, the tape's place, speed) in a .zst file
+      whose name you choose. The read-only memories are not in it: only
+      which ones and their checksum.
+Load state...: the machine goes on exactly where a .zst file left it.
+      A state saved with other read-only memories is loaded only after
+      you confirm it; the tape is never written by loading. A .zst file
+      may also be dropped on the window or named at start-up.
+Quick save, Quick load, Rewind 5 seconds: as F2, F3 and F4.
 Processor pause: pauses the processor, or lets it run again.
 Reset program: resets the processor; the program in memory is kept.
 Hard reset: restarts the computer as at power-on. Memory is cleared

@@ -11,6 +11,11 @@ inline constexpr int kCommandSimulation = 9013;
 inline constexpr int kCommandPause = 9020;
 inline constexpr int kCommandReset = 9021;
 inline constexpr int kCommandColdStart = 9022;
+inline constexpr int kCommandSaveState = 9030;
+inline constexpr int kCommandLoadState = 9031;
+inline constexpr int kCommandQuickSave = 9032;  // F2
+inline constexpr int kCommandQuickLoad = 9033;  // F3
+inline constexpr int kCommandRewind = 9034;     // F4
 inline constexpr int kCommandExit = 9099;
 inline constexpr int kCommandSettings = 9101;
 inline constexpr int kCommandDebugger = 9201;
@@ -31,12 +36,18 @@ struct MenuRow {
     int message;  // 0 for separators
 };
 
-inline constexpr std::array<MenuRow, 17> kMenuBar = {{
+inline constexpr std::array<MenuRow, 23> kMenuBar = {{
     {MenuKind::popup, 0, 48},
     {MenuKind::item, kCommandTape, 49},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandScreenshot, 53},
     {MenuKind::item, kCommandSimulation, 63},
+    {MenuKind::separator, 0, 0},
+    {MenuKind::item, kCommandSaveState, 7},
+    {MenuKind::item, kCommandLoadState, 9},
+    {MenuKind::item, kCommandQuickSave, 13},
+    {MenuKind::item, kCommandQuickLoad, 14},
+    {MenuKind::item, kCommandRewind, 17},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandPause, 56},
     {MenuKind::item, kCommandReset, 57},

@@ -12,6 +12,8 @@ inline constexpr int kFileKindTape = 1;
 inline constexpr int kFileKindScreenshot = 4;
 inline constexpr int kFileKindText = 6;
 inline constexpr int kFileKindBinary = 7;
+inline constexpr int kFileKindStateSave = 10;  // a machine state to write (.zst)
+inline constexpr int kFileKindStateLoad = 11;  // a machine state to read
 
 struct Host {
     void (*present_frame)() = nullptr;

@@ -38,3 +38,21 @@ inline constexpr int kDebuggerCaption = 150;
 inline constexpr int kScreenshotSavedMessage = 132;
 inline constexpr int kScreenshotLimitMessage = 133;
 inline constexpr int kScreenshotErrorMessage = 134;
+
+// Machine states, rewind and the debugger's reverse steps.
+inline constexpr int kSaveStateItemMessage = 7;     // File menu: save a state...
+inline constexpr int kLoadStateItemMessage = 9;     // File menu: load a state...
+inline constexpr int kQuickSaveItemMessage = 13;    // File menu: quick save, F2
+inline constexpr int kQuickLoadItemMessage = 14;    // File menu: quick load, F3
+inline constexpr int kRewindItemMessage = 17;       // File menu: back 5 s, F4
+inline constexpr int kStateSavedMessage = 18;       // caption of the box naming the state file
+inline constexpr int kStateUnreadableMessage = 19;  // the file cannot be read
+inline constexpr int kStateForeignMessage = 20;     // not a state file
+inline constexpr int kStateDamagedMessage = 21;     // truncated or altered
+inline constexpr int kStateVersionMessage = 25;     // another format version ("%s")
+inline constexpr int kStateFirmwareQuestion = 41;   // made with other firmware: load it?
+inline constexpr int kStateWriteErrorMessage = 43;  // caption: the state could not be written
+inline constexpr int kNoQuickSaveMessage = 44;      // no numbered state in the folder
+inline constexpr int kQuickSaveLimitMessage = 45;   // all 99 numbered states taken
+inline constexpr int kStepBackLabel = 46;           // debugger button
+inline constexpr int kRunBackLabel = 47;            // debugger button

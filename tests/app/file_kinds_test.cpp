@@ -43,6 +43,20 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
          StartFolder::platform,
          true,
          false},
+        {10,
+         {"ZELMORAND states (*.zst)", "All Files (*.*)"},
+         "zst",
+         StartName::fixed,
+         StartFolder::working_folder,
+         false,
+         true},
+        {11,
+         {"ZELMORAND states (*.zst)", "All Files (*.*)"},
+         "zst",
+         StartName::empty,
+         StartFolder::working_folder,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         const FileKind* kind = file_kind(c.kind);
@@ -55,6 +69,7 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
         EXPECT_EQ(kind->for_saving, c.saving);
     }
     EXPECT_EQ(file_kind(4)->fixed_name, "quintel.bmp");
+    EXPECT_EQ(file_kind(10)->fixed_name, "zelmorand.zst");
 }
 
 TEST(FileKindsTest, OtherKindsHaveNoChooser) {
