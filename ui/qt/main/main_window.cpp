@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "app/machine_states.h"
 #include "app/menu_table.h"
 #include "app/message_catalogue.h"
 #include "app/screenshot_commands.h"
@@ -188,6 +189,11 @@ void MainWindow::run_command(int command) {
             break;
         case kCommandReset: machine_reset(); break;
         case kCommandColdStart: machine_cold_start(); break;
+        case kCommandSaveState: save_state_as(); break;
+        case kCommandLoadState: load_chosen_state(); break;
+        case kCommandQuickSave: quick_save(); break;
+        case kCommandQuickLoad: quick_load(); break;
+        case kCommandRewind: rewind_machine(); break;
         case kCommandExit:
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             break;
@@ -210,6 +216,9 @@ void MainWindow::key_down(int virtual_key, int modifier_index, bool auto_repeat)
         case vk::kNext: set_full_screen(0); break;
         case vk::kF9: run_command(kCommandDebugger); break;
         case vk::kF12: quick_screenshot(); break;
+        case vk::kF2: run_command(kCommandQuickSave); break;
+        case vk::kF3: run_command(kCommandQuickLoad); break;
+        case vk::kF4: run_command(kCommandRewind); break;
         case vk::kScroll:
             clear_frame();
             machine_cold_start();
@@ -257,6 +266,54 @@ void MainWindow::save_screenshot_as() {
     ScreenshotReport report = write_screenshot_to(path);
     run_box(QMessageBox::NoIcon, message(report.caption_message), local_text(report.path),
             QMessageBox::Ok, false);
+}
+
+void MainWindow::show_state_saved(const StateFileReport& report) {
+    QString text = report.path.empty() ? message(report.message) : local_text(report.path);
+    int caption = report.ok ? kStateSavedMessage : kStateWriteErrorMessage;
+    run_box(QMessageBox::NoIcon, message(caption), text, QMessageBox::Ok, false);
+}
+
+void MainWindow::show_state_refused(const StateFileReport& report) {
+    if (report.message < 0) return;  // declined by the user: nothing to tell
+    QString text = QString::fromUtf8(fill_message(message_text(report.message), report.detail));
+    if (!report.path.empty()) text += QStringLiteral("\n") + local_text(report.path);
+    run_box(QMessageBox::Warning, message(kWarningCaption), text, QMessageBox::Ok, true);
+}
+
+void MainWindow::save_state_as() {
+    std::string path;
+    if (choose_file(kFileKindStateSave, path) != 0) return;
+    show_state_saved(save_state_file(path));
+}
+
+void MainWindow::quick_save() {
+    int was_paused = shell.paused;
+    set_pause(1);
+    StateFileReport report = quick_save_state();
+    if (!full_screen) show_state_saved(report);
+    set_pause(was_paused);
+}
+
+bool MainWindow::load_state_from(const std::string& path) {
+    StateFileReport report;
+    bool loaded = load_state_file(
+        path, [] { return ask_confirmation(kStateFirmwareQuestion) == 1; }, &report);
+    if (!loaded) show_state_refused(report);
+    return loaded;
+}
+
+void MainWindow::load_chosen_state() {
+    std::string path;
+    if (choose_file(kFileKindStateLoad, path) != 0) return;
+    load_state_from(path);
+}
+
+void MainWindow::quick_load() {
+    StateFileReport report;
+    if (!quick_load_state([] { return ask_confirmation(kStateFirmwareQuestion) == 1; }, &report)) {
+        show_state_refused(report);
+    }
 }
 
 void MainWindow::show_warning(int n) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
+#include <string>
 
 #include "app/zoom.h"
 #include "ui/qt/common/host_keys.h"
@@ -15,6 +16,7 @@ class FrameView;
 class QAction;
 class QMenu;
 class StatusStrip;
+struct StateFileReport;
 
 class MainWindow : public QMainWindow, public WindowCommands {
     Q_OBJECT
@@ -48,6 +50,11 @@ class MainWindow : public QMainWindow, public WindowCommands {
     // shortcut keys act here, every other key goes to the emulated keyboard.
     void key_down(int virtual_key, int modifier_index, bool auto_repeat = false);
 
+    // Loads the state file at path in place of the running machine, asking first when
+    // it was made with other firmware; a refused file gets a box saying why. What a
+    // dropped .zst file and one named on the command line come to.
+    bool load_state_from(const std::string& path);
+
     // The warning box for message n; a warning that comes while one is shown is lost.
     void show_warning(int n);
     // The fatal error box for message n, then the window closes.
@@ -79,6 +86,12 @@ class MainWindow : public QMainWindow, public WindowCommands {
     void build_menus();
     void quick_screenshot();
     void save_screenshot_as();
+    void save_state_as();
+    void load_chosen_state();
+    void quick_save();
+    void quick_load();
+    void show_state_saved(const StateFileReport& report);
+    void show_state_refused(const StateFileReport& report);
 
     FrameView* frame_view_ = nullptr;
     StatusStrip* status_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/settings_file.h"
 #include "app/version.h"
 #include "board/machine_config.h"
+#include "board/machine_history.h"
 #include "board/power.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
@@ -60,6 +61,7 @@ bool start_program(MainWindow& window) {
     window.show();
     window.start_timer();
     machine_cold_start();
+    history_start();  // the last minute of the machine, for rewind and reverse steps
     return true;
 }
 
