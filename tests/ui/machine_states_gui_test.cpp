@@ -1,8 +1,12 @@
 // The File menu's machine states and F2, F3, F4 in the main window: the choosers, the
-// boxes, the quick saves, the question about other firmware and rewinding.
+// boxes, the quick saves, the question about other firmware and rewinding; and the
+// debugger window's reverse steps.
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/menu_table.h"
@@ -18,6 +22,7 @@
 #include "tests/ui/gui_fixture.h"
 #include "ui/qt/common/frame_view.h"
 #include "ui/qt/main/shell_state.h"
+#include "ui/qt/windows/debugger_window.h"
 
 namespace {
 
@@ -186,6 +191,50 @@ class MachineStatesGuiTest : public QObject {
             QVERIFY(window.load_state_from(path));
             QCOMPARE(machine.memory[0x3000], 0);
         }
+    }
+
+    void the_debugger_steps_back_and_runs_back() {
+        Desktop desktop;
+        history_start();
+        // INC $2000; INC $2001; BRA back, put in by hand (a change the history keeps).
+        const std::uint8_t program[] = {0x7C, 0x20, 0x00, 0x7C, 0x20, 0x01, 0x20, 0xF8};
+        std::copy(std::begin(program), std::end(program), machine.memory.begin() + 0x1000);
+        machine.cpu.pc = 0x1000;
+        machine.cpu.cc = 0xD0;
+        history_cut();
+        desktop.window().run_command(kCommandDebugger);
+        auto* window = qobject_cast<DebuggerWindow*>(shell.debugger_window.data());
+        QVERIFY(window != nullptr);
+        auto* exec = qobject_cast<QPushButton*>(window->control(kIdExec));
+        auto* pc_box = qobject_cast<QLineEdit*>(window->control(kIdPc));
+        std::vector<int> pcs{machine.cpu.pc};
+        for (int i = 0; i < 7; ++i) {
+            exec->click();  // Next step
+            pcs.push_back(machine.cpu.pc);
+        }
+        QCOMPARE(machine.memory[0x2000], 3);
+
+        qobject_cast<QPushButton*>(window->control(kIdStepBack))->click();
+        QCOMPARE(int(machine.cpu.pc), pcs[6]);
+        QCOMPARE(pc_box->text(), QStringLiteral("%1").arg(pcs[6], 4, 16, QChar('0')).toUpper());
+        // The keys act in the debugger window, as when the user types there.
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_F11, Qt::ControlModifier);
+        QCOMPARE(int(machine.cpu.pc), pcs[5]);
+        QCOMPARE(machine.memory[0x2000], 2);
+
+        // Back to the last time the second INC was reached, with an execution break there.
+        qobject_cast<QLineEdit*>(window->control(kIdBreakAddress))->setText(QStringLiteral("1003"));
+        qobject_cast<QCheckBox*>(window->control(kIdBreakExec))->setChecked(true);
+        QTest::keyClick(window, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(int(machine.cpu.pc), 0x1003);
+        QCOMPARE(machine.memory[0x2000], 2);
+        QCOMPARE(machine.memory[0x2001], 1);
+        qobject_cast<QPushButton*>(window->control(kIdRunBack))->click();
+        QCOMPARE(int(machine.cpu.pc), 0x1003);
+        QCOMPARE(machine.memory[0x2000], 1);
+        QCOMPARE(machine.memory[0x2001], 0);
+        window->close();
     }
 
     void the_state_keys_never_reach_the_machine() {
