@@ -51,8 +51,7 @@ Enregistrer l'état... : enregistre tout l'état de la machine
 Charger un état... : reprend la machine exactement là où un fichier
       .zst l'a laissée. Un état enregistré avec d'autres mémoires mortes
       n'est chargé qu'après confirmation ; la cassette n'est jamais
-      écrite au chargement. On peut aussi déposer un fichier .zst sur la
-      fenêtre ou le nommer au démarrage.
+      écrite au chargement.
 Sauvegarde rapide, Chargement rapide, Retour de 5 secondes : comme
       F2, F3 et F4.
 Pause processeur : met le processeur en pause, ou le relance.
@@ -81,7 +80,12 @@ Mise au point : ouvre la fenêtre de mise au point (aussi par F9) :
       registres du processeur, pas à pas, points d'arrêt,
       désassemblage, contenu et modification de la mémoire,
       chargement d'un fichier binaire. Le processeur reste arrêté
-      tant que la fenêtre est ouverte.
+      tant que la fenêtre est ouverte. "Pas arrière" (Ctrl+F11) ramène
+      la machine avant sa dernière instruction ; "Arrêt précédent"
+      (Ctrl+Maj+F5) la ramène au dernier point d'arrêt atteint, dans la
+      dernière minute. Ni l'un ni l'autre ne remonte avant une
+      modification faite à la main (mémoire, fichier binaire,
+      réinitialisation).
 Cassette... : le lecteur de cassette, décrit avec le menu Fichier.
 
 Le menu Aide
@@ -133,8 +137,7 @@ Save state...: saves the whole state of the machine (processor,
       which ones and their checksum.
 Load state...: the machine goes on exactly where a .zst file left it.
       A state saved with other read-only memories is loaded only after
-      you confirm it; the tape is never written by loading. A .zst file
-      may also be dropped on the window or named at start-up.
+      you confirm it; the tape is never written by loading.
 Quick save, Quick load, Rewind 5 seconds: as F2, F3 and F4.
 Processor pause: pauses the processor, or lets it run again.
 Reset program: resets the processor; the program in memory is kept.
@@ -159,7 +162,11 @@ Tools menu
 Debugger: opens the debugger window (F9 as well): processor
       registers, single steps, breakpoints, disassembly, memory dump
       and patch, loading a binary file. The processor stays stopped
-      while the window is open.
+      while the window is open. "Step back" (Ctrl+F11) takes the machine
+      back to before its last instruction; "Run back" (Ctrl+Shift+F5)
+      back to the last breakpoint it reached, within the last minute.
+      Neither goes back past a change made by hand (memory, binary
+      file, reset).
 Tape...: the tape unit, described with the File menu.
 
 Help menu
