@@ -14,6 +14,7 @@
 #include "board/machine_history.h"
 #include "board/state_delta.h"
 #include "board/state_image.h"
+#include "core/headless_host.h"
 #include "core/host.h"
 #include "devices/key_queue.h"
 #include "tests/support/basic_machine.h"
@@ -363,6 +364,19 @@ TEST_F(MachineHistoryTest, AReplayBringsBackTheTapeThatWasMounted) {
     EXPECT_EQ(tape.file_name, "first.k7");
     EXPECT_EQ(tape.position, position_then);
     EXPECT_EQ(scratch.read("second.k7")[0], 9);
+}
+
+TEST_F(MachineHistoryTest, AWaitingMachineAddsNothingToTheHistory) {
+    history_start({.keyframe_ms = 1'000'000});  // no state kept meanwhile
+    ticks(30);
+    set_pause(1);
+    const std::size_t paused = history_memory_bytes();
+    ticks(2000);  // the timer goes on: the type-ahead queue's tick, the frame presented
+    EXPECT_EQ(history_memory_bytes(), paused);
+    set_pause(0);
+    const std::size_t idle = history_memory_bytes();
+    ticks(200);  // the firmware waiting for a key
+    EXPECT_EQ(history_memory_bytes(), idle);
 }
 
 // The memory the history takes: a BASIC program that computes and scrolls the screen,
