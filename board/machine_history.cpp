@@ -494,6 +494,10 @@ void history_run_ended() {
     history.in_run = false;
     history.logged.cpu = machine.cpu;
     history.logged.io = machine.io;
+    // Where the run left the tape, the log of its accesses tells; only a move from
+    // outside (a seek, another tape) makes an entry.
+    encode_into(history.scratch, [](StateWriter& out) { encode_tape_place(out, tape); });
+    if (history.scratch != history.logged.tape_place) history.logged.tape_place = history.scratch;
 }
 
 void history_tick_ended() {

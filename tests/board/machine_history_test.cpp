@@ -379,6 +379,19 @@ TEST_F(MachineHistoryTest, AWaitingMachineAddsNothingToTheHistory) {
     EXPECT_EQ(history_memory_bytes(), idle);
 }
 
+TEST_F(MachineHistoryTest, SingleStepsThroughTapeReadsLogOnlyTheBytes) {
+    mount("data.k7", pattern_bytes(100000));
+    type("10 A=PEEK(32777):GOTO 10\rRUN\r");
+    ticks(2);
+    history_start({.keyframe_ms = 1'000'000});
+    const std::size_t before = history_memory_bytes();
+    const int position = tape.position;
+    for (int i = 0; i < 100000; ++i) run_cycles(1);  // as the debugger's runs go
+    const int bytes_read = tape.position - position;
+    ASSERT_GT(bytes_read, 200);
+    EXPECT_LE(history_memory_bytes() - before, 16u * static_cast<std::size_t>(bytes_read) + 4096);
+}
+
 // The memory the history takes: a BASIC program that computes and scrolls the screen,
 // and the machine idle at its prompt, each for 70 s of machine time.
 TEST_F(MachineHistoryTest, SixtySecondsTakeAFewMegabytesAtMost) {
