@@ -404,8 +404,8 @@ TEST_F(MachineHistoryTest, SixtySecondsTakeAFewMegabytesAtMost) {
         {"a BASIC program",
          "10 DIM A(100):FOR I=1 TO 100:A(I)=RND(1)*I:PRINT I;A(I)\r"
          "20 NEXT:S=S+1:PRINT \"PASS\";S:GOTO 10\rRUN\r",
-         4'000'000},
-        {"idle", "", 1'000'000},
+         1'000'000},
+        {"idle", "", 400'000},
     };
     for (const Case& c : cases) {
         history_start();
