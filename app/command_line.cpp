@@ -174,8 +174,12 @@ class Reader {
             case GivenFileKind::text:
                 set_once(line_.options.type_path, argument, "files to type");
                 break;
+            case GivenFileKind::state:
+                set_once(line_.options.state_path, argument, "machine states");
+                break;
             case GivenFileKind::other:
-                line_.error = "'" + argument + "' is neither a .k7 tape nor a .bas or .txt text";
+                line_.error = "'" + argument +
+                              "' is neither a .k7 tape, a .bas or .txt text nor a .zst state";
                 break;
         }
     }
@@ -211,7 +215,7 @@ files keep what they had, unless a setting is changed in the settings window.
   --version                      show the version
 
 A FILE ending in .k7 is mounted as with --tape, one ending in .bas or .txt is typed
-as with --type.
+as with --type, one ending in .zst is a machine state the emulator starts from.
 
 Exit status: 0, or 2 for bad options.
 )";
@@ -230,6 +234,14 @@ std::string check_desktop_files(const DesktopOptions& options) {
         }
         if (kind != PathKind::missing && kind != PathKind::regular_file) {
             return "--tape: '" + options.tape_path + "' is " + path_kind_description(kind);
+        }
+    }
+    if (!options.state_path.empty()) {
+        PathKind kind = path_kind(options.state_path);
+        if (kind != PathKind::regular_file) {
+            return "'" + options.state_path + "' is " +
+                   (kind == PathKind::missing ? std::string("missing")
+                                              : std::string(path_kind_description(kind)));
         }
     }
     if (!options.type_path.empty()) {

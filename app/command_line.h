@@ -24,7 +24,8 @@ struct DesktopOptions {
     std::optional<int> language;  // kLanguageFrench or kLanguageEnglish
     std::string tape_path;        // empty: no tape given
     bool tape_writable = false;
-    std::string type_path;  // empty: nothing to type
+    std::string type_path;   // empty: nothing to type
+    std::string state_path;  // empty: the machine cold-starts; else the state it starts from
 };
 
 enum class CommandLineAction {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, FileKind>, 5> kFileKinds = {{
+constexpr std::array<std::pair<int, FileKind>, 7> kFileKinds = {{
     {kFileKindTape,
      {"K7 Files (*.k7)|*.k7|All Files (*.*)|*.*|", "k7", StartName::from_caller, "",
       StartFolder::tape_folder, true, false}},
@@ -22,6 +22,12 @@ constexpr std::array<std::pair<int, FileKind>, 5> kFileKinds = {{
     {kFileKindTranscript,
      {"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|", "txt", StartName::fixed, "transcript.txt",
       StartFolder::working_folder, false, true, true}},
+    {kFileKindStateSave,
+     {"ZELMORAND states (*.zst)|*.zst|All Files (*.*)|*.*|", "zst", StartName::fixed,
+      "zelmorand.zst", StartFolder::working_folder, false, true}},
+    {kFileKindStateLoad,
+     {"ZELMORAND states (*.zst)|*.zst|All Files (*.*)|*.*|", "zst", StartName::empty, "",
+      StartFolder::working_folder, false, false}},
 }};
 
 }  // namespace

@@ -32,6 +32,7 @@ GivenFileKind given_file_kind(std::string_view path) {
     if (ends_with_extension(path, ".bas") || ends_with_extension(path, ".txt")) {
         return GivenFileKind::text;
     }
+    if (ends_with_extension(path, ".zst")) return GivenFileKind::state;
     return GivenFileKind::other;
 }
 

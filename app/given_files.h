@@ -1,14 +1,16 @@
 // Files given to the program rather than chosen in its windows, on the command line or
 // dropped on the main window: a K7 file is mounted on the tape unit, a .bas or .txt file
-// is typed into the machine by the keyboard simulation.
+// is typed into the machine by the keyboard simulation, a .zst file is a machine state
+// to load.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-enum class GivenFileKind { tape, text, other };
+enum class GivenFileKind { tape, text, state, other };
 
-// By the extension, whatever its case: ".k7" a tape, ".bas" and ".txt" a text.
+// By the extension, whatever its case: ".k7" a tape, ".bas" and ".txt" a text, ".zst" a
+// machine state.
 GivenFileKind given_file_kind(std::string_view path);
 
 // Mounts the K7 file at path as the tape chooser mounts the file it is given: the tape in

@@ -23,6 +23,12 @@ Arrêt Défil : efface l'écran, puis redémarre l'ordinateur à froid.
 F12 : copie rapide de l'écran. Le fichier zelmorand01.bmp, puis
       zelmorand02.bmp et ainsi de suite jusqu'à zelmorand99.bmp,
       est écrit dans le dossier de démarrage (le premier numéro libre).
+F2 : sauvegarde rapide de l'état de la machine. Le fichier
+      zelmorand01.zst, puis zelmorand02.zst et ainsi de suite jusqu'à
+      zelmorand99.zst, est écrit dans le dossier de démarrage.
+F3 : chargement rapide : recharge la dernière sauvegarde rapide.
+F4 : retour en arrière de 5 secondes du temps de la machine (écran et
+      cassette compris) ; la machine garde en mémoire sa dernière minute.
 F9 : ouvre la fenêtre de mise au point.
 F11 : vitesse maximale. L'ordinateur émulé va aussi vite que le PC le
       permet, jusqu'au prochain appui sur F11 ; l'écran reste rafraîchi
@@ -54,6 +60,17 @@ Simuler le clavier... : tape dans l'ordinateur émulé le contenu du
       montre les caractères tapés sur leur total ; "Arrêter" interrompt.
 Coller le presse-papier : comme Maj+Inser.
 Copier le texte de l'écran : comme Ctrl+Inser.
+Enregistrer l'état... : enregistre tout l'état de la machine
+      (processeur, mémoire, écran, clavier, place de la cassette,
+      vitesse) dans un fichier .zst dont vous choisissez le nom. Les
+      mémoires mortes n'y sont pas : seulement lesquelles et leur somme
+      de contrôle.
+Charger un état... : reprend la machine exactement là où un fichier
+      .zst l'a laissée. Un état enregistré avec d'autres mémoires mortes
+      n'est chargé qu'après confirmation ; la cassette n'est jamais
+      écrite au chargement.
+Sauvegarde rapide, Chargement rapide, Retour de 5 secondes : comme
+      F2, F3 et F4.
 Pause processeur : met le processeur en pause, ou le relance.
 Initialisation prog. : réinitialise le processeur ; le programme en
       mémoire est gardé.
@@ -83,7 +100,12 @@ Mise au point : ouvre la fenêtre de mise au point (aussi par F9) :
       registres du processeur, pas à pas, points d'arrêt,
       désassemblage, contenu et modification de la mémoire,
       chargement d'un fichier binaire. Le processeur reste arrêté
-      tant que la fenêtre est ouverte.
+      tant que la fenêtre est ouverte. "Pas arrière" (Ctrl+F11) ramène
+      la machine avant sa dernière instruction ; "Arrêt précédent"
+      (Ctrl+Maj+F5) la ramène au dernier point d'arrêt atteint, dans la
+      dernière minute. Ni l'un ni l'autre ne remonte avant une
+      modification faite à la main (mémoire, fichier binaire,
+      réinitialisation).
 Cassette... : le lecteur de cassette, décrit avec le menu Fichier.
 
 Le menu Aide
@@ -95,7 +117,9 @@ Clavier de ZELMORAND... : le tableau des touches du clavier.
 Fichiers déposés et ligne de commande
 \
 Un fichier .k7 déposé sur la fenêtre est monté dans le lecteur de
-      cassette, un fichier .bas ou .txt est tapé dans l'ordinateur émulé.
+      cassette, un fichier .bas ou .txt est tapé dans l'ordinateur émulé,
+      un fichier .zst est chargé comme un état de la machine ; il en va de
+      même d'un fichier nommé sur la ligne de commande.
 "zelmorand --help" donne les options de la ligne de commande : BASIC,
       mémoire, vitesse, clavier, langue, cassette et fichier à taper. Elles
       valent pour cette exécution seulement.
@@ -116,6 +140,12 @@ Scroll Lock: clears the screen, then hard-resets the computer.
 F12: quick screenshot. The file zelmorand01.bmp, then zelmorand02.bmp
       and so on up to zelmorand99.bmp, is written in the folder the
       program was started from (the first free number).
+F2: quick save of the machine's state. The file zelmorand01.zst, then
+      zelmorand02.zst and so on up to zelmorand99.zst, is written in the
+      folder the program was started from.
+F3: quick load: loads the last quick save again.
+F4: goes back 5 seconds of the machine's time (screen and tape
+      included); the machine keeps its last minute in memory.
 F9: opens the debugger window.
 F11: warp speed. The emulated computer runs as fast as the PC allows,
       until F11 is pressed again; the screen is still refreshed and the
@@ -145,6 +175,14 @@ Simulate keyboard...: types the clipboard's text or a text file into
       the characters typed of the total; "Stop" ends the typing.
 Paste clipboard: as Shift+Insert.
 Copy screen text: as Ctrl+Insert.
+Save state...: saves the whole state of the machine (processor,
+      memory, screen, keyboard, the tape's place, speed) in a .zst file
+      whose name you choose. The read-only memories are not in it: only
+      which ones and their checksum.
+Load state...: the machine goes on exactly where a .zst file left it.
+      A state saved with other read-only memories is loaded only after
+      you confirm it; the tape is never written by loading.
+Quick save, Quick load, Rewind 5 seconds: as F2, F3 and F4.
 Processor pause: pauses the processor, or lets it run again.
 Reset program: resets the processor; the program in memory is kept.
 Hard reset: restarts the computer as at power-on. Memory is cleared
@@ -172,7 +210,11 @@ Tools menu
 Debugger: opens the debugger window (F9 as well): processor
       registers, single steps, breakpoints, disassembly, memory dump
       and patch, loading a binary file. The processor stays stopped
-      while the window is open.
+      while the window is open. "Step back" (Ctrl+F11) takes the machine
+      back to before its last instruction; "Run back" (Ctrl+Shift+F5)
+      back to the last breakpoint it reached, within the last minute.
+      Neither goes back past a change made by hand (memory, binary
+      file, reset).
 Tape...: the tape unit, described with the File menu.
 
 Help menu
@@ -184,7 +226,8 @@ ZELMORAND keyboard...: the table of the keyboard's keys.
 Dropped files and command line
 \
 A .k7 file dropped on the window is mounted on the tape unit, a .bas
-      or .txt file is typed into the emulated computer.
+      or .txt file is typed into the emulated computer, a .zst file is
+      loaded as a machine state; so is a file named on the command line.
 "zelmorand --help" lists the command line's options: BASIC, memory,
       speed, keyboard, language, tape and file to type. They hold for
       that run only.

@@ -17,6 +17,11 @@ inline constexpr int kCommandPause = 9020;
 inline constexpr int kCommandReset = 9021;
 inline constexpr int kCommandColdStart = 9022;
 inline constexpr int kCommandWarp = 9023;  // as fast as the host allows (F11)
+inline constexpr int kCommandSaveState = 9030;
+inline constexpr int kCommandLoadState = 9031;
+inline constexpr int kCommandQuickSave = 9032;  // F2
+inline constexpr int kCommandQuickLoad = 9033;  // F3
+inline constexpr int kCommandRewind = 9034;     // F4
 inline constexpr int kCommandExit = 9099;
 inline constexpr int kCommandSettings = 9101;
 inline constexpr int kCommandDebugger = 9201;
@@ -37,7 +42,7 @@ struct MenuRow {
     int message;  // 0 for separators
 };
 
-inline constexpr std::array<MenuRow, 21> kMenuBar = {{
+inline constexpr std::array<MenuRow, 27> kMenuBar = {{
     {MenuKind::popup, 0, 48},
     {MenuKind::item, kCommandTape, 49},
     {MenuKind::separator, 0, 0},
@@ -46,6 +51,12 @@ inline constexpr std::array<MenuRow, 21> kMenuBar = {{
     {MenuKind::item, kCommandSimulation, 63},
     {MenuKind::item, kCommandPaste, kPasteMenuMessage},
     {MenuKind::item, kCommandCopyScreen, kCopyScreenMenuMessage},
+    {MenuKind::separator, 0, 0},
+    {MenuKind::item, kCommandSaveState, kSaveStateItemMessage},
+    {MenuKind::item, kCommandLoadState, kLoadStateItemMessage},
+    {MenuKind::item, kCommandQuickSave, kQuickSaveItemMessage},
+    {MenuKind::item, kCommandQuickLoad, kQuickLoadItemMessage},
+    {MenuKind::item, kCommandRewind, kRewindItemMessage},
     {MenuKind::separator, 0, 0},
     {MenuKind::item, kCommandPause, 56},
     {MenuKind::item, kCommandReset, 57},

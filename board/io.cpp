@@ -1,5 +1,6 @@
 #include "board/io.h"
 
+#include "board/machine_history.h"
 #include "core/io_ports.h"
 #include "core/machine.h"
 #include "devices/tape.h"
@@ -8,7 +9,13 @@
 int io_read(int reg) {
     switch (reg) {
         case kIoTapeStatus: return kTapeReady;
-        case kIoTapeData: return tape_read_byte();
+        case kIoTapeData: {
+            // A replay reads what was read when it was recorded and leaves the tape alone.
+            if (history_replaying()) return history_replayed_tape_read();
+            int value = tape_read_byte();
+            history_tape_accessed(value);
+            return value;
+        }
         default: return machine.io[reg];
     }
 }
@@ -19,7 +26,12 @@ void io_write(int reg, int value) {
         machine.io[kIoKeyFlag] = 0;  // echoing a character acknowledges the key
         terminal_put_char(machine.io[kIoCharacter]);
     } else if (reg == kIoTapeData) {
-        tape_write_byte(value);
+        if (history_replaying()) {
+            history_replayed_tape_write();
+        } else {
+            tape_write_byte(value);
+            history_tape_accessed(value);
+        }
     }
 }
 

@@ -51,5 +51,7 @@ void key_press(int key, int modifier_index, bool auto_repeat) {
 void key_queue_tick() {
     KeyPress press;
     if (key_queue.count > 0 && port_can_take_a_key() && key_queue_pop(press)) deliver(press);
-    ++key_queue.ticks_since_delivery;
+    // One tick is all the port asks about; counting on would change the queue's record at
+    // every tick, and the machine's history would log it even while the machine waits.
+    if (key_queue.ticks_since_delivery < 1) ++key_queue.ticks_since_delivery;
 }

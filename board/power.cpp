@@ -6,6 +6,7 @@
 
 #include "board/io.h"
 #include "board/machine_config.h"
+#include "board/machine_history.h"
 #include "board/rom_images.h"
 #include "board/run_loop.h"
 #include "board/state_records.h"
@@ -25,21 +26,23 @@ constexpr int kRamSize32K = 0x8000;
 
 }  // namespace
 
-void map_rom_window() {
-    auto& window = machine.rom_window;
+void compose_rom_window(int rom_map, std::span<std::uint8_t, kRomWindowSize> window) {
     std::fill(window.begin(), window.end(), 0);
     auto place = [&window](RomId id) {
         const RomImage& image = rom_image(id);
-        std::span<std::uint8_t> target(window.data() + (image.base - kRomWindowBase),
-                                       image.builtin.size());
-        read_rom_image(id, target);
+        read_rom_image(id, window.subspan(static_cast<std::size_t>(image.base - kRomWindowBase),
+                                          image.builtin.size()));
     };
-    if (machine.rom_map == kRomMap8K) {
+    if (rom_map == kRomMap8K) {
         place(RomId::basic8k);
         place(RomId::monitor);
-    } else if (machine.rom_map == kRomMap14K) {
+    } else if (rom_map == kRomMap14K) {
         place(RomId::basic14k);
     }
+}
+
+void map_rom_window() {
+    compose_rom_window(machine.rom_map, machine.rom_window);
 }
 
 void machine_reset() {
@@ -49,6 +52,7 @@ void machine_reset() {
     machine.cpu.cc = kResetConditionCodes;
     int high = bus_read(kResetVector);
     machine.cpu.pc = static_cast<std::uint16_t>((high << 8) | bus_read(kResetVector + 1));
+    history_cut();
 }
 
 void machine_cold_start() {
@@ -66,6 +70,7 @@ void machine_cold_start() {
     machine_reset();
     update_status_bar();
     set_pause(was_paused);
+    history_cut();
 }
 
 void power_on() {
@@ -75,4 +80,5 @@ void power_on() {
         std::construct_at(&record);
     });
     wire_io_devices();
+    history_stop();
 }

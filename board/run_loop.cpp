@@ -2,6 +2,7 @@
 
 #include "board/key_port.h"
 #include "board/machine_config.h"
+#include "board/machine_history.h"
 #include "board/rom_images.h"
 #include "core/cpu_core.h"
 #include "core/host.h"
@@ -108,6 +109,7 @@ RunReport run_loop(const RunRequest& request) {
     report.instructions = instructions;
     machine.total_cycles += static_cast<std::uint64_t>(cycles);
     machine.total_instructions += static_cast<std::uint64_t>(instructions);
+    if (report.stop == RunStop::invalid_opcode) ++machine.total_invalid_opcodes;
     return report;
 }
 
@@ -120,8 +122,11 @@ InstructionHook set_instruction_hook(const InstructionHook& hook) {
 }
 
 RunReport run_instructions(const RunRequest& request) {
-    return instruction_hook.after_instruction != nullptr ? run_loop<true>(request)
-                                                         : run_loop<false>(request);
+    history_run_starting(request.paced);
+    RunReport report = instruction_hook.after_instruction != nullptr ? run_loop<true>(request)
+                                                                     : run_loop<false>(request);
+    history_run_ended();
+    return report;
 }
 
 void run_cycles(int budget) {
@@ -193,7 +198,9 @@ void simulation_burst() {
     simulation.state = SimulationState::running;
 }
 
-void emulation_tick() {
+namespace {
+
+void tick() {
     if (simulation_state() == SimulationState::running) {
         for (int i = 0; i < kBurstsPerTick; ++i) simulation_burst();
     }
@@ -203,4 +210,11 @@ void emulation_tick() {
         return;
     }
     run_cycles(kTickMilliseconds * machine_config.speed_khz);
+}
+
+}  // namespace
+
+void emulation_tick() {
+    tick();
+    history_tick_ended();
 }

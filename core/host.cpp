@@ -10,6 +10,10 @@ void install_host(const Host& host) {
     installed = host;
 }
 
+Host installed_host() {
+    return installed;
+}
+
 void present_frame() {
     if (installed.present_frame) installed.present_frame();
 }

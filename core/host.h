@@ -13,6 +13,8 @@ inline constexpr int kFileKindScreenshot = 4;
 inline constexpr int kFileKindText = 6;
 inline constexpr int kFileKindBinary = 7;
 inline constexpr int kFileKindTranscript = 8;  // the text file a transcript goes to
+inline constexpr int kFileKindStateSave = 10;  // a machine state to write (.zst)
+inline constexpr int kFileKindStateLoad = 11;  // a machine state to read
 
 struct Host {
     void (*present_frame)() = nullptr;
@@ -28,6 +30,9 @@ struct Host {
 
 // Makes host the one the emulation talks to, replacing any earlier one.
 void install_host(const Host& host);
+
+// The host installed now, so that what silences it for a while can put it back.
+Host installed_host();
 
 // Shows the frame buffer (scaled in the window or on the whole screen).
 void present_frame();

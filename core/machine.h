@@ -70,6 +70,9 @@ struct Machine {
     // Totals for statistics, kept by run_cycles and the keyboard simulation.
     std::uint64_t total_cycles = 0;
     std::uint64_t total_instructions = 0;
+    // Undefined opcodes met: each moved PC past itself without counting as an
+    // instruction. With total_instructions it numbers every step the processor took.
+    std::uint64_t total_invalid_opcodes = 0;
     // What 0xC000-0xFFFF reads under rom_map, composed by map_rom_window.
     std::array<std::uint8_t, kRomWindowSize> rom_window{};
 };

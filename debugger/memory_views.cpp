@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/machine_config.h"
+#include "board/machine_history.h"
 #include "core/file_system.h"
 #include "core/host.h"
 #include "core/machine.h"
@@ -56,6 +57,7 @@ void modify_memory(std::string_view address_text, std::string_view value_text) {
     debugger_addresses.dump_address = read_hex_field(address_text, kAddressChars);
     int value = read_hex_field(value_text, kValueChars);
     bus_write(debugger_addresses.dump_address, value & 0xFF);
+    history_cut();  // a change the history cannot replay
     // Not wrapped: after ffff the boxes show 0000 and the lists stay empty until the
     // next Refresh reads the box again.
     debugger_addresses.dump_address += 1;
@@ -80,6 +82,7 @@ long long load_binary_into_memory(const std::string& path, int address) {
         if (got < chunk.size()) break;
     }
     std::fclose(file);
+    if (written > 0) history_cut();
     return written;
 }
 

@@ -19,8 +19,9 @@ struct KeyQueue {
     std::array<KeyPress, kKeyQueueSize> presses{};
     int first = 0;
     int count = 0;
-    // Ticks that ran since a key with a code last went into the port; a key there for a whole tick
-    // has had its chance (a program that never acknowledges keys still sees new ones).
+    // Ticks that ran since a key with a code last went into the port, counted up to 1; a key
+    // there for a whole tick has had its chance (a program that never acknowledges keys still
+    // sees new ones).
     int ticks_since_delivery = 1;
 };
 

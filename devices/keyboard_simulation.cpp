@@ -8,6 +8,7 @@
 
 KeyboardSimulation keyboard_simulation;
 std::string simulation_file_path;
+std::uint64_t simulation_text_loads = 0;
 
 namespace {
 
@@ -24,6 +25,7 @@ std::unique_ptr<std::uint8_t[]> allocate_text(std::size_t size) {
 }
 
 void begin_load() {
+    ++simulation_text_loads;
     simulation.text.reset();
     simulation.read_index = 0;
     simulation.length = 0;

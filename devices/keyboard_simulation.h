@@ -28,6 +28,10 @@ extern KeyboardSimulation keyboard_simulation;
 // The text file that load_text_file reads; empty at start, not remembered.
 extern std::string simulation_file_path;
 
+// Counts the loads of a text, so that what keeps a copy of the text can tell a new text
+// from the old one even when the new one lands where the old one was in memory.
+extern std::uint64_t simulation_text_loads;
+
 // Burst limits: one character per presentation, or up to a line of 40.
 inline constexpr int kBurstOneKey = 1;
 inline constexpr int kBurstOneLine = 40;

@@ -63,9 +63,12 @@ TEST(CommandLineTest, ABareFileGoesByItsExtension) {
         std::string tape;
         std::string typed;
         bool writable;
+        std::string state = "";
     };
     const Case cases[] = {
         {{"game.k7"}, "game.k7", "", false},
+        {{"ready.zst"}, "", "", false, "ready.zst"},
+        {{"ready.ZST", "list.bas"}, "", "list.bas", false, "ready.ZST"},
         {{"GAME.K7", "--tape-writable"}, "GAME.K7", "", true},
         {{"list.bas"}, "", "list.bas", false},
         {{"notes.TXT"}, "", "notes.TXT", false},
@@ -78,6 +81,7 @@ TEST(CommandLineTest, ABareFileGoesByItsExtension) {
         EXPECT_EQ(line.options.tape_path, c.tape);
         EXPECT_EQ(line.options.type_path, c.typed);
         EXPECT_EQ(line.options.tape_writable, c.writable);
+        EXPECT_EQ(line.options.state_path, c.state);
     }
 }
 
@@ -112,7 +116,9 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrong) {
         {{"--tape"}, "--tape needs a value"},
         {{"--tape-writable"}, "--tape-writable needs a tape (--tape FILE.k7 or a .k7 FILE)"},
         {{"--tape-writable=yes", "a.k7"}, "--tape-writable takes no value"},
-        {{"picture.bmp"}, "'picture.bmp' is neither a .k7 tape nor a .bas or .txt text"},
+        {{"picture.bmp"},
+         "'picture.bmp' is neither a .k7 tape, a .bas or .txt text nor a .zst state"},
+        {{"a.zst", "b.zst"}, "two machine states given: 'a.zst' and 'b.zst'"},
         {{"a.k7", "b.k7"}, "two tapes given: 'a.k7' and 'b.k7'"},
         {{"--type", "a.txt", "b.bas"}, "two files to type given: 'a.txt' and 'b.bas'"},
     };
@@ -151,6 +157,11 @@ TEST(CommandLineTest, FilesAreCheckedBeforeAnythingStarts) {
     EXPECT_EQ(check(folder.file("list.bas"), true, folder.file("list.bas")),
               "the writable tape '" + folder.file("list.bas") + "' is the file to type");
     EXPECT_EQ(check(folder.file("list.bas"), false, folder.file("list.bas")), "");
+    DesktopOptions state;
+    state.state_path = fifo;
+    EXPECT_NE(check_desktop_files(state).find("is a FIFO"), std::string::npos);
+    state.state_path = folder.file("missing.zst");
+    EXPECT_NE(check_desktop_files(state).find("missing.zst' is missing"), std::string::npos);
     // Nothing was created or changed.
     EXPECT_FALSE(folder.exists("new.k7"));
     EXPECT_EQ(folder.read("old.k7"), (Bytes{1, 2}));

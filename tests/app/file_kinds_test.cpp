@@ -50,6 +50,20 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
          StartFolder::working_folder,
          false,
          true},
+        {10,
+         {"ZELMORAND states (*.zst)", "All Files (*.*)"},
+         "zst",
+         StartName::fixed,
+         StartFolder::working_folder,
+         false,
+         true},
+        {11,
+         {"ZELMORAND states (*.zst)", "All Files (*.*)"},
+         "zst",
+         StartName::empty,
+         StartFolder::working_folder,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         const FileKind* kind = file_kind(c.kind);
@@ -63,6 +77,7 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
     }
     EXPECT_EQ(file_kind(4)->fixed_name, "quintel.bmp");
     EXPECT_EQ(file_kind(8)->fixed_name, "transcript.txt");
+    EXPECT_EQ(file_kind(10)->fixed_name, "zelmorand.zst");
     // A transcript replaces a file only once the user has said yes; a screenshot does not ask.
     EXPECT_TRUE(file_kind(8)->confirm_replace);
     EXPECT_FALSE(file_kind(4)->confirm_replace);

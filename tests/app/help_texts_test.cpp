@@ -73,10 +73,10 @@ TEST(GeneralHelpTest, BothLanguagesHaveTheSectionsInOrder) {
 
 TEST(GeneralHelpTest, NamesEveryShortcutKey) {
     const std::vector<std::vector<std::string>> keys = {
-        {"Pause", "Arrêt Défil", "F12", "F9", "F11", "Maj+Inser", "Ctrl+Inser", "Page précédente",
-         "Page suivante"},
-        {"Pause", "Scroll Lock", "F12", "F9", "F11", "Shift+Insert", "Ctrl+Insert", "Page Up",
-         "Page Down"},
+        {"Pause", "Arrêt Défil", "F12", "F2", "F3", "F4", "F9", "F11", "Maj+Inser", "Ctrl+Inser",
+         "Page précédente", "Page suivante"},
+        {"Pause", "Scroll Lock", "F12", "F2", "F3", "F4", "F9", "F11", "Shift+Insert",
+         "Ctrl+Insert", "Page Up", "Page Down"},
     };
     for (int language : {0, 1}) {
         std::string text(general_help_text(language));
@@ -85,6 +85,7 @@ TEST(GeneralHelpTest, NamesEveryShortcutKey) {
             EXPECT_NE(text.find(entry), std::string::npos) << key;
         }
         EXPECT_NE(text.find("zelmorand01.bmp"), std::string::npos);
+        EXPECT_NE(text.find("zelmorand01.zst"), std::string::npos);
     }
 }
 

@@ -487,9 +487,105 @@ TEST_F(RunnerE2eTest, HelpNamesEveryOption) {
     for (const char* option :
          {"--basic", "--ram", "--speed", "--tape", "--tape-writable", "--type", "--type-text",
           "--press", "--cycles", "--until-prompt", "--max-cycles", "--screen", "--screenshot",
-          "--stats", "--stop-on-invalid", "--transcript", "--tape-seek"}) {
+          "--stats", "--stop-on-invalid", "--transcript", "--tape-seek", "--load-state",
+          "--save-state"}) {
         EXPECT_THAT(r.out, HasSubstr(option));
     }
+}
+
+TEST_F(RunnerE2eTest, AMachinePreparedOnceRunsManyCases) {
+    RunOutput prepared =
+        run({"--type-text", "10 PRINT \"SUM\";A+B\\nA=40\\n", "--save-state", "ready.zst"});
+    ASSERT_EQ(prepared.status, 0) << prepared.err;
+    ASSERT_THAT(scratch.read("ready.zst"), ::testing::SizeIs(::testing::Gt(8u)));
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    // The program and the variable set before the state was saved are there.
+    const Case cases[] = {{"PRINT \"SUM\";A+2\\n", "SUM 42"},
+                          {"PRINT \"SUM\";A-40\\n", "SUM 0"},
+                          {"LIST\\n", "10 PRINT \"SUM\";A+B"}};
+    for (const Case& c : cases) {
+        RunOutput r = run({"--load-state", "ready.zst", "--type-text", c.typed, "--screen"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.lines(), Contains(c.shown)) << c.typed;
+    }
+}
+
+TEST_F(RunnerE2eTest, ARunSplitByAStateEndsAsTheWholeRun) {
+    ASSERT_EQ(run({"--type-text", "10 X=X+1:GOTO 10\\nRUN\\n", "--cycles", "1000", "--save-state",
+                   "start.zst"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"--load-state", "start.zst", "--cycles", "3000000", "--cycles", "2000000",
+                   "--save-state", "whole.zst"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"--load-state", "start.zst", "--cycles", "3000000", "--save-state", "half.zst"})
+                  .status,
+              0);
+    ASSERT_EQ(
+        run({"--load-state", "half.zst", "--cycles", "2000000", "--save-state", "rest.zst"}).status,
+        0);
+    EXPECT_EQ(scratch.read("rest.zst"), scratch.read("whole.zst"));
+    EXPECT_NE(scratch.read("half.zst"), scratch.read("whole.zst"));
+}
+
+TEST_F(RunnerE2eTest, TheStatesTapeComesBackWhereItStood) {
+    scratch.write("data.k7", pattern_bytes(100));
+    ASSERT_EQ(run({"--tape", "data.k7", "--type-text", "A=PEEK(32777)+PEEK(32777)\\n",
+                   "--save-state", "s.zst"})
+                  .status,
+              0);
+    RunOutput r = run({"--load-state", "s.zst", "--type-text", "PRINT PEEK(32777)\\n", "--screen"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.lines(), Contains(" 2"));
+    EXPECT_EQ(scratch.read("data.k7"), pattern_bytes(100));
+
+    std::filesystem::remove(scratch.file("data.k7"));
+    RunOutput gone = run({"--load-state", "s.zst", "--cycles", "1000"});
+    EXPECT_EQ(gone.status, 2);
+    EXPECT_THAT(gone.err, HasSubstr("cannot read the tape"));
+}
+
+TEST_F(RunnerE2eTest, AStateThatCannotBeLoadedEndsTheRunWithStatus2) {
+    ASSERT_EQ(run({"--cycles", "100000", "--save-state", "good.zst"}).status, 0);
+    Bytes good = scratch.read("good.zst");
+    scratch.write("cut.zst", Bytes(good.begin(), good.begin() + 1000));
+    scratch.write_text("notes.zst", "not a state");
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing.zst", "cannot be read"},
+        {"cut.zst", "damaged"},
+        {"notes.zst", "not a ZELMORAND state"},
+    };
+    for (const Case& c : cases) {
+        RunOutput r = run({"--load-state", c.file, "--screen"});
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_THAT(r.err, HasSubstr(c.says)) << c.file;
+        EXPECT_EQ(r.out, "") << "nothing ran";
+    }
+    // Other firmware in force than the state was made with.
+    write_rom({});
+    RunOutput r = run({"--load-state", "good.zst"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("other firmware"));
+}
+
+TEST_F(RunnerE2eTest, SaveStateNeverNamesAnInputOrReplacesAnotherFile) {
+    scratch.write_text("list.bas", "PRINT 1\n");
+    RunOutput input = run({"--type", "list.bas", "--save-state", "list.bas"});
+    EXPECT_EQ(input.status, 2);
+    EXPECT_EQ(scratch.read("list.bas"), Bytes({'P', 'R', 'I', 'N', 'T', ' ', '1', '\n'}));
+    scratch.write_text("notes.zst", "notes");
+    RunOutput other = run({"--cycles", "1000", "--save-state", "notes.zst"});
+    EXPECT_EQ(other.status, 2);
+    EXPECT_THAT(other.err, HasSubstr("cannot write the state"));
+    EXPECT_EQ(scratch.read("notes.zst"), Bytes({'n', 'o', 't', 'e', 's'}));
 }
 
 }  // namespace

@@ -29,12 +29,16 @@ TEST(RunnerOptionsTest, DefaultsAreTheDesktopDefaults) {
 TEST(RunnerOptionsTest, ReadsEveryOption) {
     RunnerOptions options;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--basic", "8k", "--ram", "16k", "--speed", "2500", "--tape", "a.k7",
-               "--tape-writable", "--max-cycles", "123", "--screen", "--screenshot", "s.bmp",
-               "--stats", "--stop-on-invalid", "--until-prompt", "--transcript", "t.txt"},
-              options, error))
+    ASSERT_TRUE(parse({"--basic",         "8k",           "--ram",   "16k",
+                       "--speed",         "2500",         "--tape",  "a.k7",
+                       "--tape-writable", "--max-cycles", "123",     "--screen",
+                       "--screenshot",    "s.bmp",        "--stats", "--stop-on-invalid",
+                       "--until-prompt",  "--transcript", "t.txt",   "--load-state",
+                       "in.zst",          "--save-state", "out.zst"},
+                      options, error))
         << error;
+    EXPECT_EQ(options.load_state_path, "in.zst");
+    EXPECT_EQ(options.save_state_path, "out.zst");
     EXPECT_EQ(options.basic_setting, 0);
     EXPECT_EQ(options.ram_setting, 0);
     EXPECT_EQ(options.speed_khz, 2500);
@@ -137,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"--tape", "t.k7", "--tape-seek", "END"}, "'END'"},
         BadUsage{{"--tape", "t.k7", "--tape-seek"}, "--tape-seek"},
         BadUsage{{"--type-text", "A\\q"}, "\\q"}, BadUsage{{"--press", "\\x4"}, "\\x"},
-        BadUsage{{"--press", "\\xg0"}, "\\x"}, BadUsage{{"--type-text", "A\\"}, "backslash"}));
+        BadUsage{{"--press", "\\xg0"}, "\\x"}, BadUsage{{"--type-text", "A\\"}, "backslash"},
+        BadUsage{{"--load-state"}, "--load-state"}, BadUsage{{"--save-state", ""}, "--save-state"},
+        BadUsage{{"--load-state", "a.zst", "--save-state", "a.zst"}, "--save-state"}));
 
 struct EscapeCase {
     std::string text;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/machine_states.h"
 #include "app/menu_table.h"
 #include "app/message_catalogue.h"
 #include "board/rom_images.h"
@@ -133,6 +134,20 @@ class ComfortsTest : public QObject {
 
         QVERIFY(drop_files(window, {QString::fromStdString(desktop.folder.file("list.bas"))}));
         QVERIFY(tick_until_shown(window, " 81"));
+        QVERIFY(answerer.boxes.empty());
+    }
+
+    void a_dropped_state_is_loaded() {
+        Desktop desktop;
+        MainWindow& window = desktop.window();
+        QVERIFY(tick_until_shown(window, "OK"));
+        machine.memory[0x3000] = 0x5A;
+        std::string path = desktop.folder.file("ready.zst");
+        QVERIFY(save_state_file(path).ok);
+        machine.memory[0x3000] = 0;
+        ModalAnswerer answerer;
+        QVERIFY(drop_files(window, {QString::fromStdString(path)}));
+        QCOMPARE(machine.memory[0x3000], std::uint8_t{0x5A});
         QVERIFY(answerer.boxes.empty());
     }
 

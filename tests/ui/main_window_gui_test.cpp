@@ -97,8 +97,9 @@ class MainWindowTest : public QObject {
             return list;
         };
         QCOMPARE(names(window.popup(0)),
-                 (QStringList{"id9001", "-", "id9010", "id9005", "id9013", "id9003", "id9004", "-",
-                              "id9020", "id9021", "id9022", "id9023", "-", "id9099"}));
+                 (QStringList{"id9001", "-",      "id9010", "id9005", "id9013", "id9003", "id9004",
+                              "-",      "id9030", "id9031", "id9032", "id9033", "id9034", "-",
+                              "id9020", "id9021", "id9022", "id9023", "-",      "id9099"}));
         QCOMPARE(names(window.popup(3)), (QStringList{"id9301", "id9302", "id9303"}));
         for (const MenuRow& row : kMenuBar) {
             if (row.command != 0) QVERIFY(window.command_action(row.command)->isEnabled());

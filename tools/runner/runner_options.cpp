@@ -212,13 +212,24 @@ bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& opti
             options.stats = true;
         } else if (option == "--stop-on-invalid") {
             options.stop_on_invalid = true;
+        } else if (option == "--load-state" || option == "--save-state") {
+            if (!args.value(option, value, error)) return false;
+            if (value.empty()) {
+                error = std::string(option) + " needs a file name";
+                return false;
+            }
+            (option == "--load-state" ? options.load_state_path : options.save_state_path) = value;
         } else {
             error = "unknown option '" + std::string(option) + "' (see --help)";
             return false;
         }
     }
-    if (options.tape_writable && options.tape_path.empty()) {
-        error = "--tape-writable needs --tape FILE";
+    if (options.tape_writable && options.tape_path.empty() && options.load_state_path.empty()) {
+        error = "--tape-writable needs --tape FILE or --load-state FILE";
+        return false;
+    }
+    if (!options.save_state_path.empty() && options.save_state_path == options.load_state_path) {
+        error = "--save-state may not name the state that --load-state reads";
         return false;
     }
     for (const RunnerAction& action : options.actions) {

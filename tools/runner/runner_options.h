@@ -39,6 +39,10 @@ struct RunnerOptions {
     std::string transcript_path;  // empty = no transcript
     bool stats = false;
     bool stop_on_invalid = false;
+    // Machine states: the run starts from one instead of a cold start (the state brings
+    // its RAM, firmware and speed), and one is saved once the run has ended.
+    std::string load_state_path;
+    std::string save_state_path;
     bool help = false;
 };
 

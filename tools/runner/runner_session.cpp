@@ -8,6 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/machine_states.h"
+#include "app/message_catalogue.h"
+#include "app/settings.h"
 #include "board/key_port.h"
 #include "board/machine_config.h"
 #include "board/power.h"
@@ -237,15 +240,76 @@ RunResult Session::finish(Stop stop) {
     return result;
 }
 
+// The files the run reads, which --save-state may not name.
+std::vector<std::string> input_files(const RunnerOptions& options) {
+    std::vector<std::string> inputs;
+    if (!options.load_state_path.empty()) inputs.push_back(options.load_state_path);
+    if (!options.tape_path.empty()) inputs.push_back(options.tape_path);
+    for (const RunnerAction& action : options.actions) {
+        if (action.kind == RunnerAction::Kind::type_file) inputs.push_back(action.text);
+    }
+    return inputs;
+}
+
+bool names_an_input(const RunnerOptions& options, std::string& input) {
+    for (const std::string& file : input_files(options)) {
+        if (file == options.save_state_path || same_file(file, options.save_state_path)) {
+            input = file;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The machine from a state file instead of a cold start, with its tape write protected
+// unless the options let the machine write, or the options' tape in its place. The
+// options take the state's speed, by which the run counts its ticks.
+bool start_from_state(RunnerOptions& options, std::string& problem) {
+    const std::string& path = options.load_state_path;
+    StateFileReport report;
+    if (!load_state_file(path, nullptr, &report)) {
+        problem =
+            report.other_firmware
+                ? "the state " + path + " was made with other firmware than the one in force"
+                : "cannot load the state " + path + ": " +
+                      fill_message(message_text(report.message, kLanguageEnglish), report.detail);
+        return false;
+    }
+    machine_config.stop_on_invalid_opcode = options.stop_on_invalid ? 1 : 0;
+    options.speed_khz = machine_config.speed_khz;
+    if (!options.tape_path.empty()) {
+        tape_unload();
+        remember_tape(options);
+        tape_load(0);
+        if (!tape.loaded) {
+            problem = "cannot read the tape " + options.tape_path;
+            return false;
+        }
+        return true;
+    }
+    const auto& warnings = headless_host.warnings;
+    if (std::find(warnings.begin(), warnings.end(), kTapeOpenErrorMessage) != warnings.end()) {
+        problem = "cannot read the tape that the state " + path + " names";
+        return false;
+    }
+    tape.write_protected = options.tape_writable ? 0 : 1;
+    return true;
+}
+
 }  // namespace
 
-RunResult run_machine(const RunnerOptions& options) {
-    for (const RunnerAction& action : options.actions) {
+RunResult run_machine(const RunnerOptions& given) {
+    for (const RunnerAction& action : given.actions) {
         if (action.kind == RunnerAction::Kind::type_file && !file_readable(action.text)) {
             return {kExitUsage, "cannot read the text file " + action.text};
         }
     }
+    std::string input;
+    if (!given.save_state_path.empty() && names_an_input(given, input)) {
+        return {kExitUsage, "--save-state names " + input + ", which the run reads"};
+    }
 
+    RunnerOptions options = given;
     power_on();
     machine_config = MachineConfig{};
     machine_config.basic_setting = options.basic_setting;
@@ -255,14 +319,20 @@ RunResult run_machine(const RunnerOptions& options) {
     working_folder.clear();  // the current folder: its ROM image files are honoured
     headless_host_reset();
     keyboard_simulation.burst_limit = kBurstOneLine;
-    remember_tape(options);
 
-    // From the cold start on: the firmware's greeting is the transcript's first line.
-    if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
-    machine_cold_start();
-    if (!options.tape_path.empty() && !tape.loaded) {
-        transcript_abandon();
-        return {kExitUsage, "cannot read the tape " + options.tape_path};
+    if (options.load_state_path.empty()) {
+        remember_tape(options);
+        // From the cold start on: the firmware's greeting is the transcript's first line.
+        if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
+        machine_cold_start();
+        if (!options.tape_path.empty() && !tape.loaded) {
+            transcript_abandon();
+            return {kExitUsage, "cannot read the tape " + options.tape_path};
+        }
+    } else {
+        std::string problem;
+        if (!start_from_state(options, problem)) return {kExitUsage, problem};
+        if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
     }
 
     RunResult result = Session(options).run();
@@ -271,6 +341,12 @@ RunResult run_machine(const RunnerOptions& options) {
         if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
         result.message =
             result.message.empty() ? tape_message : result.message + "; " + tape_message;
+    }
+    if (!options.save_state_path.empty() && !save_state_file(options.save_state_path).ok) {
+        std::string state_message = "cannot write the state " + options.save_state_path;
+        if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
+        result.message =
+            result.message.empty() ? state_message : result.message + "; " + state_message;
     }
     return result;
 }

@@ -15,6 +15,16 @@ Machine:
                         blank tape, and a modified tape is written back at the end
   --stop-on-invalid     end the run at the first undefined opcode
 
+Machine states:
+  --load-state FILE     start from a state saved by the desktop program or by
+                        --save-state instead of a cold start; the state brings its
+                        RAM, firmware and speed (--basic, --ram and --speed are not
+                        used) and its tape, write protected unless --tape-writable;
+                        --tape mounts another tape in its place. A state made with
+                        other firmware than the one in force is refused
+  --save-state FILE     save the machine's state once the run has ended (a file
+                        there that is not a state is never replaced)
+
 Actions, in order:
   --type FILE           type a text file through the keyboard simulation
   --type-text TEXT      type TEXT through the keyboard simulation
@@ -52,7 +62,8 @@ of the current folder) or another output is refused before the run. A character 
 or a FIFO named as an output is written into, never replaced; a folder or a read-only
 file is refused.
 
-Exit status: 0 done, 2 bad usage or a file that cannot be read or written, 3 the cycle
+Exit status: 0 done, 2 bad usage or a file that cannot be read or written (a state
+that is damaged, foreign or of another version or firmware among them), 3 the cycle
 bound was reached first (or the typing was abandoned because the firmware did not wait
 for a key), 4 an undefined opcode was met under --stop-on-invalid.
 )";

@@ -17,6 +17,7 @@
 
 #include "app/extra_settings.h"
 #include "app/given_files.h"
+#include "app/machine_states.h"
 #include "app/menu_table.h"
 #include "app/message_catalogue.h"
 #include "app/run_options.h"
@@ -292,6 +293,7 @@ void MainWindow::take_file(const std::string& path) {
     switch (given_file_kind(path)) {
         case GivenFileKind::tape: mount_tape_file(path, false); break;
         case GivenFileKind::text: type_text_file(path); break;
+        case GivenFileKind::state: load_state_from(path); break;
         case GivenFileKind::other:
             run_box(QMessageBox::Warning, message(kWarningCaption),
                     message(kUnusableFileMessage) + QStringLiteral("\n\n") + local_text(path),
@@ -337,6 +339,11 @@ void MainWindow::run_command(int command) {
             break;
         case kCommandReset: machine_reset(); break;
         case kCommandColdStart: machine_cold_start(); break;
+        case kCommandSaveState: save_state_as(); break;
+        case kCommandLoadState: load_chosen_state(); break;
+        case kCommandQuickSave: quick_save(); break;
+        case kCommandQuickLoad: quick_load(); break;
+        case kCommandRewind: rewind_machine(); break;
         case kCommandExit:
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             break;
@@ -360,6 +367,9 @@ void MainWindow::key_down(int virtual_key, int modifier_index, bool auto_repeat)
         case vk::kF9: run_command(kCommandDebugger); break;
         case vk::kF11: run_command(kCommandWarp); break;
         case vk::kF12: quick_screenshot(); break;
+        case vk::kF2: run_command(kCommandQuickSave); break;
+        case vk::kF3: run_command(kCommandQuickLoad); break;
+        case vk::kF4: run_command(kCommandRewind); break;
         case vk::kScroll:
             clear_frame();
             machine_cold_start();
@@ -447,6 +457,54 @@ void MainWindow::toggle_transcript() {
     }
     // The item ticked itself; whether it records decides.
     actions_[kCommandTranscript]->setChecked(transcript.recording);
+}
+
+void MainWindow::show_state_saved(const StateFileReport& report) {
+    QString text = report.path.empty() ? message(report.message) : local_text(report.path);
+    int caption = report.ok ? kStateSavedMessage : kStateWriteErrorMessage;
+    run_box(QMessageBox::NoIcon, message(caption), text, QMessageBox::Ok, false);
+}
+
+void MainWindow::show_state_refused(const StateFileReport& report) {
+    if (report.message < 0) return;  // declined by the user: nothing to tell
+    QString text = QString::fromUtf8(fill_message(message_text(report.message), report.detail));
+    if (!report.path.empty()) text += QStringLiteral("\n") + local_text(report.path);
+    run_box(QMessageBox::Warning, message(kWarningCaption), text, QMessageBox::Ok, true);
+}
+
+void MainWindow::save_state_as() {
+    std::string path;
+    if (choose_file(kFileKindStateSave, path) != 0) return;
+    show_state_saved(save_state_file(path));
+}
+
+void MainWindow::quick_save() {
+    int was_paused = shell.paused;
+    set_pause(1);
+    StateFileReport report = quick_save_state();
+    if (!full_screen) show_state_saved(report);
+    set_pause(was_paused);
+}
+
+bool MainWindow::load_state_from(const std::string& path) {
+    StateFileReport report;
+    bool loaded = load_state_file(
+        path, [] { return ask_confirmation(kStateFirmwareQuestion) == 1; }, &report);
+    if (!loaded) show_state_refused(report);
+    return loaded;
+}
+
+void MainWindow::load_chosen_state() {
+    std::string path;
+    if (choose_file(kFileKindStateLoad, path) != 0) return;
+    load_state_from(path);
+}
+
+void MainWindow::quick_load() {
+    StateFileReport report;
+    if (!quick_load_state([] { return ask_confirmation(kStateFirmwareQuestion) == 1; }, &report)) {
+        show_state_refused(report);
+    }
 }
 
 void MainWindow::show_warning(int n) {

@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class StatusStrip;
 struct TranscriptReport;
+struct StateFileReport;
 
 class MainWindow : public QMainWindow, public WindowCommands {
     Q_OBJECT
@@ -67,6 +68,11 @@ class MainWindow : public QMainWindow, public WindowCommands {
     // shortcut keys act here, every other key goes to the emulated keyboard.
     void key_down(int virtual_key, int modifier_index, bool auto_repeat = false);
 
+    // Loads the state file at path in place of the running machine, asking first when
+    // it was made with other firmware; a refused file gets a box saying why. What a
+    // dropped .zst file and one named on the command line come to.
+    bool load_state_from(const std::string& path);
+
     // The warning box for message n; a warning that comes while one is shown is lost.
     void show_warning(int n);
     // The fatal error box for message n, then the window closes.
@@ -106,6 +112,12 @@ class MainWindow : public QMainWindow, public WindowCommands {
     void type_text(const QString& text);
     void warp_slice();
     void typing_ended();
+    void save_state_as();
+    void load_chosen_state();
+    void quick_save();
+    void quick_load();
+    void show_state_saved(const StateFileReport& report);
+    void show_state_refused(const StateFileReport& report);
 
     FrameView* frame_view_ = nullptr;
     StatusStrip* status_ = nullptr;

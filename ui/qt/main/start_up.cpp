@@ -18,6 +18,7 @@
 #include "app/settings_file.h"
 #include "app/version.h"
 #include "board/machine_config.h"
+#include "board/machine_history.h"
 #include "board/power.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
@@ -120,6 +121,8 @@ bool start_program(MainWindow& window, const DesktopOptions& options) {
     window.show();
     window.start_timer();
     machine_cold_start();
+    history_start();  // the last minute of the machine, for rewind and reverse steps
+    if (!options.state_path.empty()) window.load_state_from(options.state_path);
     warn_when_no_firmware();
     // The simulation types once the firmware waits for a key.
     if (!options.type_path.empty()) type_text_file(options.type_path);

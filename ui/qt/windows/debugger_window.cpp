@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QValidator>
 #include <array>
 #include <cstdio>
@@ -20,9 +21,11 @@
 #include "core/message_numbers.h"
 #include "debugger/clipboard_text.h"
 #include "debugger/debugger_addresses.h"
+#include "debugger/hex_field.h"
 #include "debugger/listings.h"
 #include "debugger/memory_views.h"
 #include "debugger/register_boxes.h"
+#include "debugger/reverse_step.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
@@ -36,7 +39,7 @@ constexpr int kDumpTabStop = 10;
 constexpr int kUsualTabStop = 32;
 
 // The window's template, in its order (which is also the order of Tab).
-constexpr std::array<DialogControl, 44> kControls = {{
+constexpr std::array<DialogControl, 46> kControls = {{
     {kIdRegisterGroup, ControlKind::group, 5, 12, 330, 40, nullptr, 151, kAlignCentre},
     {0, ControlKind::label, 8, 25, 10, 8, "PC", 0, kAlignRight | kAlignTop},
     {kIdPc, ControlKind::edit, 20, 24, 25, 10, nullptr, 0},
@@ -81,7 +84,11 @@ constexpr std::array<DialogControl, 44> kControls = {{
     {kIdModify, ControlKind::push, 280, 220, 50, 11, nullptr, 169},
     {kIdLoadBinary, ControlKind::push, 220, 240, 110, 11, nullptr, 173},
     {kIdHint, ControlKind::label, 5, 320, 330, 10, nullptr, 174, kAlignCentre | kAlignTop},
+    {kIdStepBack, ControlKind::push, 215, 333, 58, 11, nullptr, kStepBackLabel},
+    {kIdRunBack, ControlKind::push, 277, 333, 58, 11, nullptr, kRunBackLabel},
 }};
+
+constexpr int kAddressChars = 4;
 
 // The boxes show and take their text in capitals, whatever is typed into them.
 class UpperCaseValidator : public QValidator {
@@ -130,8 +137,13 @@ DebuggerWindow::DebuggerWindow(QWidget* owner)
             connect(button, &QPushButton::clicked, this, [this, id = id] { button_clicked(id); });
         }
     }
-    units.place_window(*this, owner, 10, 5, 340, 335);
+    units.place_window(*this, owner, 10, 5, 340, 349);
     setFixedSize(size());
+
+    auto* step_back_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
+    connect(step_back_key, &QShortcut::activated, this, &DebuggerWindow::step_back_clicked);
+    auto* run_back_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), this);
+    connect(run_back_key, &QShortcut::activated, this, &DebuggerWindow::run_back_clicked);
 
     run_timer_.setInterval(kRunTickMilliseconds);
     connect(&run_timer_, &QTimer::timeout, this, &DebuggerWindow::run_tick_elapsed);
@@ -244,6 +256,8 @@ void DebuggerWindow::button_clicked(int id) {
             fill_memory_views();
             break;
         case kIdLoadBinary: load_binary(); break;
+        case kIdStepBack: step_back_clicked(); break;
+        case kIdRunBack: run_back_clicked(); break;
         default: break;
     }
 }
@@ -273,6 +287,25 @@ void DebuggerWindow::step() {
     show_registers();
     fill_disassembly_list(0);
     present_frame();
+}
+
+void DebuggerWindow::step_back_clicked() {
+    run_timer_.stop();
+    if (!step_back()) return;
+    show_registers();
+    fill_disassembly_list(0);
+    present_frame();
+}
+
+void DebuggerWindow::run_back_clicked() {
+    run_timer_.stop();
+    debugger_addresses.break_address =
+        read_hex_field(box_text(kIdBreakAddress), kAddressChars) & 0xFFFF;
+    machine.watch_address = debugger_addresses.break_address;
+    show_break_settings();
+    BreakTypes breaks{checked(kIdBreakExec), checked(kIdBreakRead), checked(kIdBreakWrite)};
+    ReverseOutcome outcome = run_back(breaks);
+    if (outcome.moved) break_at(outcome.break_at);
 }
 
 void DebuggerWindow::stop() {

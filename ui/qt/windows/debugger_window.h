@@ -53,6 +53,8 @@ enum DebuggerControl {
     kIdHint = 953,
     kIdExec = 958,
     kIdStop = 959,
+    kIdStepBack = 960,  // Ctrl+F11
+    kIdRunBack = 961,   // Ctrl+Shift+F5: back to the previous breakpoint
 };
 
 class DebuggerWindow : public QDialog {
@@ -93,6 +95,8 @@ class DebuggerWindow : public QDialog {
     void exec_clicked();
     void step();
     void stop();
+    void step_back_clicked();
+    void run_back_clicked();
     void run_tick_elapsed();
     void break_at(int address);
     void load_binary();
