@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
+#include "core/watch_map.h"
 #include "devices/keyboard_simulation.h"
 #include "devices/terminal.h"
 
@@ -41,7 +42,8 @@ struct Pacing {
 
 // The periodic events of the board after an instruction of n cycles: the cursor blink
 // and, every kSlicesPerRefresh slices, the frame, the status bar and the IRQ.
-ZELMORAND_HOT_INLINE void pace(CpuCore& core, Pacing& pacing, int n) {
+template <typename Core>
+ZELMORAND_HOT_INLINE void pace(Core& core, Pacing& pacing, int n) {
     pacing.blink_counter += n;
     if (pacing.blink_counter > pacing.blink_period) {
         pacing.blink_counter -= pacing.blink_period;
@@ -62,12 +64,13 @@ ZELMORAND_HOT_INLINE void pace(CpuCore& core, Pacing& pacing, int n) {
     }
 }
 
-// The loop itself, made twice: with the instruction hook and without it, so that a run
-// without a hook pays nothing for it.
-template <bool kHooked>
+// The loop itself, made three times: without the instruction hook, so that a run without
+// one pays nothing for it, and with it, with or without the debugger's watch map.
+template <bool kHooked, bool kWatchMap>
 RunReport run_loop(const RunRequest& request) {
+    static_assert(kHooked || !kWatchMap, "the watch map's hits are read by the hook");
     RunReport report;
-    CpuCore core(machine);
+    BasicCpuCore<kWatchMap> core(machine);
     Pacing pacing(machine);
     const std::int64_t budget = request.budget;
     const bool paced = request.paced;
@@ -120,8 +123,8 @@ InstructionHook set_instruction_hook(const InstructionHook& hook) {
 }
 
 RunReport run_instructions(const RunRequest& request) {
-    return instruction_hook.after_instruction != nullptr ? run_loop<true>(request)
-                                                         : run_loop<false>(request);
+    if (instruction_hook.after_instruction == nullptr) return run_loop<false, false>(request);
+    return watch_map.active ? run_loop<true, true>(request) : run_loop<true, false>(request);
 }
 
 void run_cycles(int budget) {

@@ -17,7 +17,8 @@ inline constexpr int kBurstsPerTick = 10;     // keyboard simulation bursts in o
 // Called after every instruction of a run while installed, with the address the
 // instruction started at and its cycles; the processor's registers are in machine.cpu.
 // Returning false ends the run there. While none is installed the loop pays nothing
-// for the possibility.
+// for the possibility. Runs with a hook also note the accesses that the watch map asks
+// for while it is on (core/watch_map.h), for the hook to read.
 struct InstructionHook {
     bool (*after_instruction)(void* context, int address, int cycles) = nullptr;
     void* context = nullptr;
