@@ -12,6 +12,10 @@ inline constexpr int kFileKindTape = 1;
 inline constexpr int kFileKindScreenshot = 4;
 inline constexpr int kFileKindText = 6;
 inline constexpr int kFileKindBinary = 7;
+// The debugger's symbol maps, traces and saved memory ranges.
+inline constexpr int kFileKindSymbolMap = 21;
+inline constexpr int kFileKindTrace = 22;
+inline constexpr int kFileKindBinarySave = 23;
 
 struct Host {
     void (*present_frame)() = nullptr;

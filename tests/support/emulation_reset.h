@@ -1,9 +1,10 @@
 // Brings the whole emulation back to program start for a test: every state record at
-// power-on, the machine's configuration, the program's settings and the debugger's
+// power-on, the machine's configuration, the program's settings (both files) and the debugger's
 // addresses at their defaults, no instruction hook and the watch map clear, and the
 // headless host installed with nothing recorded.
 #pragma once
 
+#include "app/extra_settings.h"
 #include "app/settings.h"
 #include "board/machine_config.h"
 #include "board/power.h"
@@ -15,6 +16,7 @@
 inline void reset_configuration() {
     machine_config = MachineConfig{};
     settings = Settings{};
+    extra_settings = ExtraSettings{};
     debugger_addresses = DebuggerAddresses{};
     set_instruction_hook({});
     clear_watch_map();

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/display_error.h"
+#include "app/extra_settings.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/version.h"
@@ -35,6 +36,7 @@ void init_settings(MainWindow& window) {
     init_working_folder();
     set_default_settings();
     if (!load_settings()) run_about_box(&window);
+    load_extra_settings();
     use_language_for_qt_texts(settings.language);
     window.set_menu_texts();
 }
