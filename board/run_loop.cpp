@@ -137,7 +137,7 @@ void run_cycles(int budget) {
 
 namespace {
 
-enum class WaitResult { reached, timed_out, stopped_on_invalid };
+enum class WaitResult { reached, timed_out, stopped_on_invalid, stopped_by_hook };
 
 // Runs the processor, unpaced, until it is at the key-wait loop, within what is left of
 // the burst's budget. An undefined opcode costs a cycle of the budget (a run of them
@@ -150,6 +150,7 @@ WaitResult run_to_key_wait(std::int64_t& budget) {
         RunReport report =
             run_instructions({.budget = budget, .paced = false, .stop_address = key_wait});
         budget -= report.cycles;
+        if (report.stop == RunStop::hook) return WaitResult::stopped_by_hook;
         if (report.stop == RunStop::invalid_opcode) {
             if (machine_config.stop_on_invalid_opcode) return WaitResult::stopped_on_invalid;
             budget -= 1;
@@ -159,34 +160,43 @@ WaitResult run_to_key_wait(std::int64_t& budget) {
 
 }  // namespace
 
-void simulation_burst() {
+bool simulation_burst() {
     KeyboardSimulation& simulation = keyboard_simulation;
     if (simulation.text == nullptr) {
         simulation.state = SimulationState::idle;
-        return;
+        return true;
     }
     simulation.state = SimulationState::in_burst;
     std::int64_t budget = kSimulationWaitCycles;
     int count = 0;
     for (;;) {
+        int taken_from = simulation.read_index;
         int code = simulation_next_code();
         if (code == 0) {
             simulation_end_typing();
-            return;
+            return true;
         }
         WaitResult wait = run_to_key_wait(budget);
+        if (wait == WaitResult::stopped_by_hook) {
+            // The hook ended the run where it is (a debugger's breakpoint): the key is
+            // typed when the next burst comes.
+            simulation.read_index = taken_from;
+            present_frame();
+            simulation.state = SimulationState::running;
+            return false;
+        }
         if (wait == WaitResult::stopped_on_invalid) {
             // As in the run loop: the machine stops at the fault and the user is told.
             set_pause(1);
             post_warning(kIllegalOpcodeMessage);
             simulation_end_typing();
-            return;
+            return true;
         }
         if (wait == WaitResult::timed_out) {
             simulation.abandoned = 1;
             simulation_end_typing();
             present_frame();
-            return;
+            return true;
         }
         put_key_in_port(code);
         machine.cpu.pc = static_cast<std::uint16_t>(key_read_address());
@@ -194,11 +204,14 @@ void simulation_burst() {
     }
     present_frame();
     simulation.state = SimulationState::running;
+    return true;
 }
 
 void emulation_tick() {
     if (simulation_state() == SimulationState::running) {
-        for (int i = 0; i < kBurstsPerTick; ++i) simulation_burst();
+        for (int i = 0; i < kBurstsPerTick; ++i) {
+            if (!simulation_burst()) return;  // a hook ended the run: the tick too
+        }
     }
     if (simulation_state() != SimulationState::idle) return;
     if (is_paused()) {

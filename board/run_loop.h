@@ -63,5 +63,7 @@ void emulation_tick();
 // characters (a carriage return always ends the burst), running the processor to the
 // firmware's key-wait loop before each and putting the character into the port there;
 // then presents the frame. The burst's wait is bounded by kSimulationWaitCycles in all:
-// past it the typing is abandoned and the machine runs normally again.
-void simulation_burst();
+// past it the typing is abandoned and the machine runs normally again. An instruction
+// hook that ends the run ends the burst there, the key not yet typed kept for the next
+// one; the result is then false (and the tick runs no more).
+bool simulation_burst();
