@@ -20,6 +20,7 @@
 #include "core/working_folder.h"
 #include "devices/keyboard_simulation.h"
 #include "devices/tape.h"
+#include "tools/runner/runner_debug.h"
 
 namespace {
 
@@ -46,12 +47,13 @@ void remember_tape(const RunnerOptions& options) {
 
 class Session {
   public:
-    explicit Session(const RunnerOptions& options) : options_(options) {}
+    Session(const RunnerOptions& options, const RunnerDebug& debug)
+        : options_(options), debug_(debug) {}
 
     RunResult run();
 
   private:
-    enum class Stop { none, bound, invalid, abandoned };
+    enum class Stop { none, bound, invalid, abandoned, breakpoint };
 
     std::uint64_t tick_budget() const {
         return static_cast<std::uint64_t>(kTickMilliseconds) * options_.speed_khz;
@@ -67,6 +69,7 @@ class Session {
     RunResult finish(Stop stop);
 
     const RunnerOptions& options_;
+    const RunnerDebug& debug_;
     std::uint64_t clock_ = 0;  // emulated time of the run, in cycles
     std::uint64_t ticks_ = 0;
     std::uint64_t typing_ticks_ = 0;
@@ -76,6 +79,7 @@ class Session {
 };
 
 Session::Stop Session::check() const {
+    if (runner_broke(debug_)) return Stop::breakpoint;
     if (options_.stop_on_invalid &&
         std::find(headless_host.warnings.begin(), headless_host.warnings.end(),
                   kIllegalOpcodeMessage) != headless_host.warnings.end()) {
@@ -132,7 +136,7 @@ Session::Stop Session::press(const std::string& keys) {
 bool Session::at_key_wait() {
     auto waiting = [] { return !key_waiting_in_port() && machine.cpu.pc == key_wait_address(); };
     for (int step = 0; step < kKeyWaitProbeSteps && !waiting(); ++step) {
-        if (is_paused()) return false;
+        if (is_paused() || runner_broke(debug_)) return false;
         std::uint64_t before = machine.total_cycles;
         run_cycles(1);
         clock_ += machine.total_cycles - before;
@@ -212,6 +216,10 @@ RunResult Session::finish(Stop stop) {
                           key_wait_address(), kSimulationWaitCycles);
             result.message = line;
             break;
+        case Stop::breakpoint:
+            result.exit_status = kExitBreak;
+            result.message = break_message(debug_);
+            break;
         case Stop::invalid: {
             int address = (machine.cpu.pc - 1) & 0xFFFF;
             std::snprintf(line, sizeof line, "undefined opcode 0x%02x at 0x%04x", bus_read(address),
@@ -249,7 +257,15 @@ RunResult run_machine(const RunnerOptions& options) {
         return {kExitUsage, "cannot read the tape " + options.tape_path};
     }
 
-    RunResult result = Session(options).run();
+    RunnerDebug debug;
+    std::string error;
+    if (!start_runner_debug(options, debug, error)) return {kExitUsage, error};
+    RunResult result = Session(options, debug).run();
+    result.dump_first = debug.dump_first;
+    if (!finish_runner_debug(debug, error)) {
+        if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
+        result.message = result.message.empty() ? error : result.message + "; " + error;
+    }
     if (tape.loaded && tape.dirty && tape_save_back() != 0) {
         std::string tape_message = "cannot write the tape back to " + options.tape_path;
         if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
