@@ -18,6 +18,7 @@ constexpr int kIoRows = 2;
 constexpr QPoint kExecGroupAt{215, 100};
 constexpr QPoint kMemoryGroupAt{5, 190};
 constexpr int kTemplateListRight = 200;  // the right edge of the template's disassembly lists
+constexpr int kTypeLabelOffset = 10;     // from the execution group's left, as "At" is
 
 const std::set<int> kExecGroupMembers = {
     kIdBreakTypeLabel, kIdAtLabel,    kIdBreakAddress, kIdBreakExec,
@@ -110,17 +111,29 @@ LeftColumnLayout lay_out_left_column(std::span<const DialogControl> table, const
     layout.bottom = at[kIdHint].bottom() + 1 + y(3);
 
     // The groups' other controls keep their offsets from their group (the memory side
-    // controls from the right edge of the disassembly list).
+    // controls from the right edge of the disassembly list), and the register group's
+    // their places. Each is converted by its corners, so that controls that touch in the
+    // template touch, and never overlap by a rounding.
+    auto place = [&](const DialogControl& control, QPoint origin, QPoint template_origin) {
+        int left = control.x - template_origin.x();
+        int top = control.y - template_origin.y();
+        return QRect(origin + QPoint(x(left), y(top)),
+                     origin + QPoint(x(left + control.width) - 1, y(top + control.height) - 1));
+    };
     for (const DialogControl& control : table) {
         if (kExecGroupMembers.count(control.id) != 0) {
-            at[control.id] = QRect(exec_x + x(control.x - kExecGroupAt.x()),
-                                   at[kIdExecGroup].y() + y(control.y - kExecGroupAt.y()),
-                                   x(control.width), y(control.height));
+            at[control.id] = place(control, at[kIdExecGroup].topLeft(), kExecGroupAt);
         } else if (kMemorySideMembers.count(control.id) != 0) {
-            at[control.id] = QRect(disassembly.right() + 1 + x(control.x - kTemplateListRight),
-                                   at[kIdMemoryGroup].y() + y(control.y - kMemoryGroupAt.y()),
-                                   x(control.width), y(control.height));
+            at[control.id] = place(control, QPoint(disassembly.right() + 1, at[kIdMemoryGroup].y()),
+                                   QPoint(kTemplateListRight, kMemoryGroupAt.y()));
+        } else if (control.id != 0 && at.count(control.id) == 0) {
+            at[control.id] = place(control, QPoint(0, 0), QPoint(0, 0));
         }
     }
+    // The break type's label names the boxes beside it: it ends where they begin (the
+    // template's place for it runs under them).
+    QRect& type_label = at[kIdBreakTypeLabel];
+    type_label.setLeft(exec_x + x(kTypeLabelOffset));
+    type_label.setRight(at[kIdBreakExec].left() - x(2) - 1);
     return layout;
 }

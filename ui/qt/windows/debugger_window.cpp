@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -354,13 +355,27 @@ void DebuggerWindow::lay_out(const DialogUnits& units, QWidget* owner) {
         place.setHeight(std::max(place.height(), control(id)->sizeHint().height()));
         control(id)->setGeometry(place);
     }
+    // A text too wide for the template's place (a wide font) is shown a little smaller;
+    // the hint line, still too long, takes the lines it needs.
+    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+            fit_text(*widget);
+    }
+    auto* hint = qobject_cast<QLabel*>(control(kIdHint));
+    if (hint->sizeHint().width() > hint->width()) {
+        hint->setWordWrap(true);
+        QRect place = hint->geometry();
+        place.setHeight(std::max(place.height(), hint->heightForWidth(place.width())));
+        hint->setGeometry(place);
+        left.bottom = place.bottom() + 1 + units.y(3);
+    }
 
     // The pages beside, as wide as a history line and as high as the left column.
     QWidget* column = findChild<QWidget*>(QStringLiteral("debugger_pages"));
     int x = left.right + units.x(kLeftColumnGap);
     int top = left.places[kIdRegisterGroup].y();
     int width = std::max({units.x(200), list_width(metrics, kHistoryCharacters, true) + units.x(12),
-                          column->minimumSizeHint().width()});
+                          column->minimumSizeHint().width(), pages_->tabBar()->sizeHint().width()});
     int height = std::max(left.bottom - units.y(3) - top, column->minimumSizeHint().height());
     column->setGeometry(x, top, width, height);
 
