@@ -184,6 +184,19 @@ TEST_F(RunnerDebugTest, AWatchEndsTheRunAtTheInstructionThatReadOrWrote) {
     }
 }
 
+TEST_F(RunnerDebugTest, AHitInTheFirstInstructionsStopsTheMachineThere) {
+    // Without actions the run first probes for the key-wait loop a few instructions at a
+    // time: a hit there ends the run as well.
+    assemble(kProgram);
+    Output r = run({"--symbols", "program.map", "--watch", "2000:r", "--registers"});
+    EXPECT_EQ(r.status, 5) << r.err;
+    EXPECT_EQ(r.err, "zelmorand-run: break at " + hex("LOOP") + " (LOOP): read of 2000 (TABLE)\n");
+    EXPECT_EQ(r.out, "PC=" + hex("LOOP", 2) + " A=00 B=00 X=2000 S=7EFF CC=D4\n");
+    r = run({"--symbols", "program.map", "--break", "LOOP", "--registers"});
+    EXPECT_EQ(r.status, 5) << r.err;
+    EXPECT_EQ(r.out, "PC=" + hex("LOOP") + " A=00 B=00 X=2000 S=7EFF CC=D4\n");
+}
+
 TEST_F(RunnerDebugTest, TheTraceHasALinePerInstructionAsTheDebuggerListsIt) {
     assemble(kProgram);
     Output r = run({"--symbols", "program.map", "--trace", "run.trace", "--break", "DONE"});

@@ -149,6 +149,8 @@ Session::Stop Session::wait_for_key_wait() {
     for (;;) {
         if (Stop stop = check(); stop != Stop::none) return stop;
         if (at_key_wait()) return Stop::none;
+        // The probe's steps may have met a breakpoint.
+        if (Stop stop = check(); stop != Stop::none) return stop;
         if (Stop stop = tick(); stop != Stop::none) return stop;
     }
 }
