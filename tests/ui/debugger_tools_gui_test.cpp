@@ -425,6 +425,14 @@ class DebuggerToolsTest : public QObject {
         QCOMPARE(pc_list->item(1)->text(), QStringLiteral("AGAIN:"));
         QCOMPARE(pc_list->item(2)->text(), QStringLiteral("1003 BD1100    JSR   OUTER    "));
 
+        // The boxes take the labels: the PC box, go to one, and run to it from the break box.
+        box(window, kIdPc)->setText(QStringLiteral("OUTER"));
+        button(window, kIdConfirmRegisters)->click();
+        QCOMPARE(machine.cpu.pc, 0x1100);
+        QCOMPARE(pc_list->item(0)->text(), QStringLiteral("OUTER:"));
+        box(window, kIdPc)->setText(QStringLiteral("1000"));
+        button(window, kIdConfirmRegisters)->click();
+        QCOMPARE(machine.cpu.pc, 0x1000);
         // The boxes take the labels: go to one, and run to it from the break box.
         box(window, kIdGoToAddress)->setText(QStringLiteral("inner"));
         button(window, kIdGoTo)->click();

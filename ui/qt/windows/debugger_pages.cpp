@@ -257,7 +257,7 @@ void DebuggerWindow::load_symbols_clicked() {
     }
     auto& files = extra_settings.symbol_files;
     if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
-    save_extra_settings();
+    if (!save_extra_settings()) show_problem(kDebuggerFileProblemMessage, extra_settings_path());
     WatchStateKeeper keep(running());
     reload_symbols();
     fill_symbol_files();
@@ -269,7 +269,7 @@ void DebuggerWindow::load_symbols_clicked() {
 
 void DebuggerWindow::forget_symbols_clicked() {
     extra_settings.symbol_files.clear();
-    save_extra_settings();
+    if (!save_extra_settings()) show_problem(kDebuggerFileProblemMessage, extra_settings_path());
     WatchStateKeeper keep(running());
     reload_symbols();
     fill_symbol_files();

@@ -507,6 +507,10 @@ void DebuggerWindow::store_registers() {
     texts.b = box_text(kIdB);
     texts.cc = box_text(kIdCc);
     store_register_texts(texts, machine.cpu);
+    // The word boxes take labels too ("PRINT" in the PC box); other texts read as before.
+    machine.cpu.x = static_cast<std::uint16_t>(read_address_box(texts.x, session_.symbols, 4));
+    machine.cpu.sp = static_cast<std::uint16_t>(read_address_box(texts.sp, session_.symbols, 4));
+    machine.cpu.pc = static_cast<std::uint16_t>(read_address_box(texts.pc, session_.symbols, 4));
 }
 
 void DebuggerWindow::fill_io_list() {
