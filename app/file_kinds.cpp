@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, FileKind>, 7> kFileKinds = {{
+constexpr std::array<std::pair<int, FileKind>, 10> kFileKinds = {{
     {kFileKindTape,
      {"K7 Files (*.k7)|*.k7|All Files (*.*)|*.*|", "k7", StartName::from_caller, "",
       StartFolder::tape_folder, true, false}},
@@ -28,6 +28,15 @@ constexpr std::array<std::pair<int, FileKind>, 7> kFileKinds = {{
     {kFileKindStateLoad,
      {"ZELMORAND states (*.zst)|*.zst|All Files (*.*)|*.*|", "zst", StartName::empty, "",
       StartFolder::working_folder, false, false}},
+    {kFileKindSymbolMap,
+     {"Symbol maps (*.map)|*.map|All Files (*.*)|*.*|", "map", StartName::empty, "",
+      StartFolder::platform, false, false}},
+    {kFileKindTrace,
+     {"Traces (*.txt)|*.txt|All Files (*.*)|*.*|", "txt", StartName::empty, "",
+      StartFolder::working_folder, false, true}},
+    {kFileKindBinarySave,
+     {"Binary files (*.bin)|*.bin|All Files (*.*)|*.*|", "bin", StartName::empty, "",
+      StartFolder::platform, false, true}},
 }};
 
 }  // namespace

@@ -97,15 +97,31 @@ Paramètres : ouvre la fenêtre des paramètres. Elle règle la langue,
 Le menu Outils
 \
 Mise au point : ouvre la fenêtre de mise au point (aussi par F9) :
-      registres du processeur, pas à pas, points d'arrêt,
-      désassemblage, contenu et modification de la mémoire,
-      chargement d'un fichier binaire. Le processeur reste arrêté
-      tant que la fenêtre est ouverte. "Pas arrière" (Ctrl+F11) ramène
-      la machine avant sa dernière instruction ; "Arrêt précédent"
-      (Ctrl+Maj+F5) la ramène au dernier point d'arrêt atteint, dans la
-      dernière minute. Ni l'un ni l'autre ne remonte avant une
-      modification faite à la main (mémoire, fichier binaire,
-      réinitialisation).
+      registres du processeur, pas à pas, points d'arrêt et de
+      surveillance (adresses ou plages, condition, passage où
+      s'arrêter), désassemblage avec les symboles, contenu et
+      modification de la mémoire (recherche, remplissage, octets,
+      enregistrement), pile, historique des 100 000 dernières
+      instructions, trace dans un fichier, chargement d'un fichier
+      binaire. Le processeur reste arrêté tant que la fenêtre est
+      ouverte, sauf pendant une exécution, qui va à la vitesse réglée
+      (l'écran et le clavier marchent alors). Les tables de symboles
+      chargées (fichiers .map d'asm6803) sont gardées dans le fichier
+      zelmorand.cfg. Touches de la fenêtre :
+      F5 : lancer.
+      Maj+F5 : arrêter.
+      F11 : pas à pas.
+      F10 : sauter le sous-programme.
+      Maj+F11 : sortir du sous-programme.
+      Ctrl+F10 : exécuter jusqu'à la ligne choisie.
+      F9 : point d'arrêt sur la ligne choisie, ou l'enlever.
+      Ctrl+C : copier les lignes choisies d'une liste.
+      Echap : fermer la fenêtre.
+      "Pas arrière" (Ctrl+F11) ramène la machine avant sa dernière
+      instruction ; "Arrêt précédent" (Ctrl+Maj+F5) la ramène au dernier
+      point d'arrêt atteint, dans la dernière minute. Ni l'un ni l'autre
+      ne remonte avant une modification faite à la main (mémoire, fichier
+      binaire, réinitialisation).
 Cassette... : le lecteur de cassette, décrit avec le menu Fichier.
 
 Le menu Aide
@@ -208,13 +224,28 @@ Settings: opens the settings window. It sets the language, the
 Tools menu
 \
 Debugger: opens the debugger window (F9 as well): processor
-      registers, single steps, breakpoints, disassembly, memory dump
-      and patch, loading a binary file. The processor stays stopped
-      while the window is open. "Step back" (Ctrl+F11) takes the machine
-      back to before its last instruction; "Run back" (Ctrl+Shift+F5)
-      back to the last breakpoint it reached, within the last minute.
-      Neither goes back past a change made by hand (memory, binary
-      file, reset).
+      registers, single steps, breakpoints and watchpoints (addresses
+      or ranges, a condition, the hit to stop at), disassembly with
+      symbols, memory dump and patch (search, fill, several bytes,
+      save), stack, history of the last 100,000 instructions, trace to
+      a file, loading a binary file. The processor stays stopped while
+      the window is open, except during a run, which goes at the set
+      speed (the screen and the keyboard work meanwhile). The symbol
+      maps loaded (asm6803's .map files) are kept in the file
+      zelmorand.cfg. The window's keys:
+      F5: go.
+      Shift+F5: stop.
+      F11: step.
+      F10: step over the routine.
+      Shift+F11: step out of the routine.
+      Ctrl+F10: run to the selected line.
+      F9: breakpoint on the selected line, or off again.
+      Ctrl+C: copy the selected lines of a list.
+      Escape: close the window.
+      "Step back" (Ctrl+F11) takes the machine back to before its last
+      instruction; "Run back" (Ctrl+Shift+F5) back to the last
+      breakpoint it reached, within the last minute. Neither goes back
+      past a change made by hand (memory, binary file, reset).
 Tape...: the tape unit, described with the File menu.
 
 Help menu

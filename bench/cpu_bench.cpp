@@ -10,6 +10,7 @@
 #include "board/run_loop.h"
 #include "core/headless_host.h"
 #include "core/machine.h"
+#include "debugger/debug_run.h"
 #include "tests/support/emulation_reset.h"
 
 namespace {
@@ -86,6 +87,25 @@ void TickAtTopSpeedAtThePrompt(benchmark::State& state) {
         static_cast<double>(machine.total_cycles - before) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(TickAtTopSpeedAtThePrompt)->Unit(benchmark::kMillisecond);
+
+// The same loop under a debugger run, as Go runs the machine: the hook after every
+// instruction keeping the history, with the watch map off (Arg 0) or on, watching a
+// range that the loop never touches (Arg 1).
+void RunCyclesUnderTheDebugger(benchmark::State& state) {
+    load_checksum_program();
+    DebugRun run;
+    history_reset(run.history);
+    if (state.range(0) != 0) add_breakpoint(run.breakpoints, BreakKind::write, 0x3000, 0x30FF);
+    begin_debug_run(run, RunKind::go);
+    for (auto _ : state) {
+        run_cycles(779922);
+        benchmark::DoNotOptimize(machine.cpu.a);
+    }
+    end_debug_run(run, StopCause::stop_requested);
+    state.counters["emulated_MHz"] = benchmark::Counter(
+        static_cast<double>(machine.total_cycles) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(RunCyclesUnderTheDebugger)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

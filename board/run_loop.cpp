@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/message_numbers.h"
+#include "core/watch_map.h"
 #include "devices/keyboard_simulation.h"
 #include "devices/terminal.h"
 
@@ -42,7 +43,8 @@ struct Pacing {
 
 // The periodic events of the board after an instruction of n cycles: the cursor blink
 // and, every kSlicesPerRefresh slices, the frame, the status bar and the IRQ.
-ZELMORAND_HOT_INLINE void pace(CpuCore& core, Pacing& pacing, int n) {
+template <typename Core>
+ZELMORAND_HOT_INLINE void pace(Core& core, Pacing& pacing, int n) {
     pacing.blink_counter += n;
     if (pacing.blink_counter > pacing.blink_period) {
         pacing.blink_counter -= pacing.blink_period;
@@ -63,12 +65,13 @@ ZELMORAND_HOT_INLINE void pace(CpuCore& core, Pacing& pacing, int n) {
     }
 }
 
-// The loop itself, made twice: with the instruction hook and without it, so that a run
-// without a hook pays nothing for it.
-template <bool kHooked>
+// The loop itself, made three times: without the instruction hook, so that a run without
+// one pays nothing for it, and with it, with or without the debugger's watch map.
+template <bool kHooked, bool kWatchMap>
 RunReport run_loop(const RunRequest& request) {
+    static_assert(kHooked || !kWatchMap, "the watch map's hits are read by the hook");
     RunReport report;
-    CpuCore core(machine);
+    BasicCpuCore<kWatchMap> core(machine);
     Pacing pacing(machine);
     const std::int64_t budget = request.budget;
     const bool paced = request.paced;
@@ -123,8 +126,12 @@ InstructionHook set_instruction_hook(const InstructionHook& hook) {
 
 RunReport run_instructions(const RunRequest& request) {
     history_run_starting(request.paced);
-    RunReport report = instruction_hook.after_instruction != nullptr ? run_loop<true>(request)
-                                                                     : run_loop<false>(request);
+    RunReport report;
+    if (instruction_hook.after_instruction == nullptr) {
+        report = run_loop<false, false>(request);
+    } else {
+        report = watch_map.active ? run_loop<true, true>(request) : run_loop<true, false>(request);
+    }
     history_run_ended();
     return report;
 }
@@ -139,7 +146,7 @@ void run_cycles(int budget) {
 
 namespace {
 
-enum class WaitResult { reached, timed_out, stopped_on_invalid };
+enum class WaitResult { reached, timed_out, stopped_on_invalid, stopped_by_hook };
 
 // Runs the processor, unpaced, until it is at the key-wait loop, within what is left of
 // the burst's budget. An undefined opcode costs a cycle of the budget (a run of them
@@ -152,6 +159,7 @@ WaitResult run_to_key_wait(std::int64_t& budget) {
         RunReport report =
             run_instructions({.budget = budget, .paced = false, .stop_address = key_wait});
         budget -= report.cycles;
+        if (report.stop == RunStop::hook) return WaitResult::stopped_by_hook;
         if (report.stop == RunStop::invalid_opcode) {
             if (machine_config.stop_on_invalid_opcode) return WaitResult::stopped_on_invalid;
             budget -= 1;
@@ -161,34 +169,43 @@ WaitResult run_to_key_wait(std::int64_t& budget) {
 
 }  // namespace
 
-void simulation_burst() {
+bool simulation_burst() {
     KeyboardSimulation& simulation = keyboard_simulation;
     if (simulation.text == nullptr) {
         simulation.state = SimulationState::idle;
-        return;
+        return true;
     }
     simulation.state = SimulationState::in_burst;
     std::int64_t budget = kSimulationWaitCycles;
     int count = 0;
     for (;;) {
+        int taken_from = simulation.read_index;
         int code = simulation_next_code();
         if (code == 0) {
             simulation_end_typing();
-            return;
+            return true;
         }
         WaitResult wait = run_to_key_wait(budget);
+        if (wait == WaitResult::stopped_by_hook) {
+            // The hook ended the run where it is (a debugger's breakpoint): the key is
+            // typed when the next burst comes.
+            simulation.read_index = taken_from;
+            present_frame();
+            simulation.state = SimulationState::running;
+            return false;
+        }
         if (wait == WaitResult::stopped_on_invalid) {
             // As in the run loop: the machine stops at the fault and the user is told.
             set_pause(1);
             post_warning(kIllegalOpcodeMessage);
             simulation_end_typing();
-            return;
+            return true;
         }
         if (wait == WaitResult::timed_out) {
             simulation.abandoned = 1;
             simulation_end_typing();
             present_frame();
-            return;
+            return true;
         }
         put_key_in_port(code);
         machine.cpu.pc = static_cast<std::uint16_t>(key_read_address());
@@ -196,13 +213,16 @@ void simulation_burst() {
     }
     present_frame();
     simulation.state = SimulationState::running;
+    return true;
 }
 
 namespace {
 
 void tick() {
     if (simulation_state() == SimulationState::running) {
-        for (int i = 0; i < kBurstsPerTick; ++i) simulation_burst();
+        for (int i = 0; i < kBurstsPerTick; ++i) {
+            if (!simulation_burst()) return;  // a hook ended the run: the tick too
+        }
     }
     if (simulation_state() != SimulationState::idle) return;
     if (is_paused()) {

@@ -17,7 +17,8 @@ inline constexpr int kBurstsPerTick = 10;     // keyboard simulation bursts in o
 // Called after every instruction of a run while installed, with the address the
 // instruction started at and its cycles; the processor's registers are in machine.cpu.
 // Returning false ends the run there. While none is installed the loop pays nothing
-// for the possibility.
+// for the possibility. Runs with a hook also note the accesses that the watch map asks
+// for while it is on (core/watch_map.h), for the hook to read.
 struct InstructionHook {
     bool (*after_instruction)(void* context, int address, int cycles) = nullptr;
     void* context = nullptr;
@@ -62,5 +63,7 @@ void emulation_tick();
 // characters (a carriage return always ends the burst), running the processor to the
 // firmware's key-wait loop before each and putting the character into the port there;
 // then presents the frame. The burst's wait is bounded by kSimulationWaitCycles in all:
-// past it the typing is abandoned and the machine runs normally again.
-void simulation_burst();
+// past it the typing is abandoned and the machine runs normally again. An instruction
+// hook that ends the run ends the burst there, the key not yet typed kept for the next
+// one; the result is then false (and the tick runs no more).
+bool simulation_burst();

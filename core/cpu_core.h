@@ -15,6 +15,7 @@
 
 #include "core/machine.h"
 #include "core/opcodes.h"
+#include "core/watch_map.h"
 
 // Cycle counts, taken from the shared opcode table (0 marks an undefined opcode).
 constexpr std::array<std::uint8_t, 256> kCycles = [] {
@@ -69,23 +70,23 @@ enum class Mode { immediate, direct, indexed, extended };
         break;                                   \
     }
 
-#define MEMORY_OPS(base, mode)                                        \
-    case base + 0x0: modify_memory<mode, &CpuCore::op_neg>(); break;  \
-    case base + 0x3: modify_memory<mode, &CpuCore::op_com>(); break;  \
-    case base + 0x4: modify_memory<mode, &CpuCore::op_lsr>(); break;  \
-    case base + 0x6: modify_memory<mode, &CpuCore::op_ror>(); break;  \
-    case base + 0x7: modify_memory<mode, &CpuCore::op_asr>(); break;  \
-    case base + 0x8: modify_memory<mode, &CpuCore::op_asl>(); break;  \
-    case base + 0x9: modify_memory<mode, &CpuCore::op_rol>(); break;  \
-    case base + 0xA: modify_memory<mode, &CpuCore::op_dec>(); break;  \
-    case base + 0xC: modify_memory<mode, &CpuCore::op_inc>(); break;  \
-    case base + 0xD: op_tst(read(effective_address<mode>())); break;  \
-    case base + 0xE: cpu.pc = word(effective_address<mode>()); break; \
-    case base + 0xF: {                                                \
-        int address = effective_address<mode>();                      \
-        set_flags(kNZVC, kFlagZ);                                     \
-        write(address, 0);                                            \
-        break;                                                        \
+#define MEMORY_OPS(base, mode)                                            \
+    case base + 0x0: modify_memory<mode, &BasicCpuCore::op_neg>(); break; \
+    case base + 0x3: modify_memory<mode, &BasicCpuCore::op_com>(); break; \
+    case base + 0x4: modify_memory<mode, &BasicCpuCore::op_lsr>(); break; \
+    case base + 0x6: modify_memory<mode, &BasicCpuCore::op_ror>(); break; \
+    case base + 0x7: modify_memory<mode, &BasicCpuCore::op_asr>(); break; \
+    case base + 0x8: modify_memory<mode, &BasicCpuCore::op_asl>(); break; \
+    case base + 0x9: modify_memory<mode, &BasicCpuCore::op_rol>(); break; \
+    case base + 0xA: modify_memory<mode, &BasicCpuCore::op_dec>(); break; \
+    case base + 0xC: modify_memory<mode, &BasicCpuCore::op_inc>(); break; \
+    case base + 0xD: op_tst(read(effective_address<mode>())); break;      \
+    case base + 0xE: cpu.pc = word(effective_address<mode>()); break;     \
+    case base + 0xF: {                                                    \
+        int address = effective_address<mode>();                          \
+        set_flags(kNZVC, kFlagZ);                                         \
+        write(address, 0);                                                \
+        break;                                                            \
     }
 
 #define REGISTER_OPS(base, reg)                              \
@@ -105,13 +106,16 @@ enum class Mode { immediate, direct, indexed, extended };
         break;
 
 // The bus as the processor sees it during a run: the RAM size and the watched address
-// do not change while instructions execute, so they are read once.
-struct CpuCore {
+// do not change while instructions execute, so they are read once. kWatchMap adds the
+// debugger's map of watched addresses to every access (core/watch_map.h); the usual
+// core, CpuCore, is made without it.
+template <bool kWatchMap>
+struct BasicCpuCore {
     Cpu6803 cpu;
     int ram_size;
     int watch_address;
 
-    explicit CpuCore(const Machine& m)
+    explicit BasicCpuCore(const Machine& m)
         : cpu(m.cpu), ram_size(m.ram_size), watch_address(m.watch_address) {}
 
     // The registers back into the machine, and from it (after code outside the loop
@@ -123,9 +127,11 @@ struct CpuCore {
     }
 
     ZELMORAND_HOT_INLINE int read(int address) {
+        if constexpr (kWatchMap) watch_map_touch(address & 0xFFFF, kWatchMapRead);
         return bus_read_with(address, ram_size, watch_address);
     }
     ZELMORAND_HOT_INLINE void write(int address, int value) {
+        if constexpr (kWatchMap) watch_map_touch(address & 0xFFFF, kWatchMapWrite);
         bus_write_with(address, value, ram_size, watch_address);
     }
 
@@ -375,7 +381,7 @@ struct CpuCore {
     }
 
     // Read-modify-write on memory (rows 0x6 and 0x7).
-    template <Mode mode, int (CpuCore::*operation)(int)>
+    template <Mode mode, int (BasicCpuCore::*operation)(int)>
     ZELMORAND_HOT_INLINE void modify_memory() {
         int address = effective_address<mode>();
         write(address, (this->*operation)(read(address)));
@@ -570,6 +576,9 @@ struct CpuCore {
         enter_vector(0xFFF0 + vector_offset);
     }
 };
+
+using CpuCore = BasicCpuCore<false>;
+using WatchingCpuCore = BasicCpuCore<true>;
 
 #undef ACCUMULATOR_OPS
 #undef STORE_OPS

@@ -132,3 +132,23 @@ FileWrite check_output_file(const std::string& path);
 // True when both paths name one file, or, for names not taken yet, one place: what an
 // output is compared with, so that it never replaces an input or another output.
 bool name_one_place(const std::string& a, const std::string& b);
+// A file written piece by piece, for an output too long to hold in memory (a trace of
+// every instruction): into a device or FIFO as the pieces come, or into a temporary file
+// beside a regular file (or beside nothing) that takes its place when the stream is
+// closed, so that the old contents stay whole until then. The same rules as
+// prepare_replacement and write_into_stream decide what may be written: a folder or a
+// block device is refused, a FIFO without a reader is refused at once, and nothing waits.
+struct OutputStream {
+    PendingReplacement pending;  // for a regular file: the temporary being written
+    std::intptr_t handle = -1;   // the open descriptor (a HANDLE on Windows); -1 when closed
+    bool failed = false;         // a write failed: closing reports it
+};
+
+FileWrite open_output_stream(const std::string& path, OutputStream& stream);
+// False once a write has failed; later writes do nothing.
+bool write_output_stream(OutputStream& stream, const void* bytes, std::size_t size);
+// Closes the stream; a regular file then holds what was written. False when any write,
+// the flush or the replacement failed (a regular file then keeps its old contents).
+bool close_output_stream(OutputStream& stream);
+// Closes the stream without keeping it: a regular file keeps its old contents.
+void abandon_output_stream(OutputStream& stream);

@@ -260,3 +260,78 @@ FileWrite write_into_stream(const std::string& path, const void* bytes, std::siz
     if (!written) result.problem = FileWriteProblem::cannot_write;
     return result;
 }
+
+FileWrite open_output_stream(const std::string& path, OutputStream& stream) {
+    stream = OutputStream{};
+    PathKind kind = path_kind(path);
+    if (kind == PathKind::fifo || kind == PathKind::character_device) {
+        FileWrite result;
+        result.kind = kind;
+        int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == ENXIO && kind == PathKind::fifo) {
+                result.problem = FileWriteProblem::no_reader;
+            } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+                result.problem = FileWriteProblem::read_only;
+            } else {
+                result.problem = FileWriteProblem::cannot_write;
+            }
+            return result;
+        }
+        struct stat info {};
+        PathKind opened =
+            ::fstat(descriptor, &info) == 0 ? kind_of_mode(info.st_mode) : PathKind::missing;
+        if ((opened != PathKind::fifo && opened != PathKind::character_device) ||
+            !clear_non_blocking(descriptor)) {
+            ::close(descriptor);
+            result.problem = FileWriteProblem::wrong_kind;
+            return result;
+        }
+        stream.handle = descriptor;
+        result.ok = true;
+        return result;
+    }
+    FileWrite result = prepare_replacement(path, "", 0, stream.pending);
+    if (!result.ok) return result;
+    // The temporary file is this program's own, made a moment ago; a link put in its
+    // place meanwhile is not followed.
+    int descriptor =
+        ::open(stream.pending.temporary.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        abandon_replacement(stream.pending);
+        result.ok = false;
+        result.problem = FileWriteProblem::cannot_write;
+        return result;
+    }
+    stream.handle = descriptor;
+    return result;
+}
+
+bool write_output_stream(OutputStream& stream, const void* bytes, std::size_t size) {
+    if (stream.failed || stream.handle < 0) return false;
+    if (!write_all_without_sigpipe(static_cast<int>(stream.handle), bytes, size)) {
+        stream.failed = true;
+    }
+    return !stream.failed;
+}
+
+bool close_output_stream(OutputStream& stream) {
+    if (stream.handle < 0) return false;
+    int descriptor = static_cast<int>(stream.handle);
+    stream.handle = -1;
+    bool regular = !stream.pending.temporary.empty();
+    bool ok = !stream.failed && (!regular || ::fsync(descriptor) == 0);
+    ok = ::close(descriptor) == 0 && ok;
+    if (!regular) return ok;
+    if (!ok) {
+        abandon_replacement(stream.pending);
+        return false;
+    }
+    return commit_replacement(stream.pending);
+}
+
+void abandon_output_stream(OutputStream& stream) {
+    if (stream.handle >= 0) ::close(static_cast<int>(stream.handle));
+    stream.handle = -1;
+    abandon_replacement(stream.pending);
+}

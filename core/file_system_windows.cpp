@@ -274,3 +274,75 @@ FileWrite write_into_stream(const std::string& path, const void* bytes, std::siz
     if (!written) result.problem = FileWriteProblem::cannot_write;
     return result;
 }
+
+FileWrite open_output_stream(const std::string& path, OutputStream& stream) {
+    stream = OutputStream{};
+    PathKind kind = path_kind(path);
+    if (kind == PathKind::fifo || kind == PathKind::character_device) {
+        FileWrite result;
+        result.kind = kind;
+        HANDLE handle =
+            ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            DWORD error = ::GetLastError();
+            if (kind == PathKind::fifo &&
+                (error == ERROR_PIPE_BUSY || error == ERROR_FILE_NOT_FOUND)) {
+                result.problem = FileWriteProblem::no_reader;
+            } else if (error == ERROR_ACCESS_DENIED) {
+                result.problem = FileWriteProblem::read_only;
+            } else {
+                result.problem = FileWriteProblem::cannot_write;
+            }
+            return result;
+        }
+        PathKind opened = kind_of_handle(handle);
+        if (opened != PathKind::fifo && opened != PathKind::character_device) {
+            ::CloseHandle(handle);
+            result.problem = FileWriteProblem::wrong_kind;
+            return result;
+        }
+        stream.handle = reinterpret_cast<std::intptr_t>(handle);
+        result.ok = true;
+        return result;
+    }
+    FileWrite result = prepare_replacement(path, "", 0, stream.pending);
+    if (!result.ok) return result;
+    HANDLE handle = ::CreateFileW(wide(stream.pending.temporary).c_str(), FILE_APPEND_DATA, 0,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        abandon_replacement(stream.pending);
+        result.ok = false;
+        result.problem = FileWriteProblem::cannot_write;
+        return result;
+    }
+    stream.handle = reinterpret_cast<std::intptr_t>(handle);
+    return result;
+}
+
+bool write_output_stream(OutputStream& stream, const void* bytes, std::size_t size) {
+    if (stream.failed || stream.handle == -1) return false;
+    if (!write_all(reinterpret_cast<HANDLE>(stream.handle), bytes, size)) stream.failed = true;
+    return !stream.failed;
+}
+
+bool close_output_stream(OutputStream& stream) {
+    if (stream.handle == -1) return false;
+    HANDLE handle = reinterpret_cast<HANDLE>(stream.handle);
+    stream.handle = -1;
+    bool regular = !stream.pending.temporary.empty();
+    bool ok = !stream.failed && (!regular || ::FlushFileBuffers(handle) != 0);
+    ok = ::CloseHandle(handle) != 0 && ok;
+    if (!regular) return ok;
+    if (!ok) {
+        abandon_replacement(stream.pending);
+        return false;
+    }
+    return commit_replacement(stream.pending);
+}
+
+void abandon_output_stream(OutputStream& stream) {
+    if (stream.handle != -1) ::CloseHandle(reinterpret_cast<HANDLE>(stream.handle));
+    stream.handle = -1;
+    abandon_replacement(stream.pending);
+}

@@ -15,6 +15,10 @@ inline constexpr int kFileKindBinary = 7;
 inline constexpr int kFileKindTranscript = 8;  // the text file a transcript goes to
 inline constexpr int kFileKindStateSave = 10;  // a machine state to write (.zst)
 inline constexpr int kFileKindStateLoad = 11;  // a machine state to read
+// The debugger's symbol maps, traces and saved memory ranges.
+inline constexpr int kFileKindSymbolMap = 21;
+inline constexpr int kFileKindTrace = 22;
+inline constexpr int kFileKindBinarySave = 23;
 
 struct Host {
     void (*present_frame)() = nullptr;

@@ -1,6 +1,8 @@
 #include "debugger/memory_views.h"
 
 #include <cstdio>
+#include <fstream>
+#include <utility>
 #include <vector>
 
 #include "board/machine_config.h"
@@ -28,7 +30,7 @@ int memory_view_end(int dump_address) {
     return end > 0xFFFF ? 0xFFFF : static_cast<int>(end);
 }
 
-MemoryViews memory_views() {
+MemoryViews memory_views(const SymbolTable* symbols) {
     int start = debugger_addresses.dump_address;
     MemoryViews views;
     char text[kDumpLineLength + 1];
@@ -38,10 +40,12 @@ MemoryViews memory_views() {
     views.address_text = text;
 
     int end = memory_view_end(start);
+    Listing listing;
     for (int address = start; address < end;) {
-        address = disassemble_line(text, address);
-        views.disassembly.push_back(upper_case(text));
+        address = add_listing_instruction(listing, address, symbols, text);
     }
+    views.disassembly = std::move(listing.lines);
+    views.disassembly_addresses = std::move(listing.addresses);
     for (int address = start; address < end; address += kDumpLineBytes) {
         dump_line(text, address);
         views.dump.emplace_back(text);

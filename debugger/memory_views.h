@@ -10,20 +10,24 @@
 
 #include "debugger/debugger_addresses.h"
 
+struct SymbolTable;
+
 inline constexpr int kMemoryViewBytes = 4096;
 
 // Where both lists stop: dump address + 4096, but at most 0xffff (not included).
 int memory_view_end(int dump_address);
 
 struct MemoryViews {
-    std::string address_text;              // the low 16 bits of the dump address, "%04x"
-    std::string value_text;                // the byte at the dump address, "%02x"
-    std::vector<std::string> disassembly;  // upper-cased, one line per instruction
-    std::vector<std::string> dump;         // as produced, one line per 16 bytes
+    std::string address_text;                // the low 16 bits of the dump address, "%04x"
+    std::string value_text;                  // the byte at the dump address, "%02x"
+    std::vector<std::string> disassembly;    // upper-cased, one line per instruction
+    std::vector<int> disassembly_addresses;  // each line's instruction; -1 on a label line
+    std::vector<std::string> dump;           // as produced, one line per 16 bytes
 };
 
-// The boxes and lists from the dump address (debugger_addresses.dump_address).
-MemoryViews memory_views();
+// The boxes and lists from the dump address (debugger_addresses.dump_address). With
+// symbols the disassembly shows their labels, and a "NAME:" line where one starts.
+MemoryViews memory_views(const SymbolTable* symbols = nullptr);
 
 // Refresh: the dump address from the first four characters of the address box.
 void refresh_memory_address(std::string_view address_text);

@@ -6,22 +6,35 @@
 
 namespace {
 
-// The break tests of run_tick, after every replayed step.
+// The break tests of a run, after every replayed step.
 struct BreakSearch {
     BreakTypes breaks;
+    const BreakpointList* list;
+
+    bool at_execution_breakpoint(int pc) const {
+        if (list == nullptr) return false;
+        for (const Breakpoint& entry : list->entries) {
+            if (entry.enabled && entry.kind == BreakKind::execute && pc >= entry.first &&
+                pc <= entry.last && condition_holds(entry.condition)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     static bool stops(void* context, std::uint64_t) {
-        const BreakTypes& breaks = static_cast<BreakSearch*>(context)->breaks;
+        const BreakSearch& search = *static_cast<BreakSearch*>(context);
+        const int pc = machine.cpu.pc & 0xFFFF;
         bool wanted = false;
-        if ((machine.cpu.pc & 0xFFFF) == machine.watch_address) {
-            wanted = breaks.exec;
+        if (pc == machine.watch_address) {
+            wanted = search.breaks.exec;
         } else if (machine.watch_state == kWatchRead) {
-            wanted = breaks.read;
+            wanted = search.breaks.read;
         } else if (machine.watch_state == kWatchWritten) {
-            wanted = breaks.write;
+            wanted = search.breaks.write;
         }
         machine.watch_state = kWatchNothing;
-        return wanted;
+        return wanted || search.at_execution_breakpoint(pc);
     }
 };
 
@@ -31,11 +44,11 @@ bool step_back() {
     return history_step_back();
 }
 
-ReverseOutcome run_back(const BreakTypes& breaks) {
+ReverseOutcome run_back(const BreakTypes& breaks, const BreakpointList* list) {
     ReverseOutcome outcome;
     const int watch_state = machine.watch_state;
     machine.watch_state = kWatchNothing;
-    BreakSearch search{breaks};
+    BreakSearch search{breaks, list};
     std::uint64_t found = 0;
     bool any = history_find_last_stop(&BreakSearch::stops, &search, found);
     machine.watch_state = watch_state;

@@ -23,6 +23,8 @@ struct ReverseOutcome {
 // Run back to the previous breakpoint: the machine as it was just after the last
 // instruction before the present one after which a run with these breaks would have
 // stopped (the watched address reached with an execution break, or read or written with
-// a read or write break), exactly as run_tick leaves it there. Nothing moves when no such
-// instruction is in the history.
-ReverseOutcome run_back(const BreakTypes& breaks);
+// a read or write break; or, with a list, PC at one of its enabled execution
+// breakpoints whose condition holds), exactly as a break leaves it there. Nothing moves
+// when no such instruction is in the history. The list's watchpoints and hit counts are
+// not searched for: what a watchpoint saw is not kept in the history.
+ReverseOutcome run_back(const BreakTypes& breaks, const BreakpointList* list = nullptr);

@@ -64,6 +64,28 @@ TEST(FileKindsTest, EachKindHasItsFiltersExtensionAndStart) {
          StartFolder::working_folder,
          false,
          false},
+        // The debugger's symbol maps (read), traces and memory ranges (written).
+        {21,
+         {"Symbol maps (*.map)", "All Files (*.*)"},
+         "map",
+         StartName::empty,
+         StartFolder::platform,
+         false,
+         false},
+        {22,
+         {"Traces (*.txt)", "All Files (*.*)"},
+         "txt",
+         StartName::empty,
+         StartFolder::working_folder,
+         false,
+         true},
+        {23,
+         {"Binary files (*.bin)", "All Files (*.*)"},
+         "bin",
+         StartName::empty,
+         StartFolder::platform,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const FileKind* kind = file_kind(c.kind);

@@ -89,6 +89,22 @@ TEST(GeneralHelpTest, NamesEveryShortcutKey) {
     }
 }
 
+TEST(GeneralHelpTest, NamesTheDebuggerWindowsKeys) {
+    const std::vector<std::vector<std::string>> keys = {
+        {"F5 :", "Maj+F5 :", "F11 :", "F10 :", "Maj+F11 :", "Ctrl+F10 :", "F9 :", "Ctrl+C :",
+         "Echap :"},
+        {"F5:", "Shift+F5:", "F11:", "F10:", "Shift+F11:", "Ctrl+F10:", "F9:", "Ctrl+C:",
+         "Escape:"},
+    };
+    for (int language : {0, 1}) {
+        std::string text(general_help_text(language));
+        for (const std::string& key : keys[static_cast<std::size_t>(language)]) {
+            EXPECT_NE(text.find("\n      " + key + " "), std::string::npos) << key;
+        }
+        EXPECT_NE(text.find("zelmorand.cfg"), std::string::npos);
+    }
+}
+
 // What the keyboard table shows for a machine code in one of its columns.
 std::string shown_code(int code) {
     if (code == 0) return "--";

@@ -34,8 +34,7 @@ bool is_utf8(std::string_view text) {
 }
 
 // Slots that nothing shows and that hold "?" in both languages.
-constexpr int kQuestionMarkSlots[] = {34,  38,  64,  68,  69,  74,  113, 117, 118, 119, 126, 130,
-                                      131, 139, 144, 146, 147, 148, 149, 175, 176, 177, 178, 179};
+constexpr int kQuestionMarkSlots[] = {34, 38, 113, 117, 118, 119, 126, 130, 131};
 
 // Slots the program shows: each has a real text in both languages.
 constexpr int kShownSlots[] = {
@@ -46,6 +45,11 @@ constexpr int kShownSlots[] = {
     96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 120, 121, 122, 123, 124,
     125, 127, 128, 129, 132, 133, 134, 140, 142, 143, 145, 150, 151, 152, 153, 155, 156, 157,
     158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 173, 174};
+
+// The debugger window's runs, pages and tools.
+constexpr int kDebuggerSlots[] = {60,  62,  64,  65,  67,  68,  69,  74,  75,  135,
+                                  136, 137, 138, 139, 141, 144, 146, 147, 148, 149,
+                                  154, 170, 171, 172, 175, 176, 177, 178, 179};
 
 class MessageCatalogueTest : public ::testing::Test {
   protected:
@@ -61,6 +65,10 @@ TEST_F(MessageCatalogueTest, SlotsThatNothingShowsHoldAQuestionMark) {
 
 TEST_F(MessageCatalogueTest, EveryShownSlotHasATextInBothLanguages) {
     for (int n : kShownSlots) {
+        EXPECT_STRNE(message_text(n, 0), "?") << n;
+        EXPECT_STRNE(message_text(n, 1), "?") << n;
+    }
+    for (int n : kDebuggerSlots) {
         EXPECT_STRNE(message_text(n, 0), "?") << n;
         EXPECT_STRNE(message_text(n, 1), "?") << n;
     }

@@ -339,4 +339,37 @@ TEST_F(KeyboardSimulationTest, StopOnInvalidOpcodePausesAndWarns) {
     EXPECT_EQ(machine.cpu.pc, kStart + 1);
 }
 
+// Stops the run once, at the STAA that stores the second key (a debugger's breakpoint).
+struct StopAtSecondStore {
+    int stores = 0;
+    bool stopped = false;
+    static bool after(void* context, int address, int) {
+        auto& hook = *static_cast<StopAtSecondStore*>(context);
+        if (hook.stopped || address != 0xC9D5 || ++hook.stores < 2) return true;
+        hook.stopped = true;
+        return false;
+    }
+};
+
+TEST_F(KeyboardSimulationTest, AHookThatEndsTheRunEndsTheBurstAndTheTickWithoutLosingAKey) {
+    ASSERT_EQ(load_clipboard_text("ABC\rDEF\r"), 0);
+    start_simulation();
+    StopAtSecondStore hook;
+    InstructionHook before = set_instruction_hook({StopAtSecondStore::after, &hook});
+    emulation_tick();
+    ASSERT_TRUE(hook.stopped);
+    // Stopped just after the second key was stored (before its INX): the tick typed
+    // nothing more.
+    EXPECT_EQ(machine.cpu.pc, 0xC9D7);
+    EXPECT_EQ(machine.cpu.x, kKeyBuffer + 1);
+    EXPECT_EQ(machine.memory[kKeyBuffer + 1], 'B');
+    EXPECT_EQ(simulation_state(), SimulationState::running);
+    EXPECT_EQ(keyboard_simulation.abandoned, 0);
+    EXPECT_EQ(machine.blink_counter, 0) << "no timed run after the stop";
+
+    set_instruction_hook(before);
+    type_all();
+    EXPECT_EQ(typed(), "ABC\rDEF\r") << "the key taken for the stopped wait is typed later";
+}
+
 }  // namespace

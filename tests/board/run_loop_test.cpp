@@ -194,4 +194,58 @@ TEST_F(RunLoopTest, ARunStopsBeforeItsStopAddressAndUnpacedRunsNeitherBlinkNorIn
     EXPECT_EQ(machine.total_cycles, static_cast<std::uint64_t>(6 + report.cycles));
 }
 
+// Counts the instructions and keeps the watch map's hits of the last one.
+struct HitRecord {
+    int instructions = 0;
+    std::vector<std::pair<int, int>> hits;  // address, access
+    static bool after(void* context, int, int) {
+        auto& record = *static_cast<HitRecord*>(context);
+        ++record.instructions;
+        record.hits.clear();
+        for (int i = 0; i < watch_map.hit_count; ++i) {
+            record.hits.emplace_back(watch_map.hits[i].address, watch_map.hits[i].access);
+        }
+        watch_map.hit_count = 0;
+        return true;
+    }
+};
+
+TEST_F(RunLoopTest, TheWatchMapNotesTheAccessesItAsksForOnlyInHookedRuns) {
+    // 1000 LDX $2000 / 1003 STX $2001 / 1006 INC $2002 / 1009 BRA $1009
+    load(kProgram, {0xFE, 0x20, 0x00, 0xFF, 0x20, 0x01, 0x7C, 0x20, 0x02, 0x20, 0xFE});
+    watch_map.flags[0x2000] = kWatchMapRead;
+    watch_map.flags[0x2001] = kWatchMapRead | kWatchMapWrite;
+    watch_map.flags[0x2002] = kWatchMapWrite | kWatchMapExecute;
+    watch_map.flags[kProgram] = kWatchMapExecute;  // the bus leaves reaching to the hook
+    watch_map.active = true;
+
+    // Without a hook nothing is noted.
+    run_instructions({.budget = 5});
+    EXPECT_EQ(watch_map.hit_count, 0);
+
+    struct Case {
+        int instructions;
+        std::vector<std::pair<int, int>> hits;
+    };
+    const Case cases[] = {
+        {1, {{0x2000, kWatchMapRead}, {0x2001, kWatchMapRead}}},    // LDX reads both bytes
+        {2, {{0x2001, kWatchMapWrite}, {0x2002, kWatchMapWrite}}},  // STX writes both
+        {3, {{0x2002, kWatchMapWrite}}},  // INC's read of 2002 is not asked for
+    };
+    cpu.pc = kProgram;
+    HitRecord record;
+    InstructionHook before = set_instruction_hook({HitRecord::after, &record});
+    for (const Case& c : cases) {
+        run_instructions({.budget = 1});
+        EXPECT_EQ(record.instructions, c.instructions);
+        EXPECT_EQ(record.hits, c.hits) << "instruction " << c.instructions;
+    }
+    // Off, the map costs nothing and notes nothing.
+    watch_map.active = false;
+    cpu.pc = kProgram;
+    run_instructions({.budget = 1});
+    EXPECT_TRUE(record.hits.empty());
+    set_instruction_hook(before);
+}
+
 }  // namespace

@@ -511,4 +511,91 @@ TEST_F(FileSystemTest, TwoNamesOfOnePlaceAreTheSameOutput) {
     }
 }
 
+// Writes pieces into a stream and closes it; false when anything failed.
+bool stream_pieces(const std::string& path, const std::vector<std::string>& pieces) {
+    OutputStream stream;
+    if (!open_output_stream(path, stream).ok) return false;
+    for (const std::string& piece : pieces) write_output_stream(stream, piece.data(), piece.size());
+    return close_output_stream(stream);
+}
+
+TEST_F(FileSystemTest, AStreamReplacesARegularFileOnlyWhenClosed) {
+    write("trace.txt", "old", 0640);
+    link("link.txt", path("trace.txt"));
+    OutputStream stream;
+    ASSERT_TRUE(open_output_stream(path("link.txt"), stream).ok);
+    EXPECT_TRUE(write_output_stream(stream, "one ", 4));
+    EXPECT_TRUE(write_output_stream(stream, "two", 3));
+    EXPECT_EQ(read("trace.txt"), "old") << "the old contents stay whole until the close";
+    EXPECT_TRUE(close_output_stream(stream));
+    EXPECT_EQ(read("trace.txt"), "one two");
+    EXPECT_EQ(mode_of(path("trace.txt")), 0640u);
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"link.txt", "trace.txt"}));
+
+    // Abandoned, nothing changes and nothing is left behind.
+    ASSERT_TRUE(open_output_stream(path("trace.txt"), stream).ok);
+    write_output_stream(stream, "lost", 4);
+    abandon_output_stream(stream);
+    EXPECT_EQ(read("trace.txt"), "one two");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"link.txt", "trace.txt"}));
+
+    EXPECT_TRUE(stream_pieces(path("new.txt"), {"fresh"}));
+    EXPECT_EQ(read("new.txt"), "fresh");
+}
+
+TEST_F(FileSystemTest, AStreamGoesIntoAFifoThatIsReadAndNeverReplacesIt) {
+    std::string fifo = make_fifo("fifo");
+    link("to-fifo", fifo);
+    OutputStream stream;
+    FileWrite unread = open_output_stream(path("to-fifo"), stream);  // refused at once
+    EXPECT_FALSE(unread.ok);
+    EXPECT_EQ(unread.problem, FileWriteProblem::no_reader);
+
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(stream_pieces(path("to-fifo"), {"piece ", "by ", "piece"}));
+    char buffer[32] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 14);
+    EXPECT_STREQ(buffer, "piece by piece");
+    EXPECT_EQ(path_kind(fifo), PathKind::fifo);
+
+    // A reader that goes away makes the writes fail instead of ending the program.
+    ASSERT_TRUE(open_output_stream(fifo, stream).ok);
+    ::close(reader);
+    EXPECT_FALSE(write_output_stream(stream, "nobody", 6));
+    EXPECT_FALSE(close_output_stream(stream));
+    EXPECT_EQ(path_kind(fifo), PathKind::fifo);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"fifo", "to-fifo"}));
+}
+
+TEST_F(FileSystemTest, AStreamRefusesWhatItMustNotTouch) {
+    struct RefusalCase {
+        std::string path;
+        FileWriteProblem problem;
+    };
+    std::vector<RefusalCase> cases = {
+        {write("read-only", "keep", 0444), FileWriteProblem::read_only},
+        {make_folder("folder"), FileWriteProblem::wrong_kind},
+        {make_socket("socket"), FileWriteProblem::wrong_kind},
+        {link("dangling", path("absent")), FileWriteProblem::broken_link},
+    };
+    if (running_as_root()) {  // a device node of its own: written into, never replaced
+        ASSERT_EQ(::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        EXPECT_TRUE(stream_pieces(path("null"), {"discarded"}));
+        EXPECT_EQ(path_kind(path("null")), PathKind::character_device);
+    }
+    std::vector<std::string> before = entries();
+    for (const RefusalCase& c : cases) {
+        OutputStream stream;
+        FileWrite refused = open_output_stream(c.path, stream);
+        EXPECT_FALSE(refused.ok) << c.path;
+        EXPECT_EQ(refused.problem, c.problem) << c.path;
+        EXPECT_FALSE(write_output_stream(stream, "lost", 4)) << c.path;
+        EXPECT_FALSE(close_output_stream(stream)) << c.path;
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(read("read-only"), "keep");
+}
+
 }  // namespace

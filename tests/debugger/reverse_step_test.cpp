@@ -49,11 +49,12 @@ class ReverseStepTest : public MachineTest {
         EXPECT_EQ(machine.memory[kCounter], m.first);
         EXPECT_EQ(machine.memory[kCounter + 1], m.second);
     }
-    // Runs single steps as the debugger's Next step does, keeping every moment after one.
+    // Runs single steps as the debugger's Next step does (one instruction through the run
+    // loop), keeping every moment after one.
     std::vector<Moment> steps(int n) {
         std::vector<Moment> after;
         for (int i = 0; i < n; ++i) {
-            single_step();
+            run_cycles(1);
             after.push_back(now());
         }
         return after;
@@ -91,6 +92,28 @@ TEST_F(ReverseStepTest, RunBackStopsWhereAnExecutionBreakWouldHave) {
     EXPECT_EQ(history_position(), last->step - 3) << "one turn of the three-instruction loop";
 }
 
+TEST_F(ReverseStepTest, RunBackStopsAtAnExecutionBreakpointOfTheListWhoseConditionHolds) {
+    std::vector<Moment> after = steps(40);
+    machine.watch_address = kNoWatch;
+    BreakpointList list;
+    BreakCondition odd_second;  // the second counter odd: every other turn of the loop
+    odd_second.subject = ConditionSubject::memory;
+    odd_second.address = kCounter + 1;
+    odd_second.comparison = Comparison::equal;
+    const Moment* last = nullptr;
+    for (const Moment& m : after) {
+        if (m.cpu.pc == kBranch && m.second == 5 && m.step < history_position()) last = &m;
+    }
+    ASSERT_NE(last, nullptr);
+    odd_second.value = 5;
+    add_breakpoint(list, BreakKind::execute, kBranch, kBranch, odd_second);
+    find_breakpoint(list, add_breakpoint(list, BreakKind::execute, kSecondInc, kSecondInc))
+        ->enabled = false;
+    ReverseOutcome outcome = run_back({}, &list);
+    ASSERT_TRUE(outcome.moved);
+    expect_at(*last);
+}
+
 TEST_F(ReverseStepTest, RunBackStopsAfterTheInstructionThatWroteTheWatchedAddress) {
     std::vector<Moment> after = steps(31);
     machine.watch_address = kCounter + 1;
@@ -123,7 +146,7 @@ TEST_F(ReverseStepTest, StepBackStopsAtAPatchMadeByHand) {
     EXPECT_FALSE(step_back()) << "the past before the patch cannot be replayed";
     EXPECT_EQ(machine.memory[0x2100], 0x55);
     const Moment patched = now();
-    single_step();
+    run_cycles(1);
     ASSERT_TRUE(step_back());
     expect_at(patched);
     EXPECT_EQ(machine.memory[0x2100], 0x55);

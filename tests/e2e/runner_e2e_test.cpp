@@ -485,10 +485,11 @@ TEST_F(RunnerE2eTest, HelpNamesEveryOption) {
     RunOutput r = run({"--help"});
     ASSERT_EQ(r.status, 0);
     for (const char* option :
-         {"--basic", "--ram", "--speed", "--tape", "--tape-writable", "--type", "--type-text",
-          "--press", "--cycles", "--until-prompt", "--max-cycles", "--screen", "--screenshot",
-          "--stats", "--stop-on-invalid", "--transcript", "--tape-seek", "--load-state",
-          "--save-state"}) {
+         {"--basic",      "--ram",       "--speed",      "--tape",       "--tape-writable",
+          "--type",       "--type-text", "--press",      "--cycles",     "--until-prompt",
+          "--max-cycles", "--screen",    "--screenshot", "--stats",      "--stop-on-invalid",
+          "--transcript", "--tape-seek", "--load-state", "--save-state", "--symbols",
+          "--break",      "--watch",     "--trace",      "--registers",  "--dump"}) {
         EXPECT_THAT(r.out, HasSubstr(option));
     }
 }

@@ -53,6 +53,35 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.transcript_path, "t.txt");
 }
 
+TEST(RunnerOptionsTest, ReadsTheDebuggerOptionsKeepingTheirAddressesForTheRun) {
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(parse(
+        {"--symbols", "a.map",     "--break",     "LOOP",    "--watch",  "2000-20FF:w", "--symbols",
+         "b.map",     "--break",   "c000",        "--watch", "COUNT:rw", "--watch",     "8007:r",
+         "--trace",   "run.trace", "--registers", "--dump",  "TABLE",    "$40"},
+        options, error))
+        << error;
+    const RunnerDebugOptions& debug = options.debug;
+    EXPECT_EQ(debug.symbol_files, (std::vector<std::string>{"a.map", "b.map"}));
+    EXPECT_EQ(debug.breaks, (std::vector<std::string>{"LOOP", "c000"}));
+    ASSERT_EQ(debug.watches.size(), 3u);
+    EXPECT_EQ(debug.watches[0].range, "2000-20FF");
+    EXPECT_FALSE(debug.watches[0].read);
+    EXPECT_TRUE(debug.watches[0].write);
+    EXPECT_TRUE(debug.watches[1].read && debug.watches[1].write);
+    EXPECT_TRUE(debug.watches[2].read && !debug.watches[2].write);
+    EXPECT_EQ(debug.trace_path, "run.trace");
+    EXPECT_TRUE(debug.registers);
+    EXPECT_EQ(debug.dump_address, "TABLE");
+    EXPECT_EQ(debug.dump_length, 0x40u);
+
+    for (const char* length : {"1", "65536", "0x10000", "$1"}) {
+        RunnerOptions ends;
+        EXPECT_TRUE(parse({"--dump", "0", length}, ends, error)) << length << ": " << error;
+    }
+}
+
 // The ends of every numeric range are accepted; one past them is refused (above).
 TEST(RunnerOptionsTest, AcceptsTheEndsOfEveryNumericRange) {
     const std::vector<std::vector<const char*>> cases = {
@@ -143,7 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{{"--type-text", "A\\q"}, "\\q"}, BadUsage{{"--press", "\\x4"}, "\\x"},
         BadUsage{{"--press", "\\xg0"}, "\\x"}, BadUsage{{"--type-text", "A\\"}, "backslash"},
         BadUsage{{"--load-state"}, "--load-state"}, BadUsage{{"--save-state", ""}, "--save-state"},
-        BadUsage{{"--load-state", "a.zst", "--save-state", "a.zst"}, "--save-state"}));
+        BadUsage{{"--load-state", "a.zst", "--save-state", "a.zst"}, "--save-state"},
+        BadUsage{{"--symbols"}, "--symbols"}, BadUsage{{"--symbols", ""}, "--symbols"},
+        BadUsage{{"--break"}, "--break"}, BadUsage{{"--trace", ""}, "--trace"},
+        BadUsage{{"--watch", "2000"}, "2000"}, BadUsage{{"--watch", ":w"}, ":w"},
+        BadUsage{{"--watch", "2000:x"}, "2000:x"}, BadUsage{{"--dump", "2000"}, "--dump"},
+        BadUsage{{"--dump", "2000", "0"}, "--dump"}, BadUsage{{"--dump", "2000", "65537"}, "65537"},
+        BadUsage{{"--dump", "2000", "1k"}, "1k"}, BadUsage{{"--dump", "", "16"}, "--dump"}));
 
 struct EscapeCase {
     std::string text;

@@ -265,9 +265,12 @@ class DebuggerWindowTest : public QObject {
                      metrics.horizontalAdvance(QStringLiteral("WWWW")));
             QVERIFY(qAbs(metrics.horizontalAdvance(QStringLiteral("0123456789")) - 80) <= 5);
             QCOMPARE(debug_list->selectionMode(), QAbstractItemView::ExtendedSelection);
-            // Whole lines only.
+            // Whole lines only, each as high as the font's lowest stroke needs.
             int inside = debug_list->height() - 2 * debug_list->frameWidth();
-            QCOMPARE(inside % metrics.height(), 0);
+            QVERIFY(debug_list->line_height() >= metrics.height());
+            QVERIFY(debug_list->line_height() >=
+                    metrics.ascent() + metrics.boundingRect(QLatin1Char('_')).bottom() + 1);
+            QCOMPARE(inside % debug_list->line_height(), 0);
         }
         QCOMPARE(list(window, kIdIoList)->tab_stop(), units.x(10));
         QCOMPARE(list(window, kIdMemoryDump)->tab_stop(), units.x(10));
@@ -361,8 +364,10 @@ class DebuggerWindowTest : public QObject {
         machine.cpu.pc = kProgram;
         DebuggerWindow* window = open_debugger(desktop.window());
         prepare_exec(window, address, exec, read, write, kIdGo);
+        desktop.window().start_timer();  // a run goes as the main timer runs the machine
         button(window, kIdExec)->click();
         QVERIFY(window->running());
+        QCOMPARE(shell.paused, 0);
         QTRY_VERIFY(!window->running());
         QCOMPARE(int(machine.cpu.pc), pc);
         QString start = QStringLiteral("%1").arg(listed, 4, 16, QLatin1Char('0')).toUpper();
@@ -383,6 +388,7 @@ class DebuggerWindowTest : public QObject {
         machine.cpu.sp = 0x7F00;
         DebuggerWindow* window = open_debugger(desktop.window());
         prepare_exec(window, QStringLiteral("c123"), true, false, false, kIdStepOver);
+        desktop.window().start_timer();
         button(window, kIdExec)->click();
         QCOMPARE(machine.watch_address, kProgram + 3);
         QCOMPARE(box(window, kIdBreakAddress)->text(), QStringLiteral("C123"));
@@ -402,29 +408,39 @@ class DebuggerWindowTest : public QObject {
         load(kProgram, {0x08, 0x20, 0xFD});  // INX, BRA back
         machine.cpu.pc = kProgram;
         machine.cpu.x = 0;
+        machine.cpu.cc = 0xD0;  // no interrupt: the loop is all that runs
         DebuggerWindow* window = open_debugger(desktop.window());
-        QStringList listed = lines(list(window, kIdPcList));
         prepare_exec(window, QStringLiteral("0000"), true, true, true, kIdGo);
         // The break address is never met by the loop.
         box(window, kIdBreakAddress)->setText(QStringLiteral("3000"));
+        desktop.window().start_timer();
         button(window, kIdExec)->click();
-        QTRY_VERIFY(box(window, kIdX)->text() != QStringLiteral("0000"));
-        // Each tick runs 5000 instructions, 2500 turns of the loop, then shows the
-        // registers; the PC list stays as it was.
+        // The machine goes at its own speed under the main timer: the pause is lifted,
+        // and the register boxes and the run's counts follow the run.
         QVERIFY(window->running());
-        bool ok = false;
-        int x = box(window, kIdX)->text().toInt(&ok, 16);
-        QVERIFY(ok);
-        QCOMPARE(x % 2500, 0);
-        QCOMPARE(lines(list(window, kIdPcList)), listed);
+        QCOMPARE(shell.paused, 0);
+        QVERIFY(!desktop.window().command_action(kCommandPause)->isChecked());
+        QTRY_VERIFY(box(window, kIdX)->text() != QStringLiteral("0000"));
+        QTRY_VERIFY(window->session().run.cycles > 200000);
+        QVERIFY(window->running());
+        auto* state = qobject_cast<QLabel*>(window->control(kIdRunState));
+        QCOMPARE(state->text(), text_of(138, 0));
 
         button(window, kIdStop)->click();
         QVERIFY(!window->running());
+        QCOMPARE(shell.paused, 1);
+        QVERIFY(desktop.window().command_action(kCommandPause)->isChecked());
         QString start = QStringLiteral("%1").arg(machine.cpu.pc, 4, 16, QLatin1Char('0')).toUpper();
         QVERIFY(list(window, kIdPcList)->item(0)->text().startsWith(start));
-        // Stop leaves the register boxes as the last tick showed them.
-        QCOMPARE(box(window, kIdX)->text().toInt(nullptr, 16) % 2500, 0);
-        QCOMPARE(shell.paused, 1);
+        QVERIFY(state->text().startsWith(text_of(139, 0).left(6)));
+        // The run began on INX and took turns of INX and BRA: X counts the INXs among the
+        // instructions the run's counts give.
+        std::uint64_t instructions = window->session().run.instructions;
+        QCOMPARE(std::uint64_t(machine.cpu.x), ((instructions + 1) / 2) & 0xFFFF);
+        // The machine stays where the run left it.
+        std::uint16_t x = machine.cpu.x;
+        QTest::qWait(200);
+        QCOMPARE(machine.cpu.x, x);
     }
 
     void the_memory_area_refreshes_and_patches() {
@@ -521,6 +537,7 @@ class DebuggerWindowTest : public QObject {
         Desktop desktop(1);
         debugger_addresses.dump_address = 0x3000;
         load(0x3000, {0x48, 0x49, 0x09});
+        machine.cpu.pc = 0x3000;  // no label line above the first instruction
         DebuggerWindow* window = open_debugger(desktop.window());
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -550,7 +567,7 @@ class DebuggerWindowTest : public QObject {
             QCOMPARE(question.title, text_of(12, 1));
             QCOMPARE(question.icon, QMessageBox::Warning);
             QVERIFY(question.topmost);
-            QVERIFY(!question.has_owner);
+            QCOMPARE(question.owner, window);  // the box opens over the debugger
         }
         if (id == kIdMemoryDump && asks && answer == QMessageBox::Ok) {
             QVERIFY(expected.startsWith(QStringLiteral("3000 48 49 09 00")));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "devices/transcript.h"
+#include "tools/runner/runner_debug.h"
 #include "tools/runner/runner_files.h"
 #include "tools/runner/runner_options.h"
 #include "tools/runner/runner_output.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     if (!result.ran) return fail(result.message, kExitUsage);
 
     if (options.screen) print_screen(stdout);
+    if (options.debug.registers) print_registers(stdout);
+    if (result.dump_first >= 0) print_dump(stdout, result.dump_first, options.debug.dump_length);
     if (!options.screenshot_path.empty() && !write_screenshot(options.screenshot_path, error)) {
         if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
         std::fprintf(stderr, "zelmorand-run: %s\n", error.c_str());

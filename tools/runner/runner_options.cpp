@@ -14,6 +14,7 @@ constexpr int kMaxSpeedKhz = 9999;
 constexpr std::uint64_t kMaxRunCycles = 1'000'000'000'000'000;
 // The furthest --tape-seek position: a tape's positions are ints.
 constexpr std::uint64_t kMaxTapePosition = std::numeric_limits<int>::max();
+constexpr std::uint64_t kMemorySize = 0x10000;  // the most a --dump shows
 constexpr char kReturn = 13;
 constexpr char kEscape = 27;
 
@@ -85,6 +86,73 @@ bool parse_tape_position(const std::string& value, int& position, std::string& e
         error = "--tape-seek takes a byte position from 0 to " + std::to_string(kMaxTapePosition) +
                 " or 'end', not '" + value + "'";
         return false;
+    }
+    return true;
+}
+
+// The access of a --watch: what follows its last ':'.
+bool parse_watch(const std::string& value, RunnerWatch& watch, std::string& error) {
+    std::size_t colon = value.rfind(':');
+    std::string access = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+    watch.range = colon == std::string::npos ? value : value.substr(0, colon);
+    watch.read = access == "r" || access == "rw";
+    watch.write = access == "w" || access == "rw";
+    if (watch.range.empty() || (!watch.read && !watch.write)) {
+        error = "--watch takes ADDR[-ADDR]:r|w|rw, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// A --dump length: decimal, or hexadecimal after "$" or "0x"; 1 to 65536.
+bool parse_length(const std::string& value, std::uint64_t& length) {
+    std::string_view digits = value;
+    int base = 10;
+    if (digits.starts_with("$")) {
+        digits.remove_prefix(1);
+        base = 16;
+    } else if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    if (digits.empty()) return false;
+    auto [end, result] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), length, base);
+    return result == std::errc() && end == digits.data() + digits.size() && length >= 1 &&
+           length <= kMemorySize;
+}
+
+// The debugger's options; false with a message on bad usage, and handled = false for an
+// option that is none of them.
+bool parse_debug_option(std::string_view option, ArgumentReader& args, RunnerDebugOptions& debug,
+                        bool& handled, std::string& error) {
+    handled = true;
+    std::string value;
+    if (option == "--symbols" || option == "--break" || option == "--trace") {
+        if (!args.value(option, value, error)) return false;
+        if (value.empty()) {
+            error = std::string(option) + " needs a value";
+            return false;
+        }
+        if (option == "--symbols") debug.symbol_files.push_back(value);
+        if (option == "--break") debug.breaks.push_back(value);
+        if (option == "--trace") debug.trace_path = value;
+    } else if (option == "--watch") {
+        RunnerWatch watch;
+        if (!args.value(option, value, error) || !parse_watch(value, watch, error)) return false;
+        debug.watches.push_back(watch);
+    } else if (option == "--registers") {
+        debug.registers = true;
+    } else if (option == "--dump") {
+        std::string length;
+        if (!args.value(option, value, error) || !args.value(option, length, error)) return false;
+        if (value.empty() || !parse_length(length, debug.dump_length)) {
+            error = "--dump takes ADDR LEN (LEN 1 to 65536), not '" + value + " " + length + "'";
+            return false;
+        }
+        debug.dump_address = value;
+    } else {
+        handled = false;
     }
     return true;
 }
@@ -220,8 +288,12 @@ bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& opti
             }
             (option == "--load-state" ? options.load_state_path : options.save_state_path) = value;
         } else {
-            error = "unknown option '" + std::string(option) + "' (see --help)";
-            return false;
+            bool handled = false;
+            if (!parse_debug_option(option, args, options.debug, handled, error)) return false;
+            if (!handled) {
+                error = "unknown option '" + std::string(option) + "' (see --help)";
+                return false;
+            }
         }
     }
     if (options.tape_writable && options.tape_path.empty() && options.load_state_path.empty()) {

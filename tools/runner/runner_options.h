@@ -22,6 +22,25 @@ struct RunnerAction {
 
 // --tape-seek end: after the last byte on the tape.
 inline constexpr int kTapeSeekEnd = -1;
+// A watchpoint of --watch ADDR[-ADDR]:r|w|rw; the addresses are read once the symbols
+// are known, at the start of the run.
+struct RunnerWatch {
+    std::string range;  // "ADDR" or "ADDR-ADDR", labels allowed
+    bool read = false;
+    bool write = false;
+};
+
+// What the debugger options ask: symbols, where the run breaks, the trace and what is
+// printed at the end.
+struct RunnerDebugOptions {
+    std::vector<std::string> symbol_files;  // --symbols FILE.map, in order
+    std::vector<std::string> breaks;        // --break ADDR|LABEL
+    std::vector<RunnerWatch> watches;       // --watch
+    std::string trace_path;                 // --trace FILE
+    bool registers = false;                 // --registers
+    std::string dump_address;               // --dump ADDR LEN: empty for none
+    std::uint64_t dump_length = 0;
+};
 
 struct RunnerOptions {
     int basic_setting = 1;  // 0 = 8K BASIC and monitor, 1 = 14K BASIC
@@ -44,6 +63,7 @@ struct RunnerOptions {
     std::string load_state_path;
     std::string save_state_path;
     bool help = false;
+    RunnerDebugOptions debug;
 };
 
 // Parses argv[1..argc-1]. Returns false with a one-line message in error on bad usage.

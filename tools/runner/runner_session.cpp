@@ -25,6 +25,7 @@
 #include "devices/keyboard_simulation.h"
 #include "devices/tape.h"
 #include "devices/transcript.h"
+#include "tools/runner/runner_debug.h"
 
 namespace {
 
@@ -52,12 +53,13 @@ void remember_tape(const RunnerOptions& options) {
 
 class Session {
   public:
-    explicit Session(const RunnerOptions& options) : options_(options) {}
+    Session(const RunnerOptions& options, const RunnerDebug& debug)
+        : options_(options), debug_(debug) {}
 
     RunResult run();
 
   private:
-    enum class Stop { none, bound, invalid, abandoned };
+    enum class Stop { none, bound, invalid, abandoned, breakpoint };
 
     std::uint64_t tick_budget() const {
         return static_cast<std::uint64_t>(kTickMilliseconds) * options_.speed_khz;
@@ -74,6 +76,7 @@ class Session {
     RunResult finish(Stop stop);
 
     const RunnerOptions& options_;
+    const RunnerDebug& debug_;
     std::uint64_t clock_ = 0;  // emulated time of the run, in cycles
     std::uint64_t ticks_ = 0;
     std::uint64_t typing_ticks_ = 0;
@@ -83,6 +86,7 @@ class Session {
 };
 
 Session::Stop Session::check() const {
+    if (runner_broke(debug_)) return Stop::breakpoint;
     if (options_.stop_on_invalid &&
         std::find(headless_host.warnings.begin(), headless_host.warnings.end(),
                   kIllegalOpcodeMessage) != headless_host.warnings.end()) {
@@ -139,7 +143,7 @@ Session::Stop Session::press(const std::string& keys) {
 bool Session::at_key_wait() {
     auto waiting = [] { return !key_waiting_in_port() && machine.cpu.pc == key_wait_address(); };
     for (int step = 0; step < kKeyWaitProbeSteps && !waiting(); ++step) {
-        if (is_paused()) return false;
+        if (is_paused() || runner_broke(debug_)) return false;
         std::uint64_t before = machine.total_cycles;
         run_cycles(1);
         clock_ += machine.total_cycles - before;
@@ -152,6 +156,8 @@ Session::Stop Session::wait_for_key_wait() {
     for (;;) {
         if (Stop stop = check(); stop != Stop::none) return stop;
         if (at_key_wait()) return Stop::none;
+        // The probe's steps may have met a breakpoint.
+        if (Stop stop = check(); stop != Stop::none) return stop;
         if (Stop stop = tick(); stop != Stop::none) return stop;
     }
 }
@@ -227,6 +233,10 @@ RunResult Session::finish(Stop stop) {
                           "typing abandoned: the firmware did not reach 0x%04x within %d cycles",
                           key_wait_address(), kSimulationWaitCycles);
             result.message = line;
+            break;
+        case Stop::breakpoint:
+            result.exit_status = kExitBreak;
+            result.message = break_message(debug_);
             break;
         case Stop::invalid: {
             int address = (machine.cpu.pc - 1) & 0xFFFF;
@@ -335,7 +345,15 @@ RunResult run_machine(const RunnerOptions& given) {
         if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
     }
 
-    RunResult result = Session(options).run();
+    RunnerDebug debug;
+    std::string error;
+    if (!start_runner_debug(options, debug, error)) return {kExitUsage, error};
+    RunResult result = Session(options, debug).run();
+    result.dump_first = debug.dump_first;
+    if (!finish_runner_debug(debug, error)) {
+        if (result.exit_status == kExitDone) result.exit_status = kExitUsage;
+        result.message = result.message.empty() ? error : result.message + "; " + error;
+    }
     if (tape.loaded && tape.dirty && tape_save_back() != 0) {
         std::string tape_message = "cannot write the tape back to " + options.tape_path;
         if (result.exit_status == kExitDone) result.exit_status = kExitUsage;

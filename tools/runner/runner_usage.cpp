@@ -47,6 +47,23 @@ End of the run:
   --max-cycles N        bound on every run (default 1000000000, at most
                         1000000000000000)
 
+Debugging (addresses are hexadecimal, with or without $, or labels of the maps):
+  --symbols FILE.map    labels from an asm6803 map ("NAME $XXXX" lines); may be
+                        repeated; the firmware's own maps are always known
+  --break ADDR|LABEL    end the run when the processor is about to execute ADDR
+                        (may be repeated)
+  --watch ADDR[-ADDR]:r|w|rw
+                        end the run when an instruction reads (r), writes (w) or
+                        either (rw) a byte of the range (may be repeated)
+  --trace FILE          write a line for every instruction executed: address, bytes
+                        and disassembly with labels, then the registers after it,
+                        "A=12 B=34 X=5678 S=00FF CC=D0"
+  --registers           print "PC=XXXX A=XX B=XX X=XXXX S=XXXX CC=XX" at the end
+  --dump ADDR LEN       print LEN bytes (1 to 65536, decimal or $hex) from ADDR at the
+                        end, as the debugger's dump lines
+  A break prints "break at XXXX" (with its label) on standard error; for a watch,
+  XXXX is the instruction that read or wrote, followed by the byte it touched.
+
 Output:
   --screen              print the 16 screen rows as UTF-8 text
   --screenshot FILE     write the screen as a PNG file when FILE ends in .png, else
@@ -65,5 +82,6 @@ file is refused.
 Exit status: 0 done, 2 bad usage or a file that cannot be read or written (a state
 that is damaged, foreign or of another version or firmware among them), 3 the cycle
 bound was reached first (or the typing was abandoned because the firmware did not wait
-for a key), 4 an undefined opcode was met under --stop-on-invalid.
+for a key), 4 an undefined opcode was met under --stop-on-invalid, 5 a --break or
+--watch ended the run.
 )";

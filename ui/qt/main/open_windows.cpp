@@ -37,6 +37,12 @@ void open_debugger_window(MainWindow& owner) {
     QObject::connect(window, &DebuggerWindow::closing, [window] {
         if (shell.debugger_window == window) shell.debugger_window = nullptr;
     });
+    // A debugger run lets the machine go as the main timer runs it; the pause that the
+    // window holds comes back when the run stops.
+    QObject::connect(window, &DebuggerWindow::machine_released, &owner, [&owner](bool released) {
+        shell.paused = released ? 0 : 1;
+        owner.set_pause_mark(!released);
+    });
     window->show();
 }
 

@@ -1,6 +1,8 @@
 // A list box of the debugger window: fixed-pitch lines with tab stops, several lines
 // selectable at once, and a height cut down to whole lines as the window's list boxes
-// have.
+// have. Dump lines (the I/O and dump lists) are drawn with a blank in place of each tab,
+// so that their hexadecimal pairs stand apart whatever the font, and with "." for the
+// character 0x7F, which fonts draw as a box; the lines themselves stay as produced.
 #pragma once
 
 #include <QListWidget>
@@ -11,15 +13,27 @@
 // font where Courier New is missing), normal weight.
 QFont debugger_list_font();
 
+// What a dump line looks like in its list: tabs as blanks, 0x7F as ".".
+QString shown_dump_line(QString line);
+
 class DebugList : public QListWidget {
     Q_OBJECT
 
   public:
+    enum class Lines { plain, dump };
+
     // tab_stop: the distance between two tab stops, in pixels.
-    DebugList(QWidget* parent, int tab_stop, bool vertical_scroll_bar);
+    DebugList(QWidget* parent, int tab_stop, bool vertical_scroll_bar, Lines lines = Lines::plain);
 
     // Places the list in rect, shortened to a whole number of lines.
     void place(const QRect& rect);
+
+    // The height of a line, and of the list showing rows whole lines.
+    int line_height() const;
+    int height_for_rows(int rows) const;
+
+    // Marks rows (a breakpoint there): they are drawn on a tinted ground.
+    void set_marks(const std::vector<bool>& marked);
 
     // Replaces the lines and selects the first one.
     void set_lines(const std::vector<std::string>& lines);

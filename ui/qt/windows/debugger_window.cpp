@@ -1,8 +1,10 @@
 #include "ui/qt/windows/debugger_window.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,10 +12,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QValidator>
 #include <array>
 #include <cstdio>
 
+#include "app/extra_settings.h"
 #include "app/settings.h"
 #include "board/machine_config.h"
 #include "core/host.h"
@@ -21,15 +28,15 @@
 #include "core/message_numbers.h"
 #include "debugger/clipboard_text.h"
 #include "debugger/debugger_addresses.h"
-#include "debugger/hex_field.h"
 #include "debugger/listings.h"
 #include "debugger/memory_views.h"
 #include "debugger/register_boxes.h"
-#include "debugger/reverse_step.h"
 #include "ui/qt/common/dialog_template.h"
 #include "ui/qt/common/dialog_units.h"
 #include "ui/qt/common/message_boxes.h"
 #include "ui/qt/windows/debug_list.h"
+#include "ui/qt/windows/debugger_layout.h"
+#include "ui/qt/windows/history_view.h"
 
 namespace {
 
@@ -39,7 +46,7 @@ constexpr int kDumpTabStop = 10;
 constexpr int kUsualTabStop = 32;
 
 // The window's template, in its order (which is also the order of Tab).
-constexpr std::array<DialogControl, 46> kControls = {{
+constexpr std::array<DialogControl, 44> kControls = {{
     {kIdRegisterGroup, ControlKind::group, 5, 12, 330, 40, nullptr, 151, kAlignCentre},
     {0, ControlKind::label, 8, 25, 10, 8, "PC", 0, kAlignRight | kAlignTop},
     {kIdPc, ControlKind::edit, 20, 24, 25, 10, nullptr, 0},
@@ -84,11 +91,132 @@ constexpr std::array<DialogControl, 46> kControls = {{
     {kIdModify, ControlKind::push, 280, 220, 50, 11, nullptr, 169},
     {kIdLoadBinary, ControlKind::push, 220, 240, 110, 11, nullptr, 173},
     {kIdHint, ControlKind::label, 5, 320, 330, 10, nullptr, 174, kAlignCentre | kAlignTop},
-    {kIdStepBack, ControlKind::push, 215, 333, 58, 11, nullptr, kStepBackLabel},
-    {kIdRunBack, ControlKind::push, 277, 333, 58, 11, nullptr, kRunBackLabel},
 }};
 
-constexpr int kAddressChars = 4;
+// Under the PC list: show it from an address or a label. Placed by the layout.
+constexpr std::array<DialogControl, 2> kGoToControls = {{
+    {kIdGoToAddress, ControlKind::edit, 10, 0, 70, 12, nullptr, 0},
+    {kIdGoTo, ControlKind::push, 85, 0, 50, 12, nullptr, kDebuggerGoToMessage},
+}};
+
+// The controls beside the template: placed by Qt's layouts, so their sizes are unused.
+// The run group's buttons go two to a row in this order; more can follow.
+constexpr std::array<DialogControl, 11> kRunControls = {{
+    {kIdRunGroup, ControlKind::group, 0, 0, 0, 0, nullptr, 0},
+    {kIdRunState, ControlKind::label, 0, 0, 0, 0, nullptr, 0},
+    {kIdRunCounts, ControlKind::label, 0, 0, 0, 0, nullptr, 0},
+    {kIdRunGo, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerGoMessage},
+    {kIdRunStop, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerStopMessage},
+    {kIdRunStep, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerStepMessage},
+    {kIdRunStepOver, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerStepOverMessage},
+    {kIdRunStepOut, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerStepOutMessage},
+    {kIdRunToCursor, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerRunToCursorMessage},
+    {kIdStepBack, ControlKind::push, 0, 0, 0, 0, nullptr, kStepBackLabel},
+    {kIdRunBack, ControlKind::push, 0, 0, 0, 0, nullptr, kRunBackLabel},
+}};
+constexpr int kFirstRunButton = 3;
+
+// The keys of the run commands, said in the buttons' tips (and in the help).
+struct RunKey {
+    int id;
+    const char* key;
+};
+constexpr RunKey kRunKeys[] = {
+    {kIdRunGo, "F5"},          {kIdRunStop, "Shift+F5"},      {kIdRunStep, "F11"},
+    {kIdRunStepOver, "F10"},   {kIdRunStepOut, "Shift+F11"},  {kIdRunToCursor, "Ctrl+F10"},
+    {kIdStepBack, "Ctrl+F11"}, {kIdRunBack, "Ctrl+Shift+F5"},
+};
+
+constexpr std::array<DialogControl, 14> kBreakpointPage = {{
+    {kIdBreakpointList, ControlKind::list, 0, 0, 0, 0, nullptr, 0, kScrolled},
+    {kIdBreakpointAddressLabel, ControlKind::label, 0, 0, 0, 0, nullptr, kDebuggerAddressMessage},
+    {kIdBreakpointAddress, ControlKind::edit, 0, 0, 0, 0, nullptr, 0},
+    {kIdBreakpointExec, ControlKind::radio, 0, 0, 0, 0, "Exec", 0},
+    {kIdBreakpointRead, ControlKind::radio, 0, 0, 0, 0, "Read", 0},
+    {kIdBreakpointWrite, ControlKind::radio, 0, 0, 0, 0, "Write", 0},
+    {kIdBreakpointAccess, ControlKind::radio, 0, 0, 0, 0, "R/W", 0},
+    {kIdConditionLabel, ControlKind::label, 0, 0, 0, 0, nullptr, kDebuggerConditionMessage},
+    {kIdCondition, ControlKind::edit, 0, 0, 0, 0, nullptr, 0},
+    {kIdStopHitLabel, ControlKind::label, 0, 0, 0, 0, nullptr, kDebuggerStopHitMessage},
+    {kIdStopHit, ControlKind::edit, 0, 0, 0, 0, nullptr, 0},
+    {kIdAddBreakpoint, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerAddMessage},
+    {kIdRemoveBreakpoint, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerRemoveMessage},
+    {kIdToggleBreakpoint, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerEnableMessage},
+}};
+
+constexpr std::array<DialogControl, 1> kHistoryPage = {{
+    {kIdHistoryList, ControlKind::list, 0, 0, 0, 0, nullptr, 0, kScrolled},
+}};
+
+constexpr std::array<DialogControl, 1> kStackPage = {{
+    {kIdStackList, ControlKind::list, 0, 0, 0, 0, nullptr, 0, kScrolled},
+}};
+
+constexpr std::array<DialogControl, 9> kMemoryPage = {{
+    {kIdBytesLabel, ControlKind::label, 0, 0, 0, 0, nullptr, kDebuggerBytesMessage},
+    {kIdBytes, ControlKind::edit, 0, 0, 0, 0, nullptr, 0},
+    {kIdEndLabel, ControlKind::label, 0, 0, 0, 0, nullptr, kDebuggerEndMessage},
+    {kIdEnd, ControlKind::edit, 0, 0, 0, 0, nullptr, 0},
+    {kIdSearch, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerSearchMessage},
+    {kIdWriteBytes, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerWriteBytesMessage},
+    {kIdFill, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerFillMessage},
+    {kIdSaveRange, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerSaveMessage},
+    {kIdMemoryResult, ControlKind::label, 0, 0, 0, 0, nullptr, 0, kWrapped},
+}};
+
+constexpr std::array<DialogControl, 5> kSymbolsPage = {{
+    {kIdLoadSymbols, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerLoadSymbolsMessage},
+    {kIdForgetSymbols, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerForgetSymbolsMessage},
+    {kIdSymbolFiles, ControlKind::list, 0, 0, 0, 0, nullptr, 0, kScrolled},
+    {kIdTrace, ControlKind::push, 0, 0, 0, 0, nullptr, kDebuggerTraceMessage},
+    {kIdTraceState, ControlKind::label, 0, 0, 0, 0, nullptr, 0, kWrapped},
+}};
+
+// Where each control of a page goes in its grid: row, column and the columns it spans.
+// A row holding a list takes the height left.
+struct Cell {
+    int id;
+    int row, column, span;
+};
+
+constexpr Cell kBreakpointCells[] = {
+    {kIdBreakpointList, 0, 0, 4},    {kIdBreakpointAddressLabel, 1, 0, 1},
+    {kIdBreakpointAddress, 1, 1, 3}, {kIdBreakpointExec, 2, 0, 1},
+    {kIdBreakpointRead, 2, 1, 1},    {kIdBreakpointWrite, 2, 2, 1},
+    {kIdBreakpointAccess, 2, 3, 1},  {kIdConditionLabel, 3, 0, 1},
+    {kIdCondition, 3, 1, 1},         {kIdStopHitLabel, 3, 2, 1},
+    {kIdStopHit, 3, 3, 1},           {kIdAddBreakpoint, 4, 0, 1},
+    {kIdRemoveBreakpoint, 4, 1, 1},  {kIdToggleBreakpoint, 4, 2, 2},
+};
+constexpr Cell kHistoryCells[] = {{kIdHistoryList, 0, 0, 4}};
+constexpr Cell kStackCells[] = {{kIdStackList, 0, 0, 4}};
+constexpr Cell kMemoryCells[] = {
+    {kIdBytesLabel, 0, 0, 1}, {kIdBytes, 0, 1, 3},     {kIdEndLabel, 1, 0, 1},
+    {kIdEnd, 1, 1, 1},        {kIdSearch, 2, 0, 2},    {kIdWriteBytes, 2, 2, 2},
+    {kIdFill, 3, 0, 2},       {kIdSaveRange, 3, 2, 2}, {kIdMemoryResult, 4, 0, 4},
+};
+constexpr Cell kSymbolCells[] = {
+    {kIdLoadSymbols, 0, 0, 2}, {kIdForgetSymbols, 0, 2, 2}, {kIdSymbolFiles, 1, 0, 4},
+    {kIdTrace, 2, 0, 2},       {kIdTraceState, 3, 0, 4},
+};
+
+// The pages and their titles, in tab order.
+struct Page {
+    std::span<const DialogControl> controls;
+    std::span<const Cell> cells;
+    int title;
+};
+const Page kPages[] = {
+    {kBreakpointPage, kBreakpointCells, kDebuggerBreakpointsPage},
+    {kHistoryPage, kHistoryCells, kDebuggerHistoryPage},
+    {kStackPage, kStackCells, kDebuggerStackPage},
+    {kMemoryPage, kMemoryCells, kDebuggerMemoryPage},
+    {kSymbolsPage, kSymbolCells, kDebuggerSymbolsPage},
+};
+
+// Lines of the history list's widest entry (a trace line), for the pages' width.
+constexpr int kHistoryCharacters = 64;
+constexpr int kLeftColumnGap = 8;
 
 // The boxes show and take their text in capitals, whatever is typed into them.
 class UpperCaseValidator : public QValidator {
@@ -116,47 +244,211 @@ DebuggerWindow::DebuggerWindow(QWidget* owner)
     setModal(false);
     // The window does not count as open yet, so this pause takes effect.
     debug_session_open(session_);
+    session_.run.on_stop = &DebuggerWindow::run_stopped;
+    session_.run.stop_context = this;
+    reload_symbols();
 
     DialogUnits units(font());
-    controls_ = build_controls(
-        *this, kControls, units, [this, &units](const DialogControl& control, const QRect& place) {
-            bool dump = control.id == kIdIoList || control.id == kIdMemoryDump;
-            auto* list = new DebugList(this, units.x(dump ? kDumpTabStop : kUsualTabStop),
-                                       (control.style & kScrolled) != 0);
-            list->place(place);
-            if (control.id != kIdIoList) {
-                connect(list, &QListWidget::itemDoubleClicked, this,
-                        [this, list] { copy_list_selection(list); });
-            }
-            return list;
-        });
-    for (const auto& [id, widget] : controls_.all()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            edit->setValidator(new UpperCaseValidator(edit));
-        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            connect(button, &QPushButton::clicked, this, [this, id = id] { button_clicked(id); });
-        }
-    }
-    units.place_window(*this, owner, 10, 5, 340, 349);
-    setFixedSize(size());
+    auto make_list = [this, &units](const DialogControl& control, const QRect& place) -> QWidget* {
+        bool dump = control.id == kIdIoList || control.id == kIdMemoryDump;
+        auto* made = new DebugList(this, units.x(dump ? kDumpTabStop : kUsualTabStop),
+                                   (control.style & kScrolled) != 0,
+                                   dump ? DebugList::Lines::dump : DebugList::Lines::plain);
+        made->place(place);
+        return made;
+    };
+    controls_ = build_controls(*this, kControls, units, make_list);
+    DialogControls go_to = build_controls(*this, kGoToControls, units);
+    for (const auto& [id, widget] : go_to.all()) controls_.add(id, widget);
+    build_right_column(units);
+    connect_controls();
+    add_shortcuts();
+    lay_out(units, owner);
 
-    auto* step_back_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
-    connect(step_back_key, &QShortcut::activated, this, &DebuggerWindow::step_back_clicked);
-    auto* run_back_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), this);
-    connect(run_back_key, &QShortcut::activated, this, &DebuggerWindow::run_back_clicked);
-
-    run_timer_.setInterval(kRunTickMilliseconds);
-    connect(&run_timer_, &QTimer::timeout, this, &DebuggerWindow::run_tick_elapsed);
+    follow_timer_.setInterval(kTickMilliseconds);
+    connect(&follow_timer_, &QTimer::timeout, this, &DebuggerWindow::follow_run);
 
     set_debugger_texts();
     show_registers();
     fill_disassembly_list(0);
     show_break_settings();
     fill_memory_views();
+    fill_breakpoint_list();
+    fill_stack_list();
+    fill_symbol_files();
+    show_trace_state();
+    show_run_state();
 }
 
 DebuggerWindow::~DebuggerWindow() {
     finish();
+}
+
+void DebuggerWindow::build_right_column(const DialogUnits& units) {
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("debugger_pages"));
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    DialogControls run = build_controls(*column, kRunControls, units);
+    auto* group = qobject_cast<QGroupBox*>(run[kIdRunGroup]);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(run[kIdRunState], 0, 0, 1, 2);
+    grid->addWidget(run[kIdRunCounts], 1, 0, 1, 2);
+    for (std::size_t i = kFirstRunButton; i < kRunControls.size(); ++i) {
+        int n = static_cast<int>(i) - kFirstRunButton;
+        QWidget* button = run[kRunControls[i].id];
+        button->setParent(group);
+        grid->addWidget(button, 2 + n / 2, n % 2);
+    }
+    for (QWidget* label : {run[kIdRunState], run[kIdRunCounts]}) label->setParent(group);
+    stack->addWidget(group);
+
+    pages_ = new QTabWidget(column);
+    name_control(*pages_, kIdPages);
+    auto make_list = [this, &units](const DialogControl& control, const QRect&) -> QWidget* {
+        if (control.id == kIdHistoryList) {
+            history_ = new HistoryView(nullptr, session_.run.history, session_.symbols);
+            return history_;
+        }
+        return new DebugList(nullptr, units.x(kUsualTabStop), true);
+    };
+    for (const Page& page : kPages) {
+        auto* widget = new QWidget(pages_);
+        DialogControls made = build_controls(*widget, page.controls, units, make_list);
+        auto* grid_of_page = new QGridLayout(widget);
+        bool has_list = false;
+        for (const Cell& cell : page.cells) {
+            QWidget* item = made[cell.id];
+            item->setParent(widget);
+            grid_of_page->addWidget(item, cell.row, cell.column, 1, cell.span);
+            if (qobject_cast<QAbstractItemView*>(item) != nullptr) {
+                grid_of_page->setRowStretch(cell.row, 1);
+                has_list = true;
+            }
+            controls_.add(cell.id, item);
+        }
+        if (!has_list) grid_of_page->setRowStretch(grid_of_page->rowCount(), 1);
+        pages_->addTab(widget, QString());
+    }
+    for (const auto& [id, widget] : run.all()) controls_.add(id, widget);
+    stack->addWidget(pages_, 1);
+    controls_.add(kIdPages, pages_);
+    qobject_cast<QRadioButton*>(control(kIdBreakpointExec))->setChecked(true);
+    box(kIdStopHit)->setText(QStringLiteral("1"));
+}
+
+void DebuggerWindow::lay_out(const DialogUnits& units, QWidget* owner) {
+    auto* sample = list(kIdPcList);
+    ListMetrics metrics;
+    metrics.line = sample->line_height();
+    metrics.frame = sample->frameWidth();
+    metrics.character = QFontMetrics(sample->font()).horizontalAdvance(QLatin1Char('0'));
+    metrics.scroll_bar = sample->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sample);
+    metrics.margin =
+        sample->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sample) + 1;
+
+    LeftColumnLayout left = lay_out_left_column(kControls, units, metrics);
+    for (const auto& [id, place] : left.places) {
+        if (QWidget* widget = control(id)) widget->setGeometry(place);
+    }
+    // Boxes added under the PC list are as high as the style wants them.
+    for (int id : {kIdGoToAddress, kIdGoTo}) {
+        QRect place = left.places[id];
+        place.setHeight(std::max(place.height(), control(id)->sizeHint().height()));
+        control(id)->setGeometry(place);
+    }
+    // A text too wide for the template's place (a wide font) is shown a little smaller;
+    // the hint line, still too long, takes the lines it needs.
+    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+            fit_text(*widget);
+    }
+    auto* hint = qobject_cast<QLabel*>(control(kIdHint));
+    if (hint->sizeHint().width() > hint->width()) {
+        hint->setWordWrap(true);
+        QRect place = hint->geometry();
+        place.setHeight(std::max(place.height(), hint->heightForWidth(place.width())));
+        hint->setGeometry(place);
+        left.bottom = place.bottom() + 1 + units.y(3);
+    }
+
+    // The pages beside, as wide as a history line and as high as the left column.
+    QWidget* column = findChild<QWidget*>(QStringLiteral("debugger_pages"));
+    int x = left.right + units.x(kLeftColumnGap);
+    int top = left.places[kIdRegisterGroup].y();
+    int width = std::max({units.x(200), list_width(metrics, kHistoryCharacters, true) + units.x(12),
+                          column->minimumSizeHint().width(), pages_->tabBar()->sizeHint().width()});
+    int height = std::max(left.bottom - units.y(3) - top, column->minimumSizeHint().height());
+    column->setGeometry(x, top, width, height);
+
+    QSize size(x + width + units.x(5), std::max(left.bottom, top + height + units.y(3)));
+    resize(size);
+    setFixedSize(size);
+    QPoint origin = owner != nullptr ? owner->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    move(origin + QPoint(units.x(10), units.y(5)));
+}
+
+void DebuggerWindow::connect_controls() {
+    for (const auto& [id, widget] : controls_.all()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            edit->setValidator(new UpperCaseValidator(edit));
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            connect(button, &QPushButton::clicked, this, [this, id = id] { button_clicked(id); });
+        } else if (auto* debug_list = qobject_cast<DebugList*>(widget)) {
+            // Double-click copies with a question, as the template's lists do (except the
+            // I/O list); Ctrl+C copies any list's selection at once.
+            if (id != kIdIoList && id != kIdBreakpointList && id != kIdSymbolFiles) {
+                connect(debug_list, &QListWidget::itemDoubleClicked, this,
+                        [this, debug_list] { copy_list_selection(debug_list); });
+            }
+            auto* copy = new QShortcut(QKeySequence::Copy, debug_list);
+            copy->setContext(Qt::WidgetShortcut);
+            connect(copy, &QShortcut::activated, this,
+                    [this, debug_list] { copy_lines(debug_list->selected_lines(), false); });
+        }
+    }
+    connect(history_, &QAbstractItemView::doubleClicked, this,
+            [this] { copy_lines(history_->selected_lines(), true); });
+    auto* copy = new QShortcut(QKeySequence::Copy, history_);
+    copy->setContext(Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this,
+            [this] { copy_lines(history_->selected_lines(), false); });
+
+    // The first entry of the breakpoints follows its boxes at once, during a run too.
+    for (int id : {kIdBreakExec, kIdBreakRead, kIdBreakWrite}) {
+        connect(qobject_cast<QCheckBox*>(control(id)), &QCheckBox::toggled, this, [this] {
+            session_.run.first_entry_types = {checked(kIdBreakExec), checked(kIdBreakRead),
+                                              checked(kIdBreakWrite)};
+            fill_breakpoint_list();
+        });
+    }
+    connect(box(kIdBreakAddress), &QLineEdit::textEdited, this, [this] { fill_breakpoint_list(); });
+    connect(box(kIdGoToAddress), &QLineEdit::returnPressed, this, [this] { go_to_clicked(); });
+}
+
+void DebuggerWindow::add_shortcuts() {
+    struct Key {
+        QKeySequence keys;
+        void (DebuggerWindow::*command)();
+    };
+    const Key keys[] = {
+        {QKeySequence(Qt::Key_F5), &DebuggerWindow::go},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F5), &DebuggerWindow::stop},
+        {QKeySequence(Qt::Key_F11), &DebuggerWindow::step},
+        {QKeySequence(Qt::Key_F10), &DebuggerWindow::step_over},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F11), &DebuggerWindow::step_out},
+        {QKeySequence(Qt::CTRL | Qt::Key_F10), &DebuggerWindow::run_to_cursor},
+        {QKeySequence(Qt::Key_F9), &DebuggerWindow::toggle_breakpoint_at_cursor},
+        {QKeySequence(Qt::CTRL | Qt::Key_F11), &DebuggerWindow::step_back_clicked},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), &DebuggerWindow::run_back_clicked},
+    };
+    for (const Key& key : keys) {
+        auto* shortcut = new QShortcut(key.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, key.command);
+    }
+    for (const RunKey& key : kRunKeys) control(key.id)->setToolTip(QString::fromLatin1(key.key));
 }
 
 QWidget* DebuggerWindow::control(int id) const {
@@ -186,9 +478,21 @@ bool DebuggerWindow::checked(int id) const {
 void DebuggerWindow::set_debugger_texts() {
     setWindowTitle(message(kDebuggerCaption));
     set_template_texts(controls_, kControls);
+    set_template_texts(controls_, kGoToControls);
+    set_template_texts(controls_, kRunControls);
+    for (int i = 0; i < pages_->count(); ++i) {
+        const Page& page = kPages[i];
+        set_template_texts(controls_, page.controls);
+        pages_->setTabText(i, message(page.title));
+    }
 }
 
 void DebuggerWindow::show_registers() {
+    show_register_boxes();
+    fill_io_list();
+}
+
+void DebuggerWindow::show_register_boxes() {
     RegisterTexts texts = register_texts(machine.cpu);
     set_box(kIdX, texts.x);
     set_box(kIdSp, texts.sp);
@@ -197,7 +501,6 @@ void DebuggerWindow::show_registers() {
     set_box(kIdB, texts.b);
     set_box(kIdCc, texts.cc);
     set_box(kIdFlags, flag_digits(machine.cpu.cc));
-    fill_io_list();
 }
 
 void DebuggerWindow::store_registers() {
@@ -209,6 +512,10 @@ void DebuggerWindow::store_registers() {
     texts.b = box_text(kIdB);
     texts.cc = box_text(kIdCc);
     store_register_texts(texts, machine.cpu);
+    // The word boxes take labels too ("PRINT" in the PC box); other texts read as before.
+    machine.cpu.x = static_cast<std::uint16_t>(read_address_box(texts.x, session_.symbols, 4));
+    machine.cpu.sp = static_cast<std::uint16_t>(read_address_box(texts.sp, session_.symbols, 4));
+    machine.cpu.pc = static_cast<std::uint16_t>(read_address_box(texts.pc, session_.symbols, 4));
 }
 
 void DebuggerWindow::fill_io_list() {
@@ -217,7 +524,12 @@ void DebuggerWindow::fill_io_list() {
 }
 
 void DebuggerWindow::fill_disassembly_list(int offset) {
-    list(kIdPcList)->set_lines(fill_pc_listing(session_, offset).lines);
+    PcListing listing = fill_pc_listing(session_, offset);
+    DebugList* pc_list = list(kIdPcList);
+    pc_list->set_lines(listing.lines);
+    pc_list->setCurrentRow(listing.first_row);
+    pc_addresses_ = listing.addresses;
+    mark_breakpoints();
 }
 
 void DebuggerWindow::show_break_settings() {
@@ -227,17 +539,23 @@ void DebuggerWindow::show_break_settings() {
         ->setChecked(session_.run_mode == RunMode::next_step);
     qobject_cast<QRadioButton*>(control(kIdStepOver))
         ->setChecked(session_.run_mode == RunMode::step_over);
+    fill_breakpoint_list();
 }
 
 void DebuggerWindow::fill_memory_views() {
-    MemoryViews views = memory_views();
+    MemoryViews views = memory_views(&session_.symbols);
     set_box(kIdPatchValue, views.value_text);
     set_box(kIdDumpAddress, views.address_text);
     list(kIdMemoryDisassembly)->set_lines(views.disassembly);
     list(kIdMemoryDump)->set_lines(views.dump);
+    memory_addresses_ = views.disassembly_addresses;
+    mark_breakpoints();
 }
 
 void DebuggerWindow::button_clicked(int id) {
+    // What the window reads of memory during a run must not look like the processor's
+    // touch of the break address.
+    WatchStateKeeper keep(running());
     switch (id) {
         case kIdConfirmRegisters:
             store_registers();
@@ -248,86 +566,38 @@ void DebuggerWindow::button_clicked(int id) {
         case kIdExec: exec_clicked(); break;
         case kIdStop: stop(); break;
         case kIdRefresh:
-            refresh_memory_address(box_text(kIdDumpAddress));
+            debugger_addresses.dump_address =
+                read_address_box(box_text(kIdDumpAddress), session_.symbols, 4);
             fill_memory_views();
             break;
         case kIdModify:
+            set_box(kIdDumpAddress,
+                    word_text(read_address_box(box_text(kIdDumpAddress), session_.symbols, 4)));
             modify_memory(box_text(kIdDumpAddress), box_text(kIdPatchValue));
             fill_memory_views();
             break;
         case kIdLoadBinary: load_binary(); break;
+        case kIdGoTo: go_to_clicked(); break;
+        case kIdRunGo: go(); break;
+        case kIdRunStop: stop(); break;
+        case kIdRunStep: step(); break;
+        case kIdRunStepOver: step_over(); break;
+        case kIdRunStepOut: step_out(); break;
+        case kIdRunToCursor: run_to_cursor(); break;
         case kIdStepBack: step_back_clicked(); break;
         case kIdRunBack: run_back_clicked(); break;
+        case kIdAddBreakpoint: add_breakpoint_clicked(); break;
+        case kIdRemoveBreakpoint: remove_breakpoints_clicked(); break;
+        case kIdToggleBreakpoint: toggle_breakpoints_clicked(); break;
+        case kIdSearch:
+        case kIdWriteBytes:
+        case kIdFill:
+        case kIdSaveRange: memory_tool_clicked(id); break;
+        case kIdLoadSymbols: load_symbols_clicked(); break;
+        case kIdForgetSymbols: forget_symbols_clicked(); break;
+        case kIdTrace: trace_clicked(); break;
         default: break;
     }
-}
-
-void DebuggerWindow::exec_clicked() {
-    int mode = 0;
-    if (checked(kIdGo)) {
-        mode = static_cast<int>(RunMode::go);
-    } else if (checked(kIdNextStep)) {
-        mode = static_cast<int>(RunMode::next_step);
-    } else if (checked(kIdStepOver)) {
-        mode = static_cast<int>(RunMode::step_over);
-    }
-    ExecPlan plan = exec_command(session_, mode, box_text(kIdBreakAddress));
-    show_break_settings();
-    list(kIdPcList)->set_lines(plan.listing.lines);
-    if (plan.start_run) {
-        run_timer_.start();  // restarts the period of a run under way
-    } else {
-        step();
-    }
-}
-
-void DebuggerWindow::step() {
-    run_timer_.stop();
-    single_step();
-    show_registers();
-    fill_disassembly_list(0);
-    present_frame();
-}
-
-void DebuggerWindow::step_back_clicked() {
-    run_timer_.stop();
-    if (!step_back()) return;
-    show_registers();
-    fill_disassembly_list(0);
-    present_frame();
-}
-
-void DebuggerWindow::run_back_clicked() {
-    run_timer_.stop();
-    debugger_addresses.break_address =
-        read_hex_field(box_text(kIdBreakAddress), kAddressChars) & 0xFFFF;
-    machine.watch_address = debugger_addresses.break_address;
-    show_break_settings();
-    BreakTypes breaks{checked(kIdBreakExec), checked(kIdBreakRead), checked(kIdBreakWrite)};
-    ReverseOutcome outcome = run_back(breaks);
-    if (outcome.moved) break_at(outcome.break_at);
-}
-
-void DebuggerWindow::stop() {
-    run_timer_.stop();
-    fill_disassembly_list(0);
-}
-
-void DebuggerWindow::run_tick_elapsed() {
-    BreakTypes breaks{checked(kIdBreakExec), checked(kIdBreakRead), checked(kIdBreakWrite)};
-    TickOutcome outcome = run_tick(breaks);
-    if (outcome.broke) {
-        break_at(outcome.break_at);
-    } else {
-        show_registers();  // the PC list stays as it was until the run ends
-    }
-}
-
-void DebuggerWindow::break_at(int address) {
-    run_timer_.stop();
-    fill_disassembly_list(address - (machine.cpu.pc & 0xFFFF));
-    present_frame();
-    show_registers();
 }
 
 void DebuggerWindow::load_binary() {
@@ -336,8 +606,12 @@ void DebuggerWindow::load_binary() {
 }
 
 void DebuggerWindow::copy_list_selection(DebugList* source) {
-    if (ask_confirmation(kCopyQuestion) != 1) return;
-    QString text = QString::fromLatin1(clipboard_text(source->selected_lines()));
+    copy_lines(source->selected_lines(), true);
+}
+
+void DebuggerWindow::copy_lines(const std::vector<std::string>& lines, bool ask) {
+    if (ask && ask_confirmation(kCopyQuestion, this) != 1) return;
+    QString text = QString::fromLatin1(clipboard_text(lines));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(text);
     // A desktop without a clipboard keeps nothing: the copy is then reported as failed
@@ -361,7 +635,8 @@ void DebuggerWindow::done(int result) {
 void DebuggerWindow::finish() {
     if (finished_) return;
     finished_ = true;
-    run_timer_.stop();
+    follow_timer_.stop();
+    session_.run.on_stop = nullptr;
     emit closing();  // the window no longer counts as open: the pause found comes back
     debug_session_close(session_);
 }
