@@ -28,11 +28,10 @@ bool start_transcript(const std::string& path, TranscriptReport& report) {
             return false;
         }
     }
-    if (!check_output_file(path).ok) {
+    if (!transcript_start(path).ok) {
         report.text_message = kTranscriptCannotWriteMessage;
         return false;
     }
-    transcript_start(path);
     report.caption_message = kTranscriptSavedMessage;
     return true;
 }

@@ -68,8 +68,17 @@ void blank_row(TranscriptText& text) {
     for (std::size_t i = first; i < last; ++i) text.line[i] = kSpace;
 }
 
+// Lines go to the file as they end.
+void write_finished_lines() {
+    std::string& finished = transcript.text.finished;
+    if (finished.empty()) return;
+    write_output_stream(transcript.file, finished.data(), finished.size());
+    finished.clear();
+}
+
 void record_print(int code) {
     transcript_print(transcript.text, code, machine.rom_map == kRomMap8K);
+    write_finished_lines();
 }
 
 }  // namespace
@@ -115,22 +124,35 @@ std::string transcript_contents(const TranscriptText& text) {
     return contents;
 }
 
-void transcript_start(const std::string& path) {
-    if (!transcript.recording) transcript.previous_observer = set_print_observer(record_print);
+FileWrite transcript_start(const std::string& path) {
+    if (transcript.recording) transcript_stop();
+    OutputStream file;
+    FileWrite opened = open_output_stream(path, file);
+    if (!opened.ok) return opened;
+    transcript.previous_observer = set_print_observer(record_print);
     transcript.recording = true;
     transcript.path = path;
     transcript.text = TranscriptText{};
+    transcript.file = file;
+    return opened;
 }
 
 FileWrite transcript_stop() {
-    if (!transcript.recording) return FileWrite{};
-    std::string contents = transcript_contents(transcript.text);
-    std::string path = transcript.path;
-    transcript_abandon();
-    return write_output_file(path, contents.data(), contents.size());
+    FileWrite result;
+    if (!transcript.recording) return result;
+    transcript.text.finished = transcript_contents(transcript.text);
+    write_finished_lines();
+    set_print_observer(transcript.previous_observer);
+    result.ok = close_output_stream(transcript.file);
+    if (!result.ok) result.problem = FileWriteProblem::cannot_write;
+    transcript = Transcript{};
+    return result;
 }
 
 void transcript_abandon() {
-    if (transcript.recording) set_print_observer(transcript.previous_observer);
+    if (transcript.recording) {
+        set_print_observer(transcript.previous_observer);
+        abandon_output_stream(transcript.file);
+    }
     transcript = Transcript{};
 }

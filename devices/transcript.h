@@ -19,7 +19,10 @@
 //   broken there, so that a program printing without end does not make one endless
 //   line.
 //
-// The text is kept in memory and written to the file when the transcript stops.
+// Each line goes to the file as soon as it ends, so the transcript takes no more memory
+// than one line, however long it runs. A regular file is written through a temporary
+// file beside it that takes its place when the transcript stops (its old contents stay
+// whole until then); a device or a FIFO gets the lines as they come.
 #pragma once
 
 #include <cstdint>
@@ -49,19 +52,22 @@ struct Transcript {
     bool recording = false;
     std::string path;  // the file it goes to
     TranscriptText text;
+    OutputStream file;
     PrintObserver previous_observer = nullptr;
 };
 
 extern Transcript transcript;
 
-// Starts recording what the machine prints from now on, for path; earlier text is gone.
-// A transcript already recording goes on, restarted for the new path.
-void transcript_start(const std::string& path);
+// Starts recording what the machine prints from now on into path, opened as
+// open_output_stream opens it (a folder, a read-only file or a FIFO nobody reads is
+// refused at once: nothing is recorded then). A transcript already recording is stopped
+// first, its file kept.
+FileWrite transcript_start(const std::string& path);
 
-// Stops recording and writes the text to the path given at the start, as
-// write_output_file writes (into a device or FIFO, otherwise a safe replacement).
-// Without a transcript recording nothing is written and the result is not ok.
+// Stops recording: the line being printed, if it holds anything, is written too, and
+// the file is closed (a regular file then takes its new contents). Not ok when a write
+// failed, or when no transcript was recording.
 FileWrite transcript_stop();
 
-// Stops recording without writing anything.
+// Stops recording and keeps nothing: a regular file keeps its old contents.
 void transcript_abandon();

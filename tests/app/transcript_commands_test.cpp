@@ -67,10 +67,11 @@ TEST_F(TranscriptCommandsTest, StartsAndStopsWithTheirReports) {
     EXPECT_FALSE(start_transcript(folder.file("missing/out.txt"), report));
     EXPECT_EQ(report.text_message, kTranscriptCannotWriteMessage);
 
-    // A file that went away while recording (its folder removed) is reported at the stop.
+    // A file that went away while recording (its folder removed, with what was written
+    // so far) is reported at the stop.
     std::filesystem::create_directory(folder.file("gone"));
     ASSERT_TRUE(start_transcript(folder.file("gone/out.txt"), report));
-    std::filesystem::remove(folder.file("gone"));
+    std::filesystem::remove_all(folder.file("gone"));
     stopped = stop_transcript();
     EXPECT_EQ(stopped.caption_message, kTranscriptErrorMessage);
     EXPECT_EQ(stopped.text_message, kTranscriptCannotWriteMessage);

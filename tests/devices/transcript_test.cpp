@@ -91,7 +91,7 @@ TEST(TranscriptTextTest, The8kFirmwaresRowsOfCellsBecomeLines) {
         {"a full row goes on in the next line", Codes().text(std::string(64, 'A') + "B"),
          std::string(64, 'A') + "\nB\n"},
         {"a blank row is an empty line",
-         Codes().text("A" + std::string(63, ' ') + std::string(64, ' ') + "B"), "A\n\nB\n"},
+         Codes().text(std::string(1, 'A') + std::string(127, ' ') + "B"), "A\n\nB\n"},
         {"clear screen ends a line and starts a row", Codes().text("AB").code(kFf).text("CD"),
          "AB\nCD\n"},
         {"a control code takes a blank cell", Codes().text("A").code(kCr).code(kBs).text("B"),
@@ -137,26 +137,51 @@ TEST_F(TranscriptRecordingTest, TheObserverItReplacedIsPutBack) {
     static std::vector<int> seen;
     seen.clear();
     PrintObserver before = set_print_observer([](int code) { seen.push_back(code); });
-    transcript_start(folder.file("a.txt"));
-    transcript_start(folder.file("b.txt"));  // restarted: still one observer in the chain
+    print_through_the_port("A\r\n");
+    ASSERT_TRUE(transcript_start(folder.file("a.txt")).ok);
+    print_through_the_port("ONE\r\n");
+    // Restarted: the first file is kept, and still one observer is in the chain.
+    ASSERT_TRUE(transcript_start(folder.file("b.txt")).ok);
     print_through_the_port("X");
-    EXPECT_TRUE(seen.empty()) << "the transcript holds the terminal's one observer";
+    EXPECT_EQ(seen, std::vector<int>({'A', '\r', '\n'}))
+        << "the transcript holds the terminal's one observer";
     transcript_abandon();
     print_through_the_port("Y");
-    EXPECT_EQ(seen, std::vector<int>{'Y'});
-    EXPECT_FALSE(folder.exists("a.txt"));
-    EXPECT_FALSE(folder.exists("b.txt"));
+    EXPECT_EQ(seen, std::vector<int>({'A', '\r', '\n', 'Y'}));
+    Bytes first = folder.read("a.txt");
+    EXPECT_EQ(std::string(first.begin(), first.end()), "ONE\n");
+    EXPECT_FALSE(folder.exists("b.txt")) << "an abandoned transcript leaves nothing";
     set_print_observer(before);
 }
 
 TEST_F(TranscriptRecordingTest, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {
     std::filesystem::create_directory(folder.file("folder.txt"));
-    transcript_start(folder.file("folder.txt"));
+    FileWrite started = transcript_start(folder.file("folder.txt"));
+    EXPECT_FALSE(started.ok) << "refused at once, before anything is recorded";
+    EXPECT_EQ(started.problem, FileWriteProblem::wrong_kind);
+    EXPECT_FALSE(transcript.recording);
     print_through_the_port("LOST\r\n");
-    FileWrite written = transcript_stop();
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.problem, FileWriteProblem::wrong_kind);
+    EXPECT_FALSE(transcript_stop().ok);
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("folder.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// A transcript holds one line in memory: what has ended is in the file already, in the
+// temporary file beside it until the stop gives it its name.
+TEST_F(TranscriptRecordingTest, LinesGoToTheFileAsTheyEnd) {
+    ASSERT_TRUE(transcript_start(folder.file("out.txt")).ok);
+    for (int i = 0; i < 2000; ++i) print_through_the_port("A LINE OF A LONG LISTING\r\n");
+    print_through_the_port("NOT ENDED");
+    EXPECT_TRUE(transcript.text.finished.empty());
+    EXPECT_LE(transcript.text.line.size(), 16u);
+    EXPECT_FALSE(folder.exists("out.txt")) << "the name is taken only at the stop";
+    ASSERT_TRUE(transcript_stop().ok);
+    Bytes file = folder.read("out.txt");
+    EXPECT_EQ(file.size(), 2000u * 25 + 10);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.txt"});
 }
 
 }  // namespace

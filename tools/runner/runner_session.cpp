@@ -330,24 +330,36 @@ RunResult run_machine(const RunnerOptions& given) {
     headless_host_reset();
     keyboard_simulation.burst_limit = kBurstOneLine;
 
+    // From the cold start on: the firmware's greeting is the transcript's first line.
+    auto start_transcript = [&options](std::string& problem) {
+        if (options.transcript_path.empty()) return true;
+        FileWrite opened = transcript_start(options.transcript_path);
+        if (!opened.ok) {
+            problem = "cannot write the transcript '" + options.transcript_path +
+                      "': " + file_write_problem_description(opened);
+        }
+        return opened.ok;
+    };
+    std::string problem;
     if (options.load_state_path.empty()) {
         remember_tape(options);
-        // From the cold start on: the firmware's greeting is the transcript's first line.
-        if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
+        if (!start_transcript(problem)) return {kExitUsage, problem};
         machine_cold_start();
         if (!options.tape_path.empty() && !tape.loaded) {
             transcript_abandon();
             return {kExitUsage, "cannot read the tape " + options.tape_path};
         }
     } else {
-        std::string problem;
         if (!start_from_state(options, problem)) return {kExitUsage, problem};
-        if (!options.transcript_path.empty()) transcript_start(options.transcript_path);
+        if (!start_transcript(problem)) return {kExitUsage, problem};
     }
 
     RunnerDebug debug;
     std::string error;
-    if (!start_runner_debug(options, debug, error)) return {kExitUsage, error};
+    if (!start_runner_debug(options, debug, error)) {
+        transcript_abandon();
+        return {kExitUsage, error};
+    }
     RunResult result = Session(options, debug).run();
     result.dump_first = debug.dump_first;
     if (!finish_runner_debug(debug, error)) {
