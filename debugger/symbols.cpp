@@ -1,5 +1,7 @@
 #include "debugger/symbols.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstring>
 
@@ -144,6 +146,18 @@ void add_firmware_symbols(SymbolTable& table) {
 const std::string* symbol_at(const SymbolTable& table, int address) {
     int index = table.label_at[static_cast<std::size_t>(address & 0xFFFF)];
     return index < 0 ? nullptr : &table.names[static_cast<std::size_t>(index)];
+}
+
+std::string address_with_label(int address, const SymbolTable& table) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", address & 0xFFFF);
+    std::string place = text;
+    if (const std::string* label = symbol_at(table, address)) {
+        place += " (";
+        place += *label;
+        place += ')';
+    }
+    return place;
 }
 
 int find_symbol(const SymbolTable& table, std::string_view name) {

@@ -49,6 +49,9 @@ void add_firmware_symbols(SymbolTable& table);
 // The label of an address, or nullptr.
 const std::string* symbol_at(const SymbolTable& table, int address);
 
+// An address as the stop reports say it: "C123", or with its label "C123 (PRINT)".
+std::string address_with_label(int address, const SymbolTable& table);
+
 // The address a name stands for: the name as written, else the same name in capitals
 // (the debugger's boxes show capitals). -1 when no name matches.
 int find_symbol(const SymbolTable& table, std::string_view name);

@@ -243,7 +243,7 @@ TEST_F(RunnerDebugTest, TheTraceIsWrittenSafely) {
     std::string map = text("program.map");
     r = run({"--symbols", "program.map", "--trace", "program.map", "--cycles", "1000"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr("names one of the run's inputs"));
+    EXPECT_THAT(r.err, HasSubstr("--trace names 'program.map', which --symbols reads"));
     EXPECT_EQ(text("program.map"), map);
 
     // A folder is refused.

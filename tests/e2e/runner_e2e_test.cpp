@@ -581,6 +581,7 @@ TEST_F(RunnerE2eTest, SaveStateNeverNamesAnInputOrReplacesAnotherFile) {
     scratch.write_text("list.bas", "PRINT 1\n");
     RunOutput input = run({"--type", "list.bas", "--save-state", "list.bas"});
     EXPECT_EQ(input.status, 2);
+    EXPECT_THAT(input.err, HasSubstr("--save-state names 'list.bas', which --type reads"));
     EXPECT_EQ(scratch.read("list.bas"), Bytes({'P', 'R', 'I', 'N', 'T', ' ', '1', '\n'}));
     scratch.write_text("notes.zst", "notes");
     RunOutput other = run({"--cycles", "1000", "--save-state", "notes.zst"});

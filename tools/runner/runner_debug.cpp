@@ -9,30 +9,6 @@ namespace {
 
 constexpr int kDumpLineBytes = 16;
 
-std::string place_text(int address, const SymbolTable& symbols) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", address & 0xFFFF);
-    std::string place = text;
-    if (const std::string* label = symbol_at(symbols, address)) {
-        place += " (";
-        place += *label;
-        place += ')';
-    }
-    return place;
-}
-
-bool names_an_input(const std::string& path, const RunnerOptions& options) {
-    std::vector<std::string> inputs = options.debug.symbol_files;
-    if (!options.tape_path.empty()) inputs.push_back(options.tape_path);
-    for (const RunnerAction& action : options.actions) {
-        if (action.kind == RunnerAction::Kind::type_file) inputs.push_back(action.text);
-    }
-    for (const std::string& input : inputs) {
-        if (same_file(path, input)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool start_runner_debug(const RunnerOptions& options, RunnerDebug& debug, std::string& error) {
@@ -72,10 +48,6 @@ bool start_runner_debug(const RunnerOptions& options, RunnerDebug& debug, std::s
         return false;
     }
     if (!asked.trace_path.empty()) {
-        if (names_an_input(asked.trace_path, options)) {
-            error = "--trace " + asked.trace_path + " names one of the run's inputs";
-            return false;
-        }
         FileWrite opened = trace_open(debug.run.trace, asked.trace_path);
         if (!opened.ok) {
             error = "cannot write the trace " + asked.trace_path + ": " +
@@ -96,10 +68,10 @@ bool runner_broke(const RunnerDebug& debug) {
 
 std::string break_message(const RunnerDebug& debug) {
     const StopReport& stop = debug.run.stop;
-    std::string message = "break at " + place_text(stop.list_start, debug.symbols);
+    std::string message = "break at " + address_with_label(stop.list_start, debug.symbols);
     if (stop.access_address >= 0) {
         message += stop.access == kWatchMapRead ? ": read of " : ": write of ";
-        message += place_text(stop.access_address, debug.symbols);
+        message += address_with_label(stop.access_address, debug.symbols);
     }
     return message;
 }

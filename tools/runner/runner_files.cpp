@@ -14,14 +14,18 @@ struct NamedFile {
 };
 
 // What the run reads: the texts it types, the tape (read, and written back when
-// writable), and the ROM image files of the current folder that replace the built-in
-// ones.
+// writable), the state it starts from, the symbol maps, and the ROM image files of the
+// current folder that replace the built-in ones.
 std::vector<NamedFile> run_inputs(const RunnerOptions& options) {
     std::vector<NamedFile> inputs;
     for (const RunnerAction& action : options.actions) {
         if (action.kind == RunnerAction::Kind::type_file) inputs.push_back({"--type", action.text});
     }
     if (!options.tape_path.empty()) inputs.push_back({"--tape", options.tape_path});
+    if (!options.load_state_path.empty()) {
+        inputs.push_back({"--load-state", options.load_state_path});
+    }
+    for (const std::string& map : options.debug.symbol_files) inputs.push_back({"--symbols", map});
     for (RomId id : {RomId::basic14k, RomId::basic8k, RomId::monitor}) {
         std::string name(rom_image(id).file_name);
         if (path_kind(name) != PathKind::missing) inputs.push_back({"the ROM image", name});
@@ -46,6 +50,9 @@ bool check_runner_outputs(const RunnerOptions& options, std::string& error) {
         outputs.push_back({"--screenshot", options.screenshot_path});
     if (!options.transcript_path.empty())
         outputs.push_back({"--transcript", options.transcript_path});
+    if (!options.debug.trace_path.empty()) outputs.push_back({"--trace", options.debug.trace_path});
+    if (!options.save_state_path.empty())
+        outputs.push_back({"--save-state", options.save_state_path});
     std::vector<NamedFile> inputs = run_inputs(options);
 
     for (std::size_t i = 0; i < outputs.size(); ++i) {

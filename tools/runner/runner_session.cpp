@@ -250,27 +250,6 @@ RunResult Session::finish(Stop stop) {
     return result;
 }
 
-// The files the run reads, which --save-state may not name.
-std::vector<std::string> input_files(const RunnerOptions& options) {
-    std::vector<std::string> inputs;
-    if (!options.load_state_path.empty()) inputs.push_back(options.load_state_path);
-    if (!options.tape_path.empty()) inputs.push_back(options.tape_path);
-    for (const RunnerAction& action : options.actions) {
-        if (action.kind == RunnerAction::Kind::type_file) inputs.push_back(action.text);
-    }
-    return inputs;
-}
-
-bool names_an_input(const RunnerOptions& options, std::string& input) {
-    for (const std::string& file : input_files(options)) {
-        if (file == options.save_state_path || same_file(file, options.save_state_path)) {
-            input = file;
-            return true;
-        }
-    }
-    return false;
-}
-
 // The machine from a state file instead of a cold start, with its tape write protected
 // unless the options let the machine write, or the options' tape in its place. The
 // options take the state's speed, by which the run counts its ticks.
@@ -313,10 +292,6 @@ RunResult run_machine(const RunnerOptions& given) {
         if (action.kind == RunnerAction::Kind::type_file && !file_readable(action.text)) {
             return {kExitUsage, "cannot read the text file " + action.text};
         }
-    }
-    std::string input;
-    if (!given.save_state_path.empty() && names_an_input(given, input)) {
-        return {kExitUsage, "--save-state names " + input + ", which the run reads"};
     }
 
     RunnerOptions options = given;

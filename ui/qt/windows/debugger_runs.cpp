@@ -20,19 +20,6 @@
 
 namespace {
 
-// "C123" with its label, "C123 (PRINT)".
-std::string place_text(int address, const SymbolTable& symbols) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", address & 0xFFFF);
-    std::string place = text;
-    if (const std::string* label = symbol_at(symbols, address)) {
-        place += " (";
-        place += *label;
-        place += ')';
-    }
-    return place;
-}
-
 std::string stop_detail(const StopReport& stop, const BreakpointList& list,
                         const SymbolTable& symbols) {
     switch (stop.cause) {
@@ -48,7 +35,7 @@ std::string stop_detail(const StopReport& stop, const BreakpointList& list,
             }
             if (stop.access_address >= 0) {
                 detail += ' ';
-                detail += place_text(stop.access_address, symbols);
+                detail += address_with_label(stop.access_address, symbols);
             }
             return detail;
         }
@@ -225,7 +212,7 @@ void DebuggerWindow::show_run_state() {
     if (run.running) {
         state = message(kDebuggerRunningMessage);
     } else {
-        std::string where = place_text(machine.cpu.pc, session_.symbols);
+        std::string where = address_with_label(machine.cpu.pc, session_.symbols);
         state = QString::fromUtf8(fill_message(message_text(kDebuggerStoppedMessage), where));
         std::string detail = stop_detail(run.stop, run.breakpoints, session_.symbols);
         if (!detail.empty()) {
