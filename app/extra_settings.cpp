@@ -96,8 +96,12 @@ bool load_extra_settings() {
 }
 
 bool save_extra_settings() {
+    return save_extra_settings(extra_settings);
+}
+
+bool save_extra_settings(const ExtraSettings& settings) {
     if (keep_unread_file) return false;
-    std::string text = encode_extra_settings(extra_settings);
+    std::string text = encode_extra_settings(settings);
     return replace_file_contents(extra_settings_path(),
                                  reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }

@@ -41,3 +41,6 @@ bool load_extra_settings();
 // is complete. False when it could not be written (the old file is then as it was), or
 // when the last load found a file it could not read: that file is left as it is.
 bool save_extra_settings();
+
+// The same for the given settings instead of extra_settings.
+bool save_extra_settings(const ExtraSettings& settings);

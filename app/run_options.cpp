@@ -105,6 +105,12 @@ void restore_settings_for_saving() {
     replaced = Replaced{};
 }
 
+bool save_extra_settings_for_later_runs() {
+    ExtraSettings kept = extra_settings;
+    if (replaced.keyboard) kept.keyboard = *replaced.keyboard;
+    return save_extra_settings(kept);
+}
+
 void forget_run_options() {
     replaced = Replaced{};
 }

@@ -31,5 +31,10 @@ void keep_settings_changed_since(const RunSettings& before);
 // does the tape while the one the options mounted is still in the unit.
 void restore_settings_for_saving();
 
+// Writes the second settings file now, with what it will hold at exit: a setting still
+// held for this run only is written as the file had it (the debugger saves its symbol
+// maps at once this way, without making a --keyboard of the command line stay).
+bool save_extra_settings_for_later_runs();
+
 // Forgets every option (a new run).
 void forget_run_options();

@@ -9,6 +9,7 @@
 
 #include "app/extra_settings.h"
 #include "app/message_catalogue.h"
+#include "app/run_options.h"
 #include "core/file_system.h"
 #include "core/host.h"
 #include "core/machine.h"
@@ -257,7 +258,8 @@ void DebuggerWindow::load_symbols_clicked() {
     }
     auto& files = extra_settings.symbol_files;
     if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
-    if (!save_extra_settings()) show_problem(kDebuggerFileProblemMessage, extra_settings_path());
+    if (!save_extra_settings_for_later_runs())
+        show_problem(kDebuggerFileProblemMessage, extra_settings_path());
     WatchStateKeeper keep(running());
     reload_symbols();
     fill_symbol_files();
@@ -269,7 +271,8 @@ void DebuggerWindow::load_symbols_clicked() {
 
 void DebuggerWindow::forget_symbols_clicked() {
     extra_settings.symbol_files.clear();
-    if (!save_extra_settings()) show_problem(kDebuggerFileProblemMessage, extra_settings_path());
+    if (!save_extra_settings_for_later_runs())
+        show_problem(kDebuggerFileProblemMessage, extra_settings_path());
     WatchStateKeeper keep(running());
     reload_symbols();
     fill_symbol_files();
