@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "board/machine_config.h"
+#include "board/power.h"
+#include "board/run_loop.h"
 #include "core/headless_host.h"
 #include "core/machine.h"
-#include "core/run_loop.h"
-#include "core/settings.h"
+#include "debugger/debug_run.h"
+#include "tests/support/emulation_reset.h"
 
 namespace {
 
@@ -34,9 +37,7 @@ const std::initializer_list<int> kChecksumProgram = {
 };
 
 void load_checksum_program() {
-    machine = Machine{};
-    settings = Settings{};
-    headless_host_reset();
+    reset_emulation();
     machine.ram_size = 0x8000;
     machine.rom_map = 1;
     machine.watch_address = -1;
@@ -57,8 +58,7 @@ void RunCyclesOnALoop(benchmark::State& state) {
         benchmark::DoNotOptimize(machine.cpu.a);
     }
     double cycles = static_cast<double>(machine.total_cycles);
-    state.counters["emulated_MHz"] =
-        benchmark::Counter(cycles / 1e6, benchmark::Counter::kIsRate);
+    state.counters["emulated_MHz"] = benchmark::Counter(cycles / 1e6, benchmark::Counter::kIsRate);
     state.counters["cycles_per_instruction"] =
         cycles / static_cast<double>(machine.total_instructions);
 }
@@ -68,7 +68,7 @@ BENCHMARK(RunCyclesOnALoop)->Arg(78000)->Arg(779922)->Unit(benchmark::kMicroseco
 // idling at its prompt (the key-wait loop, with the periodic interrupt).
 void TickAtTopSpeedOnALoop(benchmark::State& state) {
     load_checksum_program();
-    settings.speed_khz = 9999;
+    machine_config.speed_khz = 9999;
     for (auto _ : state) emulation_tick();
     state.counters["emulated_MHz"] = benchmark::Counter(
         static_cast<double>(machine.total_cycles) / 1e6, benchmark::Counter::kIsRate);
@@ -76,19 +76,36 @@ void TickAtTopSpeedOnALoop(benchmark::State& state) {
 BENCHMARK(TickAtTopSpeedOnALoop)->Unit(benchmark::kMillisecond);
 
 void TickAtTopSpeedAtThePrompt(benchmark::State& state) {
-    machine = Machine{};
-    settings = Settings{};
-    headless_host_reset();
+    reset_emulation();
     machine_cold_start();
-    settings.speed_khz = 1000;
+    machine_config.speed_khz = 1000;
     for (int i = 0; i < 20; ++i) emulation_tick();  // boot to the prompt
-    settings.speed_khz = 9999;
+    machine_config.speed_khz = 9999;
     std::uint64_t before = machine.total_cycles;
     for (auto _ : state) emulation_tick();
     state.counters["emulated_MHz"] = benchmark::Counter(
         static_cast<double>(machine.total_cycles - before) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(TickAtTopSpeedAtThePrompt)->Unit(benchmark::kMillisecond);
+
+// The same loop under a debugger run, as Go runs the machine: the hook after every
+// instruction keeping the history, with the watch map off (Arg 0) or on, watching a
+// range that the loop never touches (Arg 1).
+void RunCyclesUnderTheDebugger(benchmark::State& state) {
+    load_checksum_program();
+    DebugRun run;
+    history_reset(run.history);
+    if (state.range(0) != 0) add_breakpoint(run.breakpoints, BreakKind::write, 0x3000, 0x30FF);
+    begin_debug_run(run, RunKind::go);
+    for (auto _ : state) {
+        run_cycles(779922);
+        benchmark::DoNotOptimize(machine.cpu.a);
+    }
+    end_debug_run(run, StopCause::stop_requested);
+    state.counters["emulated_MHz"] = benchmark::Counter(
+        static_cast<double>(machine.total_cycles) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(RunCyclesUnderTheDebugger)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // state and records what the emulation asked of it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct HeadlessHost {
@@ -11,9 +12,10 @@ struct HeadlessHost {
     int tape_counter_refreshes = 0;
     int tape_window_refreshes = 0;
     std::vector<int> warnings;  // message numbers, in the order they were posted
+    std::string chosen_path;    // what every file chooser answers; empty: the user cancels
 };
 
 extern HeadlessHost headless_host;
 
-// Forgets everything recorded and resumes the processor.
+// Installs the headless host, forgets everything it recorded and resumes the processor.
 void headless_host_reset();

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/io_ports.h"
+
 // Condition code bits: - - H I N Z V C.
 enum : std::uint8_t {
     kFlagC = 0x01,
@@ -24,8 +26,8 @@ struct Cpu6803 {
     std::uint8_t cc = 0;
 };
 
-// Register n answers at 0x8000 + n.
-using IoRegisters = std::array<std::uint8_t, 32>;
+// Register n answers at kIoBase + n.
+using IoRegisters = std::array<std::uint8_t, kIoRegisterCount>;
 
 // The bus and the processor's small helpers run for every access; the compiler is told
 // to inline them into the big instruction switch, where it would otherwise decline.
@@ -37,18 +39,30 @@ using IoRegisters = std::array<std::uint8_t, 32>;
 #define ZELMORAND_HOT_INLINE inline
 #endif
 
-inline constexpr int kIoBase = 0x8000;
 inline constexpr int kRomWindowBase = 0xC000;
 inline constexpr int kRomWindowSize = 0x4000;
+
+// What the ROM window holds.
+inline constexpr int kRomMap8K = 0;   // the 8K BASIC and the monitor
+inline constexpr int kRomMap14K = 1;  // the 14K BASIC
+
+// The bus never matches this watch address: nothing is watched.
+inline constexpr int kNoWatch = -1;
+
+// What the bus saw of the watched address.
+inline constexpr int kWatchNothing = 0;
+inline constexpr int kWatchRead = 1;
+inline constexpr int kWatchWritten = 2;
+inline constexpr int kWatchReached = 3;  // set by the debugger, never by the bus
 
 struct Machine {
     Cpu6803 cpu;
     std::array<std::uint8_t, 0x10000> memory{};  // RAM image; the bus reaches ram_size bytes
     IoRegisters io{};
     int ram_size = 0;  // 0x4000 or 0x8000
-    int rom_map = 0;   // 0: 8K BASIC and monitor, 1: 14K BASIC, other: no ROM
+    int rom_map = 0;   // kRomMap8K, kRomMap14K, any other value: no ROM
     int watch_address = 0;
-    int watch_state = 0;  // 0 nothing, 1 read, 2 written, 3 reached (debugger)
+    int watch_state = kWatchNothing;
     int blink_counter = 0;
     int blink_period = 0;
     int slice_counter = 0;
@@ -56,42 +70,71 @@ struct Machine {
     // Totals for statistics, kept by run_cycles and the keyboard simulation.
     std::uint64_t total_cycles = 0;
     std::uint64_t total_instructions = 0;
+    // Undefined opcodes met: each moved PC past itself without counting as an
+    // instruction. With total_instructions it numbers every step the processor took.
+    std::uint64_t total_invalid_opcodes = 0;
     // What 0xC000-0xFFFF reads under rom_map, composed by map_rom_window.
     std::array<std::uint8_t, kRomWindowSize> rom_window{};
 };
 
 extern Machine machine;
 
-// Reads and writes of the I/O register file, with their device side effects.
-int io_read(int reg);
-void io_write(int reg, int value);
+// The devices behind the I/O register file. The board that wires the machine installs
+// its own; until then a read gives the register's byte and a write stores it.
+struct IoDevices {
+    int (*read)(int reg);
+    void (*write)(int reg, int value);
+};
 
-ZELMORAND_HOT_INLINE int bus_read(int address) {
+extern IoDevices io_devices;
+
+// The register file without devices.
+int plain_io_read(int reg);
+void plain_io_write(int reg, int value);
+
+// A test program that builds the processor with ZELMORAND_BUS_TRACE defined sees every
+// access in bus order through these two functions, which it defines. The emulator is
+// built without them: its bus does nothing more.
+#ifdef ZELMORAND_BUS_TRACE
+void bus_trace_read(int address);
+void bus_trace_write(int address, int value);
+#endif
+
+// The bus with the RAM size and the watched address given: what bus_read and
+// bus_write do, for the processor's run loop, which holds both in locals.
+ZELMORAND_HOT_INLINE int bus_read_with(int address, int ram_size, int watch_address) {
     address &= 0xFFFF;
-    if (address == machine.watch_address) machine.watch_state = 1;
-    if (address < machine.ram_size) return machine.memory[address];
+#ifdef ZELMORAND_BUS_TRACE
+    bus_trace_read(address);
+#endif
+    if (address == watch_address) machine.watch_state = kWatchRead;
+    if (address < ram_size) return machine.memory[address];
     if (address >= kRomWindowBase) return machine.rom_window[address - kRomWindowBase];
-    if ((address & 0xFFE0) == kIoBase) return io_read(address & 0x1F);
+    if ((address & kIoAddressMask) == kIoBase) return io_devices.read(address & kIoRegisterMask);
     return 0;
 }
 
-ZELMORAND_HOT_INLINE void bus_write(int address, int value) {
+ZELMORAND_HOT_INLINE void bus_write_with(int address, int value, int ram_size, int watch_address) {
     address &= 0xFFFF;
-    if (address == machine.watch_address) machine.watch_state = 2;
-    if (address < machine.ram_size) {
+#ifdef ZELMORAND_BUS_TRACE
+    bus_trace_write(address, value);
+#endif
+    if (address == watch_address) machine.watch_state = kWatchWritten;
+    if (address < ram_size) {
         machine.memory[address] = static_cast<std::uint8_t>(value);
-    } else if ((address & 0xFFE0) == kIoBase) {
-        io_write(address & 0x1F, value);
+    } else if ((address & kIoAddressMask) == kIoBase) {
+        io_devices.write(address & kIoRegisterMask, value);
     }
 }
 
-// Fills rom_window from rom_map and the ROM images in force (the built-in ones, or the
-// image files of the working folder that replace them).
-void map_rom_window();
+// A read through the bus: the watch, then the memory map (RAM, the ROM window, the I/O
+// registers with their side effects; anything else reads 0).
+ZELMORAND_HOT_INLINE int bus_read(int address) {
+    return bus_read_with(address, machine.ram_size, machine.watch_address);
+}
 
-// Processor reset: cursor blink restarted, terminal reset, CC = 0xD0, PC from 0xFFFE.
-void machine_reset();
-
-// Power-on restart from the settings: ROM and RAM chosen, key table rebuilt, memory
-// cleared, I/O registers 0xFF, the remembered tape reopened, processor reset.
-void machine_cold_start();
+// A write: the watch, then RAM or an I/O register; ROM and unmapped addresses keep
+// nothing.
+ZELMORAND_HOT_INLINE void bus_write(int address, int value) {
+    bus_write_with(address, value, machine.ram_size, machine.watch_address);
+}

@@ -2,9 +2,7 @@
 
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/run_loop.h"
-#include "core/settings.h"
-#include "debugger/hex_field.h"
+#include "debugger/debugger_addresses.h"
 
 namespace {
 
@@ -17,16 +15,40 @@ void debug_session_open(DebugSession& session) {
     set_pause(1);
     session.run_mode = RunMode::next_step;
     session.step_over_target = -1;
+    session.run.first_entry = true;
+    session.run.symbols = &session.symbols;
+    history_reset(session.run.history);
 }
 
-void debug_session_close(const DebugSession& session) {
+void debug_session_close(DebugSession& session) {
+    end_debug_run(session.run, StopCause::stop_requested);
+    trace_close(session.run.trace);
     set_pause(session.saved_pause);
 }
 
+void load_session_symbols(DebugSession& session, const std::vector<std::string>& map_files,
+                          std::vector<std::string>& problems) {
+    session.symbols = SymbolTable{};
+    for (const std::string& file : map_files) {
+        std::string error;
+        if (!add_symbol_file(session.symbols, file, error)) problems.push_back(file + ": " + error);
+    }
+    add_firmware_symbols(session.symbols);
+}
+
 PcListing fill_pc_listing(DebugSession& session, int offset) {
-    PcListing listing = pc_listing(offset);
+    PcListing listing = pc_listing(offset, &session.symbols);
     session.step_over_target = listing.step_over_target;
     return listing;
+}
+
+void take_break_address(DebugSession& session, std::string_view break_text) {
+    // Only the low 16 bits can ever be met by the bus, and they are what the box shows
+    // afterwards: "-1" watches ffff rather than an address that never matches.
+    debugger_addresses.break_address =
+        read_address_box(break_text, session.symbols, kAddressChars) & 0xFFFF;
+    machine.watch_address = debugger_addresses.break_address;
+    machine.watch_state = kWatchNothing;
 }
 
 ExecPlan exec_command(DebugSession& session, int checked_mode, std::string_view break_text) {
@@ -34,11 +56,7 @@ ExecPlan exec_command(DebugSession& session, int checked_mode, std::string_view 
         checked_mode <= static_cast<int>(RunMode::step_over)) {
         session.run_mode = static_cast<RunMode>(checked_mode);
     }
-    // Only the low 16 bits can ever be met by the bus, and they are what the box shows
-    // afterwards: "-1" watches ffff rather than an address that never matches.
-    settings.break_address = read_hex_field(break_text, kAddressChars) & 0xFFFF;
-    machine.watch_address = settings.break_address;
-    machine.watch_state = 0;
+    take_break_address(session, break_text);
 
     ExecPlan plan{fill_pc_listing(session, 0), false};
     switch (session.run_mode) {
@@ -54,35 +72,38 @@ ExecPlan exec_command(DebugSession& session, int checked_mode, std::string_view 
     return plan;
 }
 
-void single_step() {
-    run_cycles(1);
+void begin_exec_run(DebugSession& session) {
+    if (session.run_mode == RunMode::step_over && session.step_over_target >= 0) {
+        begin_debug_run(session.run, RunKind::step_over, session.step_over_target);
+    } else {
+        begin_debug_run(session.run, RunKind::go);
+    }
 }
 
-TickOutcome run_tick(const BreakTypes& breaks, int limit) {
-    TickOutcome outcome;
-    while (outcome.executed < limit) {
-        int previous = machine.cpu.pc & 0xFFFF;
-        machine.watch_state = 0;
-        run_cycles(1);
-        ++outcome.executed;
-        // Reaching the address outranks a read or write of it by the same instruction.
-        bool wanted = false;
-        int at = previous;
-        if ((machine.cpu.pc & 0xFFFF) == machine.watch_address) {
-            machine.watch_state = 3;
-            wanted = breaks.exec;
-            at = machine.watch_address;
-        } else if (machine.watch_state == 1) {
-            wanted = breaks.read;
-        } else if (machine.watch_state == 2) {
-            wanted = breaks.write;
-        }
-        if (wanted) {
-            outcome.broke = true;
-            outcome.break_at = at;
-            return outcome;
-        }
-        machine.watch_state = 0;
+void single_step(DebugSession& session) {
+    begin_debug_run(session.run, RunKind::step);
+    run_cycles(1);
+    end_debug_run(session.run, StopCause::step_done);
+}
+
+bool step_over_command(DebugSession& session) {
+    fill_pc_listing(session, 0);
+    if (session.step_over_target < 0) {
+        single_step(session);
+        return false;
     }
-    return outcome;
+    begin_debug_run(session.run, RunKind::step_over, session.step_over_target);
+    return true;
+}
+
+void step_out_command(DebugSession& session) {
+    begin_debug_run(session.run, RunKind::step_out);
+}
+
+void run_to_command(DebugSession& session, int address) {
+    begin_debug_run(session.run, RunKind::to_cursor, address);
+}
+
+void go_command(DebugSession& session) {
+    begin_debug_run(session.run, RunKind::go);
 }

@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr int kMnemonicColumn = 15;
+constexpr int kOperandColumn = 21;
+
 // Appends formatted text at text + *length.
 template <typename... Args>
 void append(char* text, int& length, const char* format, Args... args) {
@@ -19,32 +22,32 @@ void pad_to(char* text, int& length, int column) {
     text[length] = '\0';
 }
 
+int operand_value(const InstructionBytes& instruction) {
+    int operand = 0;
+    for (int i = 1; i < instruction.length; ++i) operand = (operand << 8) | instruction.bytes[i];
+    return operand;
+}
+
 }  // namespace
 
-int disassemble_line(char* text, int address) {
+int instruction_length(int opcode) {
+    return kOpcodeTable[opcode & 0xFF].length;
+}
+
+void format_instruction(char* text, int address, const InstructionBytes& instruction) {
     int length = 0;
     append(text, length, "%04x ", address & 0xFFFF);
-    int opcode = bus_read(address);
-    append(text, length, "%02x", opcode);
-    const OpcodeInfo& info = kOpcodeTable[opcode];
+    for (int i = 0; i < instruction.length; ++i) append(text, length, "%02x", instruction.bytes[i]);
+    const OpcodeInfo& info = kOpcodeTable[instruction.bytes[0]];
+    int operand = operand_value(instruction);
 
-    // Operand bytes, read in order and shown as they are read.
-    int operand = 0;
-    for (int i = 1; i < info.length; ++i) {
-        int value = bus_read(address + i);
-        append(text, length, "%02x", value);
-        operand = (operand << 8) | value;
-    }
-
-    pad_to(text, length, 15);
+    pad_to(text, length, kMnemonicColumn);
     append(text, length, "%-4.*s", static_cast<int>(info.mnemonic.size()), info.mnemonic.data());
-    pad_to(text, length, 21);
+    pad_to(text, length, kOperandColumn);
     switch (info.mode) {
-        case AddressMode::relative: {
-            int target = (address + 2 + static_cast<signed char>(operand)) & 0xFFFF;
-            append(text, length, "$%04x", target);
+        case AddressMode::relative:
+            append(text, length, "$%04x", operand_address(address, instruction));
             break;
-        }
         case AddressMode::immediate8: append(text, length, "#$%02x", operand); break;
         case AddressMode::immediate16: append(text, length, "#$%04x", operand); break;
         case AddressMode::direct: append(text, length, "/$%02x", operand); break;
@@ -54,7 +57,33 @@ int disassemble_line(char* text, int address) {
         case AddressMode::undefined: break;
     }
     pad_to(text, length, kDisassemblyLineLength);
-    return address + info.length;
+}
+
+int operand_address(int address, const InstructionBytes& instruction) {
+    int operand = operand_value(instruction);
+    switch (kOpcodeTable[instruction.bytes[0]].mode) {
+        case AddressMode::relative:
+            return (address + 2 + static_cast<signed char>(operand)) & 0xFFFF;
+        case AddressMode::direct:
+        case AddressMode::extended: return operand;
+        default: return -1;
+    }
+}
+
+int read_instruction(int address, InstructionBytes& instruction) {
+    instruction.bytes[0] = static_cast<std::uint8_t>(bus_read(address));
+    instruction.length = instruction_length(instruction.bytes[0]);
+    for (int i = 1; i < instruction.length; ++i) {
+        instruction.bytes[i] = static_cast<std::uint8_t>(bus_read(address + i));
+    }
+    return address + instruction.length;
+}
+
+int disassemble_line(char* text, int address) {
+    InstructionBytes instruction;
+    int next = read_instruction(address, instruction);
+    format_instruction(text, address, instruction);
+    return next;
 }
 
 int dump_line(char* text, int address) {

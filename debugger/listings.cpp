@@ -3,7 +3,14 @@
 #include <cstring>
 
 #include "core/machine.h"
-#include "debugger/disassembler.h"
+#include "core/opcodes.h"
+#include "debugger/symbols.h"
+
+namespace {
+
+constexpr int kOperandColumn = 21;
+
+}  // namespace
 
 std::string upper_case(std::string line) {
     for (char& c : line) {
@@ -12,17 +19,64 @@ std::string upper_case(std::string line) {
     return line;
 }
 
-PcListing pc_listing(int offset) {
+int format_listing_line(char* text, int address, const InstructionBytes& instruction,
+                        const SymbolTable* symbols) {
+    format_instruction(text, address, instruction);
+    for (int i = 0; i < kDisassemblyLineLength; ++i) {
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    }
+    int length = kDisassemblyLineLength;
+    int target = operand_address(address, instruction);
+    const std::string* label =
+        symbols != nullptr && target >= 0 ? symbol_at(*symbols, target) : nullptr;
+    if (label == nullptr) return length;
+    // The direct form keeps its "/" before the name.
+    length = kOperandColumn;
+    if (kOpcodeTable[instruction.bytes[0]].mode == AddressMode::direct) text[length++] = '/';
+    int shown = static_cast<int>(label->size());
+    if (shown > kLongestLabelShown) shown = kLongestLabelShown;
+    std::memcpy(text + length, label->data(), static_cast<std::size_t>(shown));
+    length += shown;
+    while (length < kDisassemblyLineLength) text[length++] = ' ';
+    text[length] = '\0';
+    return length;
+}
+
+std::string label_line(const std::string& name) {
+    return name + ":";
+}
+
+int add_listing_instruction(Listing& listing, int address, const SymbolTable* symbols,
+                            char* plain) {
+    InstructionBytes instruction;
+    int next = read_instruction(address, instruction);
+    format_instruction(plain, address, instruction);
+    if (symbols != nullptr) {
+        if (const std::string* label = symbol_at(*symbols, address)) {
+            listing.lines.push_back(label_line(*label));
+            listing.addresses.push_back(-1);
+        }
+    }
+    char line[kListingLineCapacity];
+    int length = format_listing_line(line, address, instruction, symbols);
+    listing.lines.emplace_back(line, static_cast<std::size_t>(length));
+    listing.addresses.push_back(address & 0xFFFF);
+    return next;
+}
+
+PcListing pc_listing(int offset, const SymbolTable* symbols) {
     PcListing listing;
-    listing.lines.reserve(kPcListLines);
+    listing.lines.reserve(2 * kPcListLines);
     int address = (machine.cpu.pc & 0xFFFF) + offset;
-    char line[kDisassemblyLineLength + 1];
+    char plain[kDisassemblyLineLength + 1];
     for (int i = 0; i < kPcListLines; ++i) {
-        int next = disassemble_line(line, address);
-        // The line as produced has its hexadecimal in lower case, so only a mnemonic
-        // can hold the capitals "SR".
-        if (i == 0 && std::strstr(line, "SR") != nullptr) listing.step_over_target = next & 0xFFFF;
-        listing.lines.push_back(upper_case(line));
+        int next = add_listing_instruction(listing, address, symbols, plain);
+        if (i == 0) {
+            listing.first_row = static_cast<int>(listing.lines.size()) - 1;
+            // The line as produced has its hexadecimal in lower case, so only a
+            // mnemonic can hold the capitals "SR".
+            if (std::strstr(plain, "SR") != nullptr) listing.step_over_target = next & 0xFFFF;
+        }
         address = next;
     }
     return listing;

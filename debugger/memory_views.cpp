@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "board/machine_config.h"
+#include "board/machine_history.h"
+#include "core/file_system.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/settings.h"
+#include "debugger/debugger_addresses.h"
 #include "debugger/disassembler.h"
 #include "debugger/hex_field.h"
 #include "debugger/listings.h"
@@ -25,8 +30,8 @@ int memory_view_end(int dump_address) {
     return end > 0xFFFF ? 0xFFFF : static_cast<int>(end);
 }
 
-MemoryViews memory_views() {
-    int start = settings.dump_address;
+MemoryViews memory_views(const SymbolTable* symbols) {
+    int start = debugger_addresses.dump_address;
     MemoryViews views;
     char text[kDumpLineLength + 1];
     std::snprintf(text, sizeof text, "%02x", bus_read(start));
@@ -35,10 +40,12 @@ MemoryViews memory_views() {
     views.address_text = text;
 
     int end = memory_view_end(start);
+    Listing listing;
     for (int address = start; address < end;) {
-        address = disassemble_line(text, address);
-        views.disassembly.push_back(upper_case(text));
+        address = add_listing_instruction(listing, address, symbols, text);
     }
+    views.disassembly = std::move(listing.lines);
+    views.disassembly_addresses = std::move(listing.addresses);
     for (int address = start; address < end; address += kDumpLineBytes) {
         dump_line(text, address);
         views.dump.emplace_back(text);
@@ -47,38 +54,44 @@ MemoryViews memory_views() {
 }
 
 void refresh_memory_address(std::string_view address_text) {
-    settings.dump_address = read_hex_field(address_text, kAddressChars);
+    debugger_addresses.dump_address = read_hex_field(address_text, kAddressChars);
 }
 
 void modify_memory(std::string_view address_text, std::string_view value_text) {
-    settings.dump_address = read_hex_field(address_text, kAddressChars);
+    debugger_addresses.dump_address = read_hex_field(address_text, kAddressChars);
     int value = read_hex_field(value_text, kValueChars);
-    bus_write(settings.dump_address, value & 0xFF);
+    bus_write(debugger_addresses.dump_address, value & 0xFF);
+    history_cut();  // a change the history cannot replay
     // Not wrapped: after ffff the boxes show 0000 and the lists stay empty until the
     // next Refresh reads the box again.
-    settings.dump_address += 1;
+    debugger_addresses.dump_address += 1;
 }
 
 long long load_binary_into_memory(const std::string& path, int address) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return -1;
-    std::vector<char> chunk(kLoadChunkBytes);
+    // Only a regular file is opened: a FIFO would hold the program up, a device such as
+    // /dev/zero would never end.
+    PathKind kind = PathKind::missing;
+    std::FILE* file = open_regular_file(path, kind);
+    if (file == nullptr) return -1;
+    std::vector<unsigned char> chunk(kLoadChunkBytes);
     long long written = 0;
     int next = address & 0xFFFF;
-    while (file) {
-        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        std::streamsize got = file.gcount();
-        for (std::streamsize i = 0; i < got; ++i) {
-            bus_write(next, static_cast<unsigned char>(chunk[static_cast<std::size_t>(i)]));
+    for (;;) {
+        std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        for (std::size_t i = 0; i < got; ++i) {
+            bus_write(next, chunk[i]);
             next = (next + 1) & 0xFFFF;
         }
-        written += got;
+        written += static_cast<long long>(got);
+        if (got < chunk.size()) break;
     }
+    std::fclose(file);
+    if (written > 0) history_cut();
     return written;
 }
 
 long long load_binary_file() {
     std::string path;
     if (choose_file(kBinaryFileKind, path) != 0) return -1;
-    return load_binary_into_memory(path, settings.dump_address);
+    return load_binary_into_memory(path, debugger_addresses.dump_address);
 }

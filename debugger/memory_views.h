@@ -8,20 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/debugger_addresses.h"
+
+struct SymbolTable;
+
 inline constexpr int kMemoryViewBytes = 4096;
 
 // Where both lists stop: dump address + 4096, but at most 0xffff (not included).
 int memory_view_end(int dump_address);
 
 struct MemoryViews {
-    std::string address_text;              // the low 16 bits of the dump address, "%04x"
-    std::string value_text;                // the byte at the dump address, "%02x"
-    std::vector<std::string> disassembly;  // upper-cased, one line per instruction
-    std::vector<std::string> dump;         // as produced, one line per 16 bytes
+    std::string address_text;                // the low 16 bits of the dump address, "%04x"
+    std::string value_text;                  // the byte at the dump address, "%02x"
+    std::vector<std::string> disassembly;    // upper-cased, one line per instruction
+    std::vector<int> disassembly_addresses;  // each line's instruction; -1 on a label line
+    std::vector<std::string> dump;           // as produced, one line per 16 bytes
 };
 
-// The boxes and lists from the dump address (settings.dump_address).
-MemoryViews memory_views();
+// The boxes and lists from the dump address (debugger_addresses.dump_address). With
+// symbols the disassembly shows their labels, and a "NAME:" line where one starts.
+MemoryViews memory_views(const SymbolTable* symbols = nullptr);
 
 // Refresh: the dump address from the first four characters of the address box.
 void refresh_memory_address(std::string_view address_text);
@@ -31,7 +37,8 @@ void refresh_memory_address(std::string_view address_text);
 void modify_memory(std::string_view address_text, std::string_view value_text);
 
 // Writes the bytes of the file in order from address on (modulo 0x10000). Returns the
-// number of bytes written, or -1 when the file cannot be opened.
+// number of bytes written, or -1 when the file cannot be opened or is not a regular file
+// (a folder, a FIFO, a device: never opened).
 long long load_binary_into_memory(const std::string& path, int address);
 
 // The load button: asks for a binary file and loads it at the dump address. Returns

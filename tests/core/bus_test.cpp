@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-#include "core/rom_images.h"
-#include "display/frame_buffer.h"
-#include "machine_fixture.h"
-#include "peripherals/tape.h"
+#include "board/power.h"
+#include "board/rom_images.h"
+#include "devices/frame_buffer.h"
+#include "devices/tape.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ constexpr int kImage = -1;
 
 TEST_F(MachineTest, MemoryMapEdges) {
     const MapCase cases[] = {
-        {0x4000, 1, 0x3FFF, 0x5A}, {0x4000, 1, 0x4000, 0}, {0x4000, 1, 0x7FFF, 0},
-        {0x8000, 1, 0x4000, 0x5A}, {0x8000, 1, 0x7FFF, 0x5A}, {0x8000, 1, 0x8020, 0},
-        {0x8000, 1, 0xBFFF, 0},    {0x8000, 0, 0xC000, kImage}, {0x8000, 0, 0xDFFF, kImage},
-        {0x8000, 0, 0xE000, 0},    {0x8000, 0, 0xF7FF, 0},      {0x8000, 0, 0xF800, kImage},
-        {0x8000, 0, 0xFFFF, kImage}, {0x8000, 1, 0xC7FF, 0},    {0x8000, 1, 0xC800, kImage},
-        {0x8000, 1, 0xFFFF, kImage}, {0x8000, 2, 0xC800, 0},    {0x8000, 2, 0xFFFF, 0},
+        {0x4000, 1, 0x3FFF, 0x5A},   {0x4000, 1, 0x4000, 0},      {0x4000, 1, 0x7FFF, 0},
+        {0x8000, 1, 0x4000, 0x5A},   {0x8000, 1, 0x7FFF, 0x5A},   {0x8000, 1, 0x8020, 0},
+        {0x8000, 1, 0xBFFF, 0},      {0x8000, 0, 0xC000, kImage}, {0x8000, 0, 0xDFFF, kImage},
+        {0x8000, 0, 0xE000, 0},      {0x8000, 0, 0xF7FF, 0},      {0x8000, 0, 0xF800, kImage},
+        {0x8000, 0, 0xFFFF, kImage}, {0x8000, 1, 0xC7FF, 0},      {0x8000, 1, 0xC800, kImage},
+        {0x8000, 1, 0xFFFF, kImage}, {0x8000, 2, 0xC800, 0},      {0x8000, 2, 0xFFFF, 0},
     };
     for (const MapCase& c : cases) {
         SetUp();
@@ -41,7 +42,7 @@ TEST_F(MachineTest, MemoryMapEdges) {
         bus_write(c.address, 0x5A);  // lands only in RAM
         int expected = c.expected;
         if (expected == kImage) {
-            RomId id = c.rom_map == 1              ? RomId::basic14k
+            RomId id = c.rom_map == 1        ? RomId::basic14k
                        : c.address >= 0xF800 ? RomId::monitor
                                              : RomId::basic8k;
             expected = image_byte(id, c.address);

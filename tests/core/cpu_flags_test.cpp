@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
 struct FlagCase {
     const char* name;
     std::vector<int> code;
-    int a, b, x, cc;                      // before
-    int a_out, b_out, x_out, cc_out;      // after
+    int a, b, x, cc;                  // before
+    int a_out, b_out, x_out, cc_out;  // after
 };
 
 // CC bits: H 0x20, I 0x10, N 0x08, Z 0x04, V 0x02, C 0x01; 0xC0 are the two unused bits.
@@ -125,14 +125,13 @@ TEST_P(FlagRules, ResultAndConditionCodes) {
     EXPECT_EQ(cpu.cc, c.cc_out) << std::hex << "cc = " << int{cpu.cc};
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FlagRules, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, FlagRules, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return name;
+});
 
 // After TAP with A = 0, TPA gives 0: the two unused bits are not forced back to 1.
 TEST_F(MachineTest, UnusedConditionBitsStayAsLoaded) {

@@ -1,17 +1,52 @@
 // The debugger's run rules: the pause around a session, the Exec button in the three
-// run modes, and the break tests of a run tick.
+// run modes, and the break tests of the window's break address during a run.
 #include "debugger/debug_session.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "../core/machine_fixture.h"
+#include "app/settings.h"
+#include "debugger/debugger_addresses.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
+// As many instructions as one tick of the window's first design ran.
+constexpr int kLimit = 5000;
+
+struct Outcome {
+    bool broke = false;  // stopped by something other than the limit
+    int break_at = 0;    // where the PC list starts after the stop
+    int executed = 0;
+    StopCause cause = StopCause::none;
+};
+
+// Runs the machine as the timer does, in budgets of cycles, until the run stops.
+Outcome run_to_stop(DebugRun& run, int limit = kLimit) {
+    run.instruction_limit = limit;
+    while (run.running) run_cycles(1000);
+    Outcome outcome;
+    outcome.cause = run.stop.cause;
+    outcome.broke = run.stop.cause != StopCause::instruction_limit;
+    outcome.break_at = run.stop.list_start;
+    outcome.executed = static_cast<int>(run.instructions);
+    return outcome;
+}
+
 class DebugSessionTest : public MachineTest {
   protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        session.run.first_entry = true;
+        session.run.first_entry_types = {};
+    }
+    // A go with the break types ticked.
+    Outcome go(BreakTypes breaks, int limit = kLimit) {
+        session.run.first_entry_types = breaks;
+        go_command(session);
+        return run_to_stop(session.run, limit);
+    }
     DebugSession session;
 };
 
@@ -145,7 +180,7 @@ TEST_F(DebugSessionTest, ExecDecidesBetweenOneStepAndARun) {
         ExecPlan plan = exec_command(session, c.checked, c.break_text);
         EXPECT_EQ(plan.start_run, c.start_run) << c.name;
         EXPECT_EQ(machine.watch_address, c.watch) << c.name;
-        EXPECT_EQ(settings.break_address, c.break_address) << c.name;
+        EXPECT_EQ(debugger_addresses.break_address, c.break_address) << c.name;
         EXPECT_EQ(session.run_mode, c.after) << c.name;
         EXPECT_EQ(machine.watch_state, 0) << c.name;
         // The PC list is filled before anything runs.
@@ -157,9 +192,9 @@ TEST_F(DebugSessionTest, ExecDecidesBetweenOneStepAndARun) {
 TEST_F(DebugSessionTest, SingleStepRunsOneInstruction) {
     load(kProgram, {0x3F});  // SWI, 12 cycles
     rom_word(0xFFFA, 0x2000);
-    single_step();
+    single_step(session);
     EXPECT_EQ(cpu.pc, 0x2000);
-    single_step();
+    single_step(session);
     EXPECT_EQ(cpu.pc, 0x2001);
 }
 
@@ -184,7 +219,7 @@ TEST_F(RunTickTest, BreaksByTheTickedTypes) {
         int executed;
         int state;  // watch_state left by a break
     };
-    const int all = kRunTickInstructions;
+    const int all = kLimit;
     const Case cases[] = {
         {"exec", 0x1003, {true, false, false}, true, 0x1003, 0x1003, 1, 3},
         {"exec unticked", 0x1003, {false, false, false}, false, 0, 0, all, 0},
@@ -203,7 +238,7 @@ TEST_F(RunTickTest, BreaksByTheTickedTypes) {
     for (const Case& c : cases) {
         SetUp();
         machine.watch_address = c.watch;
-        TickOutcome outcome = run_tick(c.breaks);
+        Outcome outcome = go(c.breaks);
         EXPECT_EQ(outcome.broke, c.broke) << c.name;
         EXPECT_EQ(outcome.executed, c.executed) << c.name;
         EXPECT_EQ(machine.watch_state, c.state) << c.name;
@@ -219,7 +254,7 @@ TEST_F(RunTickTest, ReachingTheAddressOutranksTouchingIt) {
     // passed over, and the break comes from the next instruction's fetch.
     load(kProgram, {0xB6, 0x10, 0x03, 0x01});
     machine.watch_address = kProgram + 3;
-    TickOutcome outcome = run_tick({false, true, false});
+    Outcome outcome = go({false, true, false});
     EXPECT_TRUE(outcome.broke);
     EXPECT_EQ(outcome.executed, 2);
     EXPECT_EQ(outcome.break_at, kProgram + 3);
@@ -229,18 +264,18 @@ TEST_F(RunTickTest, ReachingTheAddressOutranksTouchingIt) {
 TEST_F(RunTickTest, StaleWatchStateCausesNoBreak) {
     machine.watch_address = 0x3000;  // never touched by the loop
     machine.watch_state = 1;
-    TickOutcome outcome = run_tick({true, true, true});
+    Outcome outcome = go({true, true, true});
     EXPECT_FALSE(outcome.broke);
     EXPECT_EQ(machine.watch_state, 0);
 }
 
-TEST_F(RunTickTest, LimitEndsTheTick) {
+TEST_F(RunTickTest, LimitEndsTheRun) {
     machine.watch_address = 0x3000;
-    EXPECT_EQ(run_tick({true, true, true}, 7).executed, 7);
+    EXPECT_EQ(go({true, true, true}, 7).executed, 7);
     EXPECT_EQ(cpu.pc, kProgram + 9);  // the seventh is the second STAA
 }
 
-TEST_F(DebugSessionTest, StepOverRunsTheSubroutine) {
+TEST_F(DebugSessionTest, StepOverRunsTheSubroutineWhateverTheExecBoxSays) {
     // 1000 JSR $1010 / 1003 NOP ... 1010 NOP / 1011 NOP / 1012 RTS
     load(kProgram, {0xBD, 0x10, 0x10, 0x01});
     load(kProgram + 0x10, {0x01, 0x01, 0x39});
@@ -249,23 +284,27 @@ TEST_F(DebugSessionTest, StepOverRunsTheSubroutine) {
         cpu.sp = 0x7F00;
         ExecPlan plan = exec_command(session, static_cast<int>(RunMode::step_over), "0000");
         ASSERT_TRUE(plan.start_run);
-        TickOutcome outcome = run_tick({exec, false, false});
-        EXPECT_EQ(outcome.broke, exec);
-        if (exec) {
-            EXPECT_EQ(outcome.executed, 4);
-            EXPECT_EQ(cpu.pc, kProgram + 3);
-            EXPECT_EQ(settings.break_address, 0);  // the box keeps the break address
-        }
+        session.run.first_entry_types = {exec, false, false};
+        begin_exec_run(session);
+        Outcome outcome = run_to_stop(session.run);
+        EXPECT_TRUE(outcome.broke) << exec;
+        EXPECT_EQ(outcome.executed, 4) << exec;
+        EXPECT_EQ(cpu.pc, kProgram + 3) << exec;
+        EXPECT_EQ(outcome.cause, exec ? StopCause::first_entry_exec : StopCause::step_done);
+        EXPECT_EQ(debugger_addresses.break_address, 0);  // the box keeps the break address
     }
 }
 
 TEST_F(DebugSessionTest, UndefinedOpcodeDoesNotEndTheRun) {
-    settings.stop_on_invalid_opcode = 1;
+    machine_config.stop_on_invalid_opcode = 1;
     load(kProgram, {0x00, 0x01, 0x01});
     machine.watch_address = kProgram + 2;
-    TickOutcome outcome = run_tick({true, false, false});
+    Outcome outcome = go({true, false, false});
     EXPECT_TRUE(outcome.broke);
-    EXPECT_EQ(outcome.executed, 2);
+    EXPECT_EQ(outcome.cause, StopCause::first_entry_exec);
+    EXPECT_EQ(cpu.pc, kProgram + 2);
+    // The undefined opcode is no instruction for the counts, as for the machine's totals.
+    EXPECT_EQ(outcome.executed, 1);
     EXPECT_EQ(headless_host.warnings, std::vector<int>{35});
 }
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "../core/machine_fixture.h"
 #include "core/opcodes.h"
-#include "peripherals/tape.h"
+#include "devices/tape.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

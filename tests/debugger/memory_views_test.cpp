@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../core/machine_fixture.h"
-#include "../shell/temp_folder.h"
+#include "app/settings.h"
+#include "debugger/debugger_addresses.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ TEST_F(MemoryViewsTest, ViewsCoverUpTo4096BytesBelowFfff) {
     for (const Case& c : cases) {
         SetUp();
         fill_rom(c.rom_byte);
-        settings.dump_address = c.start;
+        debugger_addresses.dump_address = c.start;
         MemoryViews views = memory_views();
         EXPECT_EQ(views.dump.size(), c.dump_lines) << std::hex << c.start;
         EXPECT_EQ(views.disassembly.size(), c.disassembly_lines) << std::hex << c.start;
@@ -55,7 +57,7 @@ TEST_F(MemoryViewsTest, ViewsCoverUpTo4096BytesBelowFfff) {
 
 TEST_F(MemoryViewsTest, BoxesAndLinesShowTheDumpAddress) {
     load(0x3000, {0xBB, 0x48, 0x49});
-    settings.dump_address = 0x3000;
+    debugger_addresses.dump_address = 0x3000;
     MemoryViews views = memory_views();
     EXPECT_EQ(views.address_text, "3000");
     EXPECT_EQ(views.value_text, "bb");
@@ -64,7 +66,7 @@ TEST_F(MemoryViewsTest, BoxesAndLinesShowTheDumpAddress) {
     EXPECT_EQ(views.dump[0].substr(views.dump[0].size() - 16), ".HI.............");
 
     // At ffff the value box still shows the byte there, while both lists are empty.
-    settings.dump_address = 0xFFFF;
+    debugger_addresses.dump_address = 0xFFFF;
     machine.rom_window[0x3FFF] = 0x7E;
     views = memory_views();
     EXPECT_EQ(views.address_text, "ffff");
@@ -79,7 +81,7 @@ TEST_F(MemoryViewsTest, RefreshTakesTheAddressBox) {
     for (Case c :
          {Case{"ffff", 0xFFFF}, Case{"12345", 0x1234}, Case{"zz", 0}, Case{"C000", 0xC000}}) {
         refresh_memory_address(c.text);
-        EXPECT_EQ(settings.dump_address, c.address) << c.text;
+        EXPECT_EQ(debugger_addresses.dump_address, c.address) << c.text;
     }
 }
 
@@ -103,7 +105,7 @@ TEST_F(MemoryViewsTest, ModifyWritesOneByteThroughTheBus) {
         machine.watch_address = c.address;
         modify_memory(c.address_text, c.value_text);
         EXPECT_EQ(bus_read(c.address), c.stored) << c.address_text;
-        EXPECT_EQ(settings.dump_address, c.address + 1) << c.address_text;
+        EXPECT_EQ(debugger_addresses.dump_address, c.address + 1) << c.address_text;
     }
 }
 
@@ -125,7 +127,7 @@ TEST_F(MemoryViewsTest, ModifyFollowsTheBusRules) {
 TEST_F(MemoryViewsTest, ModifyAtFfffGoesOnAtZeroWithEmptyLists) {
     load(0x0000, {0x5A});
     modify_memory("ffff", "12");
-    EXPECT_EQ(settings.dump_address, 0x10000);
+    EXPECT_EQ(debugger_addresses.dump_address, 0x10000);
     MemoryViews views = memory_views();
     EXPECT_EQ(views.address_text, "0000");
     EXPECT_EQ(views.value_text, "5a");
@@ -134,12 +136,12 @@ TEST_F(MemoryViewsTest, ModifyAtFfffGoesOnAtZeroWithEmptyLists) {
     // The next patch reads the box again and so starts from 0000.
     modify_memory(views.address_text, "77");
     EXPECT_EQ(machine.memory[0], 0x77);
-    EXPECT_EQ(settings.dump_address, 1);
+    EXPECT_EQ(debugger_addresses.dump_address, 1);
 }
 
 class BinaryLoadTest : public MemoryViewsTest {
   protected:
-    TempFolder folder;
+    ScratchFolder folder;
     std::string file(const Bytes& bytes) {
         folder.write("load.bin", bytes);
         return folder.file("load.bin");
@@ -148,14 +150,14 @@ class BinaryLoadTest : public MemoryViewsTest {
 
 TEST_F(BinaryLoadTest, BytesGoInFileOrderFromTheAddress) {
     for (int a = 0x2FFF; a <= 0x3003; ++a) machine.memory[static_cast<std::size_t>(a)] = 0xEE;
-    settings.dump_address = 0x3000;
+    debugger_addresses.dump_address = 0x3000;
     EXPECT_EQ(load_binary_into_memory(file({1, 2, 3}), 0x3000), 3);
     EXPECT_EQ(machine.memory[0x2FFF], 0xEE);
     EXPECT_EQ(machine.memory[0x3000], 1);
     EXPECT_EQ(machine.memory[0x3001], 2);
     EXPECT_EQ(machine.memory[0x3002], 3);
     EXPECT_EQ(machine.memory[0x3003], 0xEE);
-    EXPECT_EQ(settings.dump_address, 0x3000);
+    EXPECT_EQ(debugger_addresses.dump_address, 0x3000);
 }
 
 TEST_F(BinaryLoadTest, LoadWrapsPastFfffAndSkipsRom) {
@@ -177,7 +179,7 @@ TEST_F(BinaryLoadTest, NothingLoadedWithoutAFile) {
     EXPECT_EQ(load_binary_into_memory(folder.file("missing.bin"), 0x3000), -1);
     EXPECT_EQ(load_binary_into_memory(file({}), 0x3000), 0);
     // The window-less host has no chooser: the load is cancelled.
-    settings.dump_address = 0x3000;
+    debugger_addresses.dump_address = 0x3000;
     EXPECT_EQ(load_binary_file(), -1);
     EXPECT_EQ(machine.memory[0x3000], 0xEE);
 }

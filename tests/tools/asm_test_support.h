@@ -18,15 +18,24 @@
 
 #include "tools/asm6803/assembler.h"
 
-// Source files by path, for INCLUDE without touching the disk.
+// Source files by path, for INCLUDE without touching the disk; names in others stand for
+// what is not a regular file (a folder, a FIFO, a device).
 struct MemoryFiles {
     std::map<std::string, std::string> files;
+    std::map<std::string, PathKind> others;
 
     SourceReader reader() const {
-        return [this](const std::filesystem::path& path) -> std::optional<std::string> {
-            auto it = files.find(path.lexically_normal().generic_string());
-            if (it == files.end()) return std::nullopt;
-            return it->second;
+        return [this](const std::filesystem::path& path) {
+            std::string name = path.lexically_normal().generic_string();
+            FileContents contents;
+            if (auto it = files.find(name); it != files.end()) {
+                contents.ok = true;
+                contents.kind = PathKind::regular_file;
+                contents.bytes = it->second;
+            } else if (auto other = others.find(name); other != others.end()) {
+                contents.kind = other->second;
+            }
+            return contents;
         };
     }
 };
@@ -115,10 +124,11 @@ struct RunResult {
     std::string output;  // standard output
 };
 
-// Runs asm6803 with the arguments (each quoted) in folder.
+// Runs asm6803 with the arguments (each quoted) in folder; a run that hangs is ended
+// after a while and fails its test.
 inline RunResult run_asm6803(const std::vector<std::string>& args,
                              const std::filesystem::path& folder) {
-    std::string command = "cd '" + folder.string() + "' && '" ASM6803_PATH "'";
+    std::string command = "cd '" + folder.string() + "' && timeout 60 '" ASM6803_PATH "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command +=
         " >'" + (folder / "stdout.txt").string() + "' 2>'" + (folder / "stderr.txt").string() + "'";

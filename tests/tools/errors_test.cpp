@@ -91,6 +91,14 @@ const ErrorCase kErrorCases[] = {
     {"EQU without value", "N EQU\n", 1, "EQU needs a value"},
     {"label on IF", "L IF 1\n ENDIF\n", 1, "a label cannot stand on an IF line"},
     {"self-referring EQU", "A EQU B\nB EQU A\n FCB A\n", 1, "has no value"},
+    {"32-bit overflow", " NOP\n FDB 65536*65536+5\n", 2,
+     "arithmetic overflow: 65536 * 65536 does not fit in 32 bits"},
+    {"overflow through an EQU", "BIG EQU $40000000\n FDB BIG*2\n", 2,
+     "arithmetic overflow: 1073741824 * 2"},
+    {"overflow with a later symbol", " FDB LATER*LATER\nLATER EQU $10000\n", 1,
+     "arithmetic overflow: 65536 * 65536"},
+    {"overflow in ORG", " ORG $7FFFFFFF+1\n", 1, "arithmetic overflow"},
+    {"overflow in an operand", " LDX #-$80000000\n", 1, "arithmetic overflow"},
 };
 
 class ErrorCaseTest : public ::testing::TestWithParam<ErrorCase> {};
@@ -136,6 +144,34 @@ TEST(Errors, AssemblyGoesOnAndReportsInSourceOrder) {
     // The faulty lines keep their lengths, so later labels are where they belong.
     // LDAA NOWHERE 3 (extended), NOP 1, FROB 0, NOP 1, LDAA #300 2.
     EXPECT_EQ(symbol_value(assembly, "OK"), 7);
+}
+
+// Nesting deep enough to overflow the stack of a recursive parser is an error on the
+// line, like any other.
+TEST(Errors, NestingPastTheBoundIsAnErrorOnItsLine) {
+    struct DeepCase {
+        const char* name;
+        std::string operand;
+    };
+    const DeepCase cases[] = {
+        {"50,000 parentheses", std::string(50000, '(') + "1" + std::string(50000, ')')},
+        {"100,000 unary minus", std::string(100000, '-') + "1"},
+        {"100,000 mixed unary operators",
+         [] {
+             std::string chain;
+             for (int i = 0; i < 25000; ++i) chain += "-~!+";
+             return chain + "1";
+         }()},
+    };
+    for (const DeepCase& c : cases) {
+        std::vector<std::string> errors =
+            error_texts(assemble_text(" NOP\n FCB " + c.operand + "\n"));
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0],
+                  "test.asm:2: expression nested too deeply (more than 256 levels of "
+                  "parentheses and unary operators)")
+            << c.name;
+    }
 }
 
 TEST(Errors, ImageOverflowNamesTheWindowAndTheAddress) {

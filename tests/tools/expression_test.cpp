@@ -1,5 +1,6 @@
-// Expression evaluation: numbers in every notation, C priorities, 32-bit wrapping,
-// symbols (local ones through their scope), and the errors of malformed text.
+// Expression evaluation: numbers in every notation, C priorities, 32-bit signed results
+// (an overflow is an error), symbols (local ones through their scope), the errors of
+// malformed text and the bound on nesting.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -102,11 +103,20 @@ const ExprCase kValues[] = {
     {"~1&3", (~1) & 3},
     {"BASE >> 8 & $FF", (0xC000 >> 8) & 0xFF},
     {"  COUNT  +  1", 11},
-    {"$7FFFFFFF+1", INT32_MIN},
     {"$FFFFFFFF", -1},
     {"4294967295", -1},
-    {"$10000*$10000", 0},
-    {"-$80000000/-1", INT32_MIN},
+    // The ends of the 32-bit range, reached without overflowing.
+    {"$7FFFFFFE+1", INT32_MAX},
+    {"-$7FFFFFFF-1", INT32_MIN},
+    {"$FFFFFFFF+1", 0},
+    {"$7FFF*$10000+$FFFF", INT32_MAX},
+    {"-$10000*$8000", INT32_MIN},
+    {"$40000000*-2", INT32_MIN},
+    {"1<<30", 1 << 30},
+    {"-1<<31", INT32_MIN},
+    {"$80000000/1", INT32_MIN},
+    {"$80000000>>31", -1},
+    {"~$80000000", INT32_MAX},
 };
 
 TEST_F(ExpressionTest, EvaluatesEveryNotationWithCPriorities) {
@@ -150,6 +160,66 @@ TEST_F(ExpressionTest, ReportsMalformedTextAndBadValues) {
         EXPECT_NE(result.error.find(c.fragment), std::string::npos)
             << "'" << c.text << "' gave '" << result.error << "'";
         EXPECT_FALSE(result.value.known) << c.text;
+    }
+}
+
+// Every operation whose exact result leaves -2147483648..2147483647 is an error that
+// shows the operation, at any depth of the expression.
+TEST_F(ExpressionTest, AResultBeyond32BitsIsAnErrorNeverAWrap) {
+    const ErrorCase cases[] = {
+        {"65536*65536+5", "65536 * 65536 does not fit in 32 bits"},
+        {"$7FFFFFFF+1", "2147483647 + 1 does not fit"},
+        {"$80000000-1", "-2147483648 - 1 does not fit"},
+        {"-$80000000", "-(-2147483648) does not fit"},
+        {"$80000000/-1", "-2147483648 / -1 does not fit"},
+        {"$10000*$8000", "65536 * 32768 does not fit"},
+        {"1<<31", "1 << 31 does not fit"},
+        {"$FFFF<<16", "65535 << 16 does not fit"},
+        {"-3<<30", "-3 << 30 does not fit"},
+        {"(COUNT*$10000000)&0", "10 * 268435456 does not fit"},
+        {"1+(2*(3+$7FFFFFFF))", "3 + 2147483647 does not fit"},
+    };
+    for (const ErrorCase& c : cases) {
+        ExprResult result = evaluate(c.text);
+        EXPECT_NE(result.error.find("arithmetic overflow: "), std::string::npos) << c.text;
+        EXPECT_NE(result.error.find(c.fragment), std::string::npos)
+            << "'" << c.text << "' gave '" << result.error << "'";
+        EXPECT_FALSE(result.value.known) << c.text;
+    }
+    // A first pass holds placeholders for later symbols: no overflow is claimed then.
+    EXPECT_TRUE(evaluate("LATER*$10000*$10000", false).error.empty());
+}
+
+// Parentheses and unary operators nest up to the bound, and past it give an error, not a
+// recursion deep enough to overflow the stack.
+TEST_F(ExpressionTest, NestingPastTheBoundIsAnError) {
+    auto nested = [](int depth) { return std::string(depth, '(') + "7" + std::string(depth, ')'); };
+    const char* kTooDeep = "expression nested too deeply (more than 256 levels";
+    struct DepthCase {
+        std::string text;
+        bool ok;
+    };
+    const DepthCase cases[] = {
+        {nested(kMaxExpressionNesting), true},
+        {std::string(kMaxExpressionNesting, '-') + "7", true},  // an even count: 7
+        {std::string(kMaxExpressionNesting / 2, '~') + nested(kMaxExpressionNesting / 2), true},
+        {nested(kMaxExpressionNesting + 1), false},
+        {std::string(kMaxExpressionNesting + 1, '!') + "7", false},
+        {"-(" + nested(kMaxExpressionNesting) + ")", false},
+        {nested(50000), false},
+        {std::string(100000, '-') + "1", false},
+        {std::string(100000, '~') + "1", false},
+    };
+    for (const DepthCase& c : cases) {
+        ExprResult result = evaluate(c.text);
+        if (c.ok) {
+            EXPECT_TRUE(result.error.empty()) << c.text.size() << ": " << result.error;
+            EXPECT_EQ(result.value.number, 7) << c.text.size();
+        } else {
+            EXPECT_NE(result.error.find(kTooDeep), std::string::npos)
+                << c.text.size() << ": " << result.error;
+            EXPECT_FALSE(result.parsed);
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kDeepestInclude = 64;  // files below the main source, as --help says
+
 struct SearchCase {
     const char* name;
     std::vector<std::string> present;  // folders holding a defs.inc
@@ -50,6 +52,75 @@ TEST(Include, MissingFileNamesTheFoldersSearched) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
               "src/main.asm:2: include file not found: 'defs.inc' (looked in src, inc1, inc2)");
+}
+
+// Whatever stands first in the search under the name decides: a folder, a FIFO or a
+// device there is named for what it is, and not passed over for a file further on.
+TEST(Include, ANameThatIsNotASourceFileSaysWhatItIs) {
+    const std::pair<PathKind, const char*> cases[] = {
+        {PathKind::directory, "it is a folder"},
+        {PathKind::fifo, "it is a FIFO"},
+        {PathKind::character_device, "it is a character device"},
+        {PathKind::block_device, "it is a block device"},
+        {PathKind::other, "it is neither a file nor a folder"},
+        {PathKind::regular_file, "it may not be read"},
+    };
+    for (const auto& [kind, reason] : cases) {
+        MemoryFiles files;
+        files.files["src/main.asm"] = " NOP\n INCLUDE \"defs.inc\"\n";
+        files.others["src/defs.inc"] = kind;
+        files.files["inc/defs.inc"] = "X EQU 1\n";
+        AssemblerOptions options;
+        options.include_dirs = {"inc"};
+        std::vector<std::string> errors =
+            error_texts(assemble_files(files, "src/main.asm", options));
+        ASSERT_EQ(errors.size(), 1u) << reason;
+        EXPECT_EQ(errors[0], std::string("src/main.asm:2: cannot include 'defs.inc' "
+                                         "(src/defs.inc): ") +
+                                 reason);
+    }
+}
+
+TEST(Include, AMainSourceThatIsNotAFileSaysWhatItIs) {
+    const std::pair<PathKind, const char*> cases[] = {
+        {PathKind::missing, "there is no such file"},
+        {PathKind::fifo, "it is a FIFO"},
+        {PathKind::directory, "it is a folder"},
+    };
+    for (const auto& [kind, reason] : cases) {
+        MemoryFiles files;
+        if (kind != PathKind::missing) files.others["main.asm"] = kind;
+        std::vector<std::string> errors = error_texts(assemble_files(files, "main.asm"));
+        ASSERT_EQ(errors.size(), 1u) << reason;
+        EXPECT_EQ(errors[0], std::string("main.asm: cannot read the source file: ") + reason);
+    }
+}
+
+// A chain of includes as deep as a script may make: the bound is an error on the line of
+// the INCLUDE that would pass it, and a chain that stays within it assembles.
+TEST(Include, NestingPastTheBoundIsAnErrorNotACrash) {
+    auto chain = [](int length, const std::string& last) {
+        MemoryFiles files;
+        files.files["main.asm"] = " INCLUDE \"f1.inc\"\n";
+        for (int i = 1; i < length; ++i) {
+            files.files["f" + std::to_string(i) + ".inc"] =
+                " INCLUDE \"f" + std::to_string(i + 1) + ".inc\"\n";
+        }
+        files.files["f" + std::to_string(length) + ".inc"] = last;
+        return files;
+    };
+    MemoryFiles deepest = chain(kDeepestInclude, " FCB 7\n");
+    Assembly within = assemble_files(deepest, "main.asm");
+    ASSERT_TRUE(within.ok()) << joined_errors(within);
+    EXPECT_EQ(assembled_bytes(within), std::vector<int>{7});
+
+    for (int length : {kDeepestInclude + 1, 20000}) {
+        MemoryFiles files = chain(length, " FCB 7\n");
+        std::vector<std::string> errors = error_texts(assemble_files(files, "main.asm"));
+        ASSERT_EQ(errors.size(), 1u) << length;
+        EXPECT_EQ(errors[0], "f64.inc:1: INCLUDE nested too deeply (more than 64 levels)")
+            << length;
+    }
 }
 
 TEST(Include, NestedIncludesStartFromTheirOwnFolder) {

@@ -3,12 +3,12 @@
 
 #include "core/headless_host.h"
 #include "core/machine.h"
+#include "tests/support/emulation_reset.h"
 #include "tools/asm6803/assembler.h"
 
 // 32K of RAM, no ROM, the watch off; every assembled byte copied to its address.
 inline void load_into_fresh_machine(const Assembly& assembly) {
-    machine = Machine{};
-    headless_host_reset();
+    reset_emulation();
     machine.ram_size = 0x8000;
     machine.rom_map = 1;
     machine.watch_address = -1;

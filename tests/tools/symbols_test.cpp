@@ -78,6 +78,38 @@ TEST(Symbols, LabelOnTheFirstLineAfterAUtf8Mark) {
     EXPECT_EQ(symbol_value(assembly, "START"), 0);
 }
 
+// EQUs that each name the next one, defined further on: the chain settles however long
+// it is (each settles once the one it names has), and a loop anywhere in a chain leaves
+// the EQUs that depend on it without a value.
+TEST(Symbols, LongChainsOfForwardEqusSettle) {
+    constexpr int kLength = 100000;
+    std::string source;
+    for (int i = 0; i < kLength; ++i) {
+        source.append("S").append(std::to_string(i)).append(" EQU S");
+        source.append(std::to_string(i + 1)).append("+1\n");
+    }
+    source.append("S").append(std::to_string(kLength)).append(" EQU END\n");
+    source.append(" FDB S99990\nEND NOP\n");
+    Assembly assembly = assemble_text(source);
+    ASSERT_TRUE(assembly.ok()) << joined_errors(assembly).substr(0, 500);
+    // END is at 2, after the word; each EQU adds one to the next.
+    EXPECT_EQ(symbol_value(assembly, "S0"), 2 + kLength);
+    EXPECT_EQ(symbol_value(assembly, "S50000"), 2 + kLength - 50000);
+    EXPECT_EQ(assembled_bytes(assembly), (std::vector<int>{0x00, 12, 0x01}));
+
+    Assembly looped = assemble_text(
+        "A EQU B+1\n"
+        "B EQU C+D\n"
+        "C EQU 1\n"
+        "D EQU E\n"
+        "E EQU B\n"  // B, D and E wait on one another
+        "F EQU C+1\n");
+    EXPECT_FALSE(looped.ok());
+    for (const char* name : {"A", "B", "D", "E"}) EXPECT_EQ(symbol_value(looped, name), -1) << name;
+    EXPECT_EQ(symbol_value(looped, "C"), 1);
+    EXPECT_EQ(symbol_value(looped, "F"), 2);
+}
+
 TEST(SymbolMap, SortedByNameWithFourUpperCaseHexDigits) {
     Assembly assembly = assemble_text(
         " ORG $C800\n"

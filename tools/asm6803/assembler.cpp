@@ -1,9 +1,8 @@
 #include "tools/asm6803/assembler.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "tools/asm6803/assembler_state.h"
 #include "tools/asm6803/source_line.h"
@@ -11,16 +10,25 @@
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> read_source_file(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+FileContents read_source_file(const fs::path& path) {
+    return read_regular_file(path.string(), kMaxSourceBytes);
 }
+
+namespace {
+
+// Why a file that was named could not be read, to follow "cannot read ...: ".
+std::string unreadable_reason(const FileContents& read) {
+    if (read.too_large) {
+        return "it is larger than " + std::to_string(kMaxSourceBytes / (1024 * 1024)) + " MB";
+    }
+    switch (read.kind) {
+        case PathKind::missing: return "there is no such file";
+        case PathKind::regular_file: return "it may not be read";
+        default: return std::string("it is ") + path_kind_description(read.kind);
+    }
+}
+
+}  // namespace
 
 Assembly assemble(const fs::path& source, const AssemblerOptions& options,
                   const SourceReader& reader) {
@@ -34,9 +42,11 @@ Assembler::Assembler(const AssemblerOptions& options, const SourceReader& reader
     : options_(options), reader_(reader), out_(out) {}
 
 void Assembler::run(const fs::path& main_source) {
-    int main_file = register_file(main_source, main_source.string());
+    FileContents read;
+    int main_file = register_file(main_source, main_source.string(), read);
     if (main_file < 0) {
-        out_.diagnostics.report(0, main_source.string(), 0, "cannot read the source file");
+        out_.diagnostics.report(0, main_source.string(), 0,
+                                "cannot read the source file: " + unreadable_reason(read));
         return;
     }
     run_pass(1, main_file);
@@ -58,22 +68,54 @@ void Assembler::run_pass(int pass, int main_file) {
 }
 
 // EQUs that named later symbols get their values once the first pass has seen every
-// label; chains of them settle over several rounds.
+// label. Each waits for the first symbol it still lacks; when that is another waiting
+// EQU, that one is settled first. The work list replaces a recursion as deep as the
+// longest chain, and every EQU is taken up once, so a chain of any length costs time in
+// proportion to its length. An EQU that waits on itself, through any chain, stays
+// without a value; the second pass reports it.
 void Assembler::resolve_pending_equs() {
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        for (PendingEqu& pending : pending_equs_) {
+    enum class State { waiting, in_progress, done };
+    std::unordered_map<std::string_view, std::size_t> index_of;
+    for (std::size_t i = 0; i < pending_equs_.size(); ++i) {
+        index_of.emplace(pending_equs_[i].name, i);  // the first of duplicates counts
+    }
+    std::vector<State> state(pending_equs_.size(), State::waiting);
+    std::vector<std::size_t> work;
+    for (std::size_t start = 0; start < pending_equs_.size(); ++start) {
+        if (state[start] != State::waiting) continue;
+        state[start] = State::in_progress;
+        work.push_back(start);
+        while (!work.empty()) {
+            std::size_t current = work.back();
+            const PendingEqu& pending = pending_equs_[current];
             Symbol* symbol = out_.symbols.find_mutable(pending.name);
-            if (!symbol || symbol->known) continue;
+            if (!symbol || symbol->known) {
+                state[current] = State::done;
+                work.pop_back();
+                continue;
+            }
             EvalContext context{&out_.symbols, pending.scope, pending.location, false};
             std::size_t pos = 0;
             ExprResult result = evaluate_expression(pending.expression, pos, context);
             if (result.parsed && result.error.empty() && result.value.known) {
                 symbol->value = result.value.number;
                 symbol->known = true;
-                progress = true;
+                state[current] = State::done;
+                work.pop_back();
+                continue;
             }
+            // Settle the symbol it lacks first, when that is an EQU not yet taken up.
+            auto lacked = index_of.end();
+            if (result.parsed && result.error.empty() && !result.first_unknown.empty()) {
+                lacked = index_of.find(qualified_name(pending.scope, result.first_unknown));
+            }
+            if (lacked != index_of.end() && state[lacked->second] == State::waiting) {
+                state[lacked->second] = State::in_progress;
+                work.push_back(lacked->second);
+                continue;
+            }
+            state[current] = State::done;  // undefined, failed, or part of a loop
+            work.pop_back();
         }
     }
 }
@@ -91,25 +133,29 @@ void Assembler::report_early_value_misses() {
     }
 }
 
-// Returns the file's id, reading it the first time; -1 when it cannot be read.
-int Assembler::register_file(const fs::path& path, const std::string& name) {
+// Returns the file's id, reading it the first time; -1 when it cannot be read, with
+// what the reader found in read.
+int Assembler::register_file(const fs::path& path, const std::string& name, FileContents& read) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(path, ec);
     std::string identity =
         ec ? fs::absolute(path, ec).lexically_normal().string() : canonical.string();
     auto it = file_ids_.find(identity);
     if (it != file_ids_.end()) return it->second;
-    std::optional<std::string> text = reader_(path);
-    if (!text) return -1;
+    read = reader_(path);
+    if (!read.ok) return -1;
     int id = static_cast<int>(files_.size());
-    files_.push_back({name, path, std::move(*text)});
+    files_.push_back({name, path, std::move(read.bytes)});
     file_ids_.emplace(identity, id);
     out_.file_names.push_back(name);
+    out_.file_paths.push_back(path);
     return id;
 }
 
-// Looks an included name up in the including file's folder, then in each -I folder.
-int Assembler::find_include(std::string_view name, std::string& searched) {
+// Looks an included name up in the including file's folder, then in each -I folder. The
+// first place that holds something of that name decides: a folder or a FIFO found there
+// is reported, not passed over for a file further down the search.
+int Assembler::find_include(std::string_view name, std::string& searched, std::string& refusal) {
     fs::path wanted{std::string(name)};
     std::vector<fs::path> candidates;
     if (wanted.is_absolute()) {
@@ -119,8 +165,14 @@ int Assembler::find_include(std::string_view name, std::string& searched) {
         for (const fs::path& dir : options_.include_dirs) candidates.push_back(dir / wanted);
     }
     for (const fs::path& candidate : candidates) {
-        int id = register_file(candidate, candidate.string());
+        FileContents read;
+        int id = register_file(candidate, candidate.string(), read);
         if (id >= 0) return id;
+        if (read.kind != PathKind::missing) {
+            refusal = "cannot include '" + std::string(name) + "' (" + candidate.string() +
+                      "): " + unreadable_reason(read);
+            return -1;
+        }
         if (!searched.empty()) searched += ", ";
         fs::path folder = candidate.parent_path();
         searched += folder.empty() ? std::string(".") : folder.string();
@@ -141,12 +193,15 @@ void Assembler::assemble_file(int file_id) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3;  // a UTF-8 mark left by some editors
     int line = 0;
     while (start < text.size() && !file_ended_) {
-        std::size_t end = text.find('\n', start);
+        // CR LF, LF and CR alone all end a line, whichever system wrote the file.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
+        std::size_t next = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++next;
         line_ = ++line;
         ++ordinal_;
         assemble_line(text.substr(start, end - start));
-        start = end + 1;
+        start = next;
     }
 
     ++ordinal_;  // what is reported at the end of a file comes after its last line

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "tools/asm6803/diagnostics.h"
 #include "tools/asm6803/image.h"
 #include "tools/asm6803/symbols.h"
@@ -19,16 +20,22 @@ struct AssemblerOptions {
     std::optional<ImageWindow> window;                // when set, a byte outside it is an error
 };
 
-// Returns the text of a source file, or nothing when it cannot be read.
-using SourceReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+// A source file longer than this is refused rather than read into memory.
+inline constexpr std::size_t kMaxSourceBytes = 64 * 1024 * 1024;
 
-std::optional<std::string> read_source_file(const std::filesystem::path& path);
+// Returns the text of a source file, or what the path named when it cannot be read.
+using SourceReader = std::function<FileContents(const std::filesystem::path&)>;
+
+// Reads a regular file of at most kMaxSourceBytes; a FIFO, a device or a folder is
+// refused without being opened.
+FileContents read_source_file(const std::filesystem::path& path);
 
 struct Assembly {
     Image image;
     SymbolTable symbols;
     Diagnostics diagnostics;
-    std::vector<std::string> file_names;  // by Symbol::file_id
+    std::vector<std::string> file_names;            // by Symbol::file_id
+    std::vector<std::filesystem::path> file_paths;  // the files read, in the same order
     bool ok() const { return diagnostics.empty(); }
 };
 

@@ -22,6 +22,10 @@ struct FieldRange {
     std::int32_t max;
 };
 
+// INCLUDE files nest at most this deep below the main source; deeper is an error rather
+// than a recursion that could overflow the stack.
+inline constexpr int kMaxIncludeNesting = 64;
+
 inline constexpr FieldRange kByteField{"a byte", -128, 255};
 inline constexpr FieldRange kWordField{"a word", -32768, 65535};
 inline constexpr FieldRange kImmediate8Field{"an 8-bit immediate", -128, 255};
@@ -75,8 +79,9 @@ class Assembler {
     void run_pass(int pass, int main_file);
     void resolve_pending_equs();
     void report_early_value_misses();
-    int register_file(const std::filesystem::path& path, const std::string& name);
-    int find_include(std::string_view name, std::string& searched);
+    int register_file(const std::filesystem::path& path, const std::string& name,
+                      FileContents& read);
+    int find_include(std::string_view name, std::string& searched, std::string& refusal);
     void assemble_file(int file_id);
     void assemble_line(std::string_view text);
     void conditional(const std::string& operation, std::string_view label,

@@ -169,13 +169,21 @@ void Assembler::directive_include(std::string_view operand) {
         return;
     }
     std::string searched;
-    int id = find_include(name, searched);
+    std::string refusal;
+    int id = find_include(name, searched, refusal);
     if (id < 0) {
-        error("include file not found: '" + std::string(name) + "' (looked in " + searched + ")");
+        error(!refusal.empty() ? refusal
+                               : "include file not found: '" + std::string(name) + "' (looked in " +
+                                     searched + ")");
         return;
     }
     if (std::find(open_files_.begin(), open_files_.end(), id) != open_files_.end()) {
         error("include cycle: '" + files_[id].name + "' is already being assembled");
+        return;
+    }
+    if (static_cast<int>(open_files_.size()) > kMaxIncludeNesting) {
+        error("INCLUDE nested too deeply (more than " + std::to_string(kMaxIncludeNesting) +
+              " levels)");
         return;
     }
     assemble_file(id);

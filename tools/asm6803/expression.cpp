@@ -1,6 +1,7 @@
 #include "tools/asm6803/expression.h"
 
 #include <cstdint>
+#include <string>
 
 #include "tools/asm6803/text_scan.h"
 
@@ -91,16 +92,37 @@ class Parser {
     }
 
   private:
+    // Counts one level of nesting for the life of the object.
+    class Nesting {
+      public:
+        explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+      private:
+        int& depth_;
+    };
+
+    bool too_deep() {
+        if (depth_ <= kMaxExpressionNesting) return false;
+        syntax_error("expression nested too deeply (more than " +
+                     std::to_string(kMaxExpressionNesting) +
+                     " levels of parentheses and unary operators)");
+        return true;
+    }
+
     Value parse_unary() {
         skip_blanks(text_, pos_);
         if (pos_ < text_.size()) {
             char c = text_[pos_];
             if (c == '-' || c == '~' || c == '!' || c == '+') {
                 ++pos_;
+                Nesting level(depth_);
+                if (too_deep()) return {0, false};
                 Value operand = parse_unary();
-                auto u = static_cast<std::uint32_t>(operand.number);
-                if (c == '-') operand.number = static_cast<std::int32_t>(0u - u);
-                if (c == '~') operand.number = static_cast<std::int32_t>(~u);
+                if (c == '-') operand = negate(operand);
+                if (c == '~') operand.number = ~operand.number;
                 if (c == '!') operand.number = operand.number == 0 ? 1 : 0;
                 return operand;
             }
@@ -115,6 +137,8 @@ class Parser {
         char c = text_[pos_];
         if (c == '(') {
             ++pos_;
+            Nesting level(depth_);
+            if (too_deep()) return {0, false};
             Value inner = parse_binary(1);
             if (!result_.parsed) return inner;
             skip_blanks(text_, pos_);
@@ -203,46 +227,65 @@ class Parser {
         return {0, false};
     }
 
+    // Stores an exact result, or reports that it does not fit in 32 bits. Operands of
+    // a first pass may be placeholders for later symbols: only known values count.
+    void store(Value& r, std::int64_t exact, const std::string& operation) {
+        if (exact >= INT32_MIN && exact <= INT32_MAX) {
+            r.number = static_cast<std::int32_t>(exact);
+        } else if (r.known) {
+            value_error("arithmetic overflow: " + operation + " does not fit in 32 bits (" +
+                        std::to_string(INT32_MIN) + ".." + std::to_string(INT32_MAX) + ")");
+        }
+    }
+
+    Value negate(Value operand) {
+        Value r{0, operand.known};
+        store(r, -static_cast<std::int64_t>(operand.number),
+              "-(" + std::to_string(operand.number) + ")");
+        return r;
+    }
+
     Value apply(Op op, Value a, Value b) {
         Value r{0, a.known && b.known};
-        auto ua = static_cast<std::uint32_t>(a.number);
-        auto ub = static_cast<std::uint32_t>(b.number);
+        std::int64_t x = a.number;
+        std::int64_t y = b.number;
+        auto shown = [&](const char* sign) {
+            return std::to_string(a.number) + " " + sign + " " + std::to_string(b.number);
+        };
         switch (op) {
-            case Op::log_or: r.number = (a.number != 0 || b.number != 0) ? 1 : 0; break;
-            case Op::log_and: r.number = (a.number != 0 && b.number != 0) ? 1 : 0; break;
-            case Op::bit_or: r.number = static_cast<std::int32_t>(ua | ub); break;
-            case Op::bit_xor: r.number = static_cast<std::int32_t>(ua ^ ub); break;
-            case Op::bit_and: r.number = static_cast<std::int32_t>(ua & ub); break;
-            case Op::eq: r.number = a.number == b.number; break;
-            case Op::ne: r.number = a.number != b.number; break;
-            case Op::lt: r.number = a.number < b.number; break;
-            case Op::le: r.number = a.number <= b.number; break;
-            case Op::gt: r.number = a.number > b.number; break;
-            case Op::ge: r.number = a.number >= b.number; break;
-            case Op::add: r.number = static_cast<std::int32_t>(ua + ub); break;
-            case Op::sub: r.number = static_cast<std::int32_t>(ua - ub); break;
-            case Op::mul: r.number = static_cast<std::int32_t>(ua * ub); break;
+            case Op::log_or: r.number = (x != 0 || y != 0) ? 1 : 0; break;
+            case Op::log_and: r.number = (x != 0 && y != 0) ? 1 : 0; break;
+            case Op::bit_or: r.number = a.number | b.number; break;
+            case Op::bit_xor: r.number = a.number ^ b.number; break;
+            case Op::bit_and: r.number = a.number & b.number; break;
+            case Op::eq: r.number = x == y; break;
+            case Op::ne: r.number = x != y; break;
+            case Op::lt: r.number = x < y; break;
+            case Op::le: r.number = x <= y; break;
+            case Op::gt: r.number = x > y; break;
+            case Op::ge: r.number = x >= y; break;
+            case Op::add: store(r, x + y, shown("+")); break;
+            case Op::sub: store(r, x - y, shown("-")); break;
+            case Op::mul: store(r, x * y, shown("*")); break;
             case Op::shl:
             case Op::shr:
-                if (b.number < 0 || b.number > 31) {
+                if (y < 0 || y > 31) {
                     if (r.known)
-                        value_error("shift count " + std::to_string(b.number) +
-                                    " out of range 0..31");
+                        value_error("shift count " + std::to_string(y) + " out of range 0..31");
                     break;
                 }
-                r.number = op == Op::shl ? static_cast<std::int32_t>(ua << b.number)
-                                         : a.number >> b.number;  // arithmetic: keeps the sign
+                if (op == Op::shl) {
+                    store(r, x * (std::int64_t{1} << y), shown("<<"));
+                } else {
+                    r.number = a.number >> y;  // arithmetic: keeps the sign
+                }
                 break;
             case Op::div:
-                if (b.number == 0) {
+                if (y == 0) {
                     if (r.known) value_error("division by zero");
                     break;
                 }
-                if (a.number == INT32_MIN && b.number == -1) {
-                    r.number = INT32_MIN;  // the one quotient that wraps
-                } else {
-                    r.number = a.number / b.number;
-                }
+                store(r, x / y, shown("/"));  // only -2147483648 / -1 overflows
                 break;
             case Op::none: break;
         }
@@ -265,6 +308,7 @@ class Parser {
     std::size_t& pos_;
     const EvalContext& context_;
     ExprResult& result_;
+    int depth_ = 0;  // parentheses and unary operators open around the current point
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Expressions of operands and directives: numbers ($hex, %binary, 'c' characters,
 // decimal), symbols, '*' for the current address, unary - ~ !, and the binary
 // operators of C with their priorities (* / + - << >> < <= > >= == != & ^ | && ||).
-// Arithmetic is 32-bit signed and wraps; comparisons give 1 or 0.
+// Arithmetic is 32-bit signed: a result outside -2147483648..2147483647 is an error,
+// never wrapped. Numbers up to $FFFFFFFF are read as their 32 bits ($FFFFFFFF is -1).
+// Comparisons give 1 or 0.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,10 @@
 #include <string_view>
 
 #include "tools/asm6803/symbols.h"
+
+// Parentheses and unary operators nest at most this deep; deeper is an error rather than
+// a recursion that could overflow the stack.
+inline constexpr int kMaxExpressionNesting = 256;
 
 struct Value {
     std::int32_t number = 0;

@@ -18,8 +18,16 @@ Options:
                    Numbers: decimal, 0x1F or $1F (quote '$1F' in a shell).
   -h, --help       show this text
 
+Output files:
+  A regular file is replaced only once the assembly and every output have succeeded,
+  and keeps its permissions. A character device or a FIFO (/dev/null, /dev/stdout) is
+  written into, never replaced; a FIFO needs a program that reads it. A folder, a block
+  device or a read-only file is refused. An output may not name the source, an included
+  file or the other output.
+
 Source lines:
   [label[:]] [operation [operand]] [comment]
+  A line ends with LF, CR LF or CR.
   A label starts in column 1; an operation follows white space. A line starting with
   '*' or ';' is a comment; ';' starts a comment anywhere outside quotes, and so does
   white space after a complete operand (start such a comment with ';' when its first
@@ -43,7 +51,10 @@ Expressions:
   65  $41  %01000001  'A  'A'    numbers and character codes
   *                              the address of the current line
   - ~ !                          unary minus, bitwise not, logical not
-  * /  + -  << >>  < <= > >=  == !=  &  ^  |  &&  ||   (C priorities, 32-bit signed)
+  * /  + -  << >>  < <= > >=  == !=  &  ^  |  &&  ||   (C priorities)
+  Arithmetic is 32-bit signed: a result beyond -2147483648..2147483647 is an error.
+  Numbers up to $FFFFFFFF are read as their 32 bits ($FFFFFFFF is -1). Parentheses
+  and unary operators nest up to 256 deep.
   A byte field takes -128..255 and a word field -32768..65535.
 
 Directives:
@@ -53,7 +64,7 @@ Directives:
   FCB expr|"text",...      bytes            FDB expr,...   16-bit words, high byte first
   FCC "text"  FCC /text/   the characters between any pair of delimiters
   RMB n                    reserve n bytes (nothing is written)
-  INCLUDE "file"           another source file (searched as -I says)
+  INCLUDE "file"           another source file (searched as -I says; up to 64 deep)
   IF expr / ELSE / ENDIF   conditional assembly, nestable
   ASSERT expr[, "message"] fail the assembly when expr is 0
   END                      ends the file it stands in (optional)
@@ -65,6 +76,6 @@ Map: global labels, EQU names and local labels (as SCOPE.name) whose values lie 
   -32768..65535, written as 16 bits.
 
 Errors are reported as FILE:LINE: MESSAGE. On any error the exit status is 1 and no
-image or map is written (an old one of the same name is removed); 2 means a bad
-command line.
+image or map is written: files of those names are left as they were. 2 means a bad
+command line, or an output that names an input or the other output.
 )";

@@ -22,26 +22,38 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::vector<OutputFile> outputs{{"-o", line->output, {}}};
+    if (!line->map.empty()) outputs.push_back({"--map", line->map, {}});
+    // The source is known at once; the files it includes only once it is assembled.
+    std::vector<std::string> inputs{line->source};
+    if (!outputs_are_distinct(outputs, inputs, problem)) {
+        std::cerr << "asm6803: " << problem << "\n";
+        return 2;
+    }
+
     AssemblerOptions options;
     for (const std::string& dir : line->include_dirs) options.include_dirs.emplace_back(dir);
     options.window = line->window;
     Assembly assembly = assemble(line->source, options);
 
+    for (const std::filesystem::path& path : assembly.file_paths) inputs.push_back(path.string());
+    if (!outputs_are_distinct(outputs, inputs, problem)) {
+        std::cerr << "asm6803: " << problem << "\n";
+        return 2;
+    }
     if (!assembly.ok()) {
         std::vector<Diagnostic> errors = assembly.diagnostics.sorted();
         for (const Diagnostic& error : errors) std::cerr << format_diagnostic(error) << "\n";
         std::cerr << "asm6803: " << errors.size() << (errors.size() == 1 ? " error" : " errors")
                   << ", no image written\n";
-        remove_stale_outputs({line->output, line->map});
         return 1;
     }
 
     std::vector<std::uint8_t> bytes = image_file_bytes(assembly.image, line->window);
-    std::vector<OutputFile> outputs{{line->output, std::string(bytes.begin(), bytes.end())}};
-    if (!line->map.empty()) outputs.push_back({line->map, map_text(assembly.symbols)});
+    outputs[0].contents.assign(bytes.begin(), bytes.end());
+    if (outputs.size() > 1) outputs[1].contents = map_text(assembly.symbols);
     if (!write_outputs(outputs, problem)) {
         std::cerr << "asm6803: " << problem << "\n";
-        remove_stale_outputs({line->output, line->map});
         return 1;
     }
     return 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
+
+#include "core/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -28,53 +28,88 @@ std::string map_text(const SymbolTable& symbols) {
 
 namespace {
 
-std::string temporary_name(const std::string& path) {
-    static std::mt19937 generator{std::random_device{}()};
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(generator()));
-    return path + suffix;
+bool is_stream(PathKind kind) {
+    return kind == PathKind::character_device || kind == PathKind::fifo;
 }
 
-bool write_whole(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.close();
-    return static_cast<bool>(out);
+std::string cannot_write(const OutputFile& file, const FileWrite& write) {
+    return "cannot write '" + file.path + "': " + file_write_problem_description(write);
 }
 
 }  // namespace
 
-bool write_outputs(const std::vector<OutputFile>& files, std::string& error) {
-    std::vector<std::string> temporaries;
-    auto discard = [&] {
-        std::error_code ignored;
-        for (const std::string& temporary : temporaries) fs::remove(temporary, ignored);
-    };
-    for (const OutputFile& file : files) {
-        std::string temporary = temporary_name(file.path);
-        temporaries.push_back(temporary);
-        if (!write_whole(temporary, file.contents)) {
-            error = "cannot write '" + file.path + "'";
-            discard();
-            return false;
+bool outputs_are_distinct(const std::vector<OutputFile>& outputs,
+                          const std::vector<std::string>& inputs, std::string& error) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (const std::string& input : inputs) {
+            if (name_one_place(outputs[i].path, input)) {
+                error = outputs[i].option + " names '" + outputs[i].path +
+                        "', a file this assembly reads; nothing written";
+                return false;
+            }
         }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        fs::rename(temporaries[i], files[i].path, ec);
-        if (ec) {
-            error = "cannot write '" + files[i].path + "': " + ec.message();
-            discard();
-            return false;
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (name_one_place(outputs[i].path, outputs[j].path)) {
+                error = outputs[i].option + " and " + outputs[j].option + " name the same file '" +
+                        outputs[j].path + "'; nothing written";
+                return false;
+            }
         }
     }
     return true;
 }
 
-void remove_stale_outputs(const std::vector<std::string>& paths) {
-    std::error_code ignored;
-    for (const std::string& path : paths) {
-        if (!path.empty()) fs::remove(path, ignored);
+bool write_outputs(const std::vector<OutputFile>& outputs, std::string& error) {
+    struct Planned {
+        const OutputFile* file;
+        PendingReplacement pending;
+    };
+    std::vector<Planned> replacements;
+    std::vector<const OutputFile*> streams;
+    auto abandon_all = [&] {
+        for (Planned& planned : replacements) abandon_replacement(planned.pending);
+    };
+
+    // Every regular output is written beside its place before any is renamed, so that a
+    // refusal or a full disk leaves every old file as it was.
+    for (const OutputFile& file : outputs) {
+        if (is_stream(path_kind(file.path))) {
+            streams.push_back(&file);
+            continue;
+        }
+        Planned planned{&file, {}};
+        FileWrite prepared = prepare_replacement(file.path, file.contents.data(),
+                                                 file.contents.size(), planned.pending);
+        if (!prepared.ok) {
+            error = cannot_write(file, prepared);
+            abandon_all();
+            return false;
+        }
+        replacements.push_back(std::move(planned));
     }
+    for (const OutputFile* file : streams) {
+        FileWrite written =
+            write_into_stream(file->path, file->contents.data(), file->contents.size());
+        if (!written.ok) {
+            error = cannot_write(*file, written);
+            abandon_all();
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < replacements.size(); ++i) {
+        if (commit_replacement(replacements[i].pending)) continue;
+        FileWrite failed;
+        failed.problem = FileWriteProblem::cannot_rename;
+        error = cannot_write(*replacements[i].file, failed);
+        for (std::size_t later = i + 1; later < replacements.size(); ++later) {
+            abandon_replacement(replacements[later].pending);
+        }
+        for (std::size_t done = 0; done < i; ++done) {
+            if (replacements[done].pending.target_existed) continue;  // not ours to remove
+            std::error_code ignored;
+            fs::remove(replacements[done].pending.target, ignored);
+        }
+        return false;
+    }
+    return true;
 }

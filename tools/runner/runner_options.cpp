@@ -1,12 +1,20 @@
 #include "tools/runner/runner_options.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace {
 
 constexpr int kMinSpeedKhz = 100;
 constexpr int kMaxSpeedKhz = 9999;
+// The most cycles one --cycles or --max-cycles may ask for: over three years of emulated
+// time at the highest speed, and far enough below 2^64 that the run's clock, a bound
+// plus an action plus a tick, can never wrap.
+constexpr std::uint64_t kMaxRunCycles = 1'000'000'000'000'000;
+// The furthest --tape-seek position: a tape's positions are ints.
+constexpr std::uint64_t kMaxTapePosition = std::numeric_limits<int>::max();
+constexpr std::uint64_t kMemorySize = 0x10000;  // the most a --dump shows
 constexpr char kReturn = 13;
 constexpr char kEscape = 27;
 
@@ -62,9 +70,91 @@ bool parse_choice(std::string_view option, const std::string& value, std::string
 
 bool parse_cycles_value(std::string_view option, const std::string& value, std::uint64_t& out,
                         std::string& error) {
-    if (parse_count(value, out)) return true;
-    error = std::string(option) + " takes a number of cycles, not '" + value + "'";
+    if (parse_count(value, out) && out <= kMaxRunCycles) return true;
+    error = std::string(option) + " takes a number of cycles from 0 to " +
+            std::to_string(kMaxRunCycles) + ", not '" + value + "'";
     return false;
+}
+
+bool parse_tape_position(const std::string& value, int& position, std::string& error) {
+    std::uint64_t offset = 0;
+    if (value == "end") {
+        position = kTapeSeekEnd;
+    } else if (parse_count(value, offset) && offset <= kMaxTapePosition) {
+        position = static_cast<int>(offset);
+    } else {
+        error = "--tape-seek takes a byte position from 0 to " + std::to_string(kMaxTapePosition) +
+                " or 'end', not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// The access of a --watch: what follows its last ':'.
+bool parse_watch(const std::string& value, RunnerWatch& watch, std::string& error) {
+    std::size_t colon = value.rfind(':');
+    std::string access = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+    watch.range = colon == std::string::npos ? value : value.substr(0, colon);
+    watch.read = access == "r" || access == "rw";
+    watch.write = access == "w" || access == "rw";
+    if (watch.range.empty() || (!watch.read && !watch.write)) {
+        error = "--watch takes ADDR[-ADDR]:r|w|rw, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// A --dump length: decimal, or hexadecimal after "$" or "0x"; 1 to 65536.
+bool parse_length(const std::string& value, std::uint64_t& length) {
+    std::string_view digits = value;
+    int base = 10;
+    if (digits.starts_with("$")) {
+        digits.remove_prefix(1);
+        base = 16;
+    } else if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    if (digits.empty()) return false;
+    auto [end, result] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), length, base);
+    return result == std::errc() && end == digits.data() + digits.size() && length >= 1 &&
+           length <= kMemorySize;
+}
+
+// The debugger's options; false with a message on bad usage, and handled = false for an
+// option that is none of them.
+bool parse_debug_option(std::string_view option, ArgumentReader& args, RunnerDebugOptions& debug,
+                        bool& handled, std::string& error) {
+    handled = true;
+    std::string value;
+    if (option == "--symbols" || option == "--break" || option == "--trace") {
+        if (!args.value(option, value, error)) return false;
+        if (value.empty()) {
+            error = std::string(option) + " needs a value";
+            return false;
+        }
+        if (option == "--symbols") debug.symbol_files.push_back(value);
+        if (option == "--break") debug.breaks.push_back(value);
+        if (option == "--trace") debug.trace_path = value;
+    } else if (option == "--watch") {
+        RunnerWatch watch;
+        if (!args.value(option, value, error) || !parse_watch(value, watch, error)) return false;
+        debug.watches.push_back(watch);
+    } else if (option == "--registers") {
+        debug.registers = true;
+    } else if (option == "--dump") {
+        std::string length;
+        if (!args.value(option, value, error) || !args.value(option, length, error)) return false;
+        if (value.empty() || !parse_length(length, debug.dump_length)) {
+            error = "--dump takes ADDR LEN (LEN 1 to 65536), not '" + value + " " + length + "'";
+            return false;
+        }
+        debug.dump_address = value;
+    } else {
+        handled = false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -172,18 +262,53 @@ bool parse_runner_options(int argc, const char* const* argv, RunnerOptions& opti
                 return false;
             }
             options.screenshot_path = value;
+        } else if (option == "--transcript") {
+            if (!args.value(option, value, error)) return false;
+            if (value.empty()) {
+                error = "--transcript needs a file name";
+                return false;
+            }
+            options.transcript_path = value;
+        } else if (option == "--tape-seek") {
+            RunnerAction action{RunnerAction::Kind::tape_seek, {}};
+            if (!args.value(option, value, error) ||
+                !parse_tape_position(value, action.tape_position, error)) {
+                return false;
+            }
+            options.actions.push_back(std::move(action));
         } else if (option == "--stats") {
             options.stats = true;
         } else if (option == "--stop-on-invalid") {
             options.stop_on_invalid = true;
+        } else if (option == "--load-state" || option == "--save-state") {
+            if (!args.value(option, value, error)) return false;
+            if (value.empty()) {
+                error = std::string(option) + " needs a file name";
+                return false;
+            }
+            (option == "--load-state" ? options.load_state_path : options.save_state_path) = value;
         } else {
-            error = "unknown option '" + std::string(option) + "' (see --help)";
-            return false;
+            bool handled = false;
+            if (!parse_debug_option(option, args, options.debug, handled, error)) return false;
+            if (!handled) {
+                error = "unknown option '" + std::string(option) + "' (see --help)";
+                return false;
+            }
         }
     }
-    if (options.tape_writable && options.tape_path.empty()) {
-        error = "--tape-writable needs --tape FILE";
+    if (options.tape_writable && options.tape_path.empty() && options.load_state_path.empty()) {
+        error = "--tape-writable needs --tape FILE or --load-state FILE";
         return false;
+    }
+    if (!options.save_state_path.empty() && options.save_state_path == options.load_state_path) {
+        error = "--save-state may not name the state that --load-state reads";
+        return false;
+    }
+    for (const RunnerAction& action : options.actions) {
+        if (action.kind == RunnerAction::Kind::tape_seek && options.tape_path.empty()) {
+            error = "--tape-seek needs --tape FILE";
+            return false;
+        }
     }
     return true;
 }

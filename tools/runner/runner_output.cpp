@@ -1,7 +1,8 @@
 #include "tools/runner/runner_output.h"
 
-#include "display/screen_reader.h"
-#include "display/screenshot.h"
+#include "devices/picture_file.h"
+#include "devices/screen_reader.h"
+#include "devices/transcript.h"
 
 void print_screen(std::FILE* out) {
     for (const std::string& row : screen_text_rows()) std::fprintf(out, "%s\n", row.c_str());
@@ -18,7 +19,16 @@ void print_stats(std::FILE* out, const RunResult& result) {
 }
 
 bool write_screenshot(const std::string& path, std::string& error) {
-    if (write_bmp(path)) return true;
-    error = "cannot write the screenshot " + path;
+    PictureWrite written = write_picture(path);
+    if (written.ok) return true;
+    error = "cannot write the screenshot '" + path + "': " + written.problem;
+    return false;
+}
+
+bool write_transcript(const std::string& path, std::string& error) {
+    FileWrite written = transcript_stop();
+    if (written.ok) return true;
+    error =
+        "cannot write the transcript '" + path + "': " + file_write_problem_description(written);
     return false;
 }

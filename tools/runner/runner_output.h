@@ -14,3 +14,7 @@ void print_stats(std::FILE* out, const RunResult& result);
 
 // Writes the screenshot; false with a one-line message when it could not be written.
 bool write_screenshot(const std::string& path, std::string& error);
+
+// Ends the transcript and writes it; false with a one-line message when it could not be
+// written.
+bool write_transcript(const std::string& path, std::string& error);

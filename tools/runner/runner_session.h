@@ -12,6 +12,7 @@ enum RunnerExitStatus {
     kExitUsage = 2,  // bad usage, or a file that cannot be read or written
     kExitCycleBound = 3,
     kExitInvalidOpcode = 4,
+    kExitBreak = 5,  // a breakpoint or watchpoint ended the run
 };
 
 struct RunResult {
@@ -23,8 +24,10 @@ struct RunResult {
     double host_seconds = 0;
     std::uint64_t ticks = 0;         // timer ticks of the run
     std::uint64_t typing_ticks = 0;  // of which the keyboard simulation was typing
+    int dump_first = -1;             // the --dump address, once read
 };
 
 // Runs the machine as the options say. The machine, the tape and the host records are
-// left as the run ended, for the output to read.
+// left as the run ended, for the output to read; a transcript asked for is still
+// recording (write_transcript ends it).
 RunResult run_machine(const RunnerOptions& options);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 struct TapeRecord {
     std::string name;

@@ -45,10 +45,10 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
     // the marker must not get lost: the cases the 8K BASIC ran before it existed
     std::vector<std::string> names;
     for (const BasicCase& c : shared_cases()) names.push_back(c.name);
-    for (const char* name :
-         {"break_cont", "break_edit", "break_printing", "break_stop", "cls", "direct_frames",
-          "editing", "errors_direct1", "for_next", "gosub_for", "goto_run", "input",
-          "input_empty", "new", "print_numbers", "read_data"}) {
+    for (const char* name : {"break_cont", "break_edit", "break_printing", "break_stop", "cls",
+                             "direct_frames", "editing", "errors_direct1", "for_next", "gosub_for",
+                             "gosub_return_error", "gosub_return_stop", "goto_run", "input",
+                             "input_empty", "new", "print_numbers", "read_data"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "board/machine_config.h"
+#include "board/power.h"
+#include "board/rom_images.h"
 #include "core/cpu.h"
 #include "core/headless_host.h"
 #include "core/machine.h"
-#include "core/rom_images.h"
-#include "core/settings.h"
+#include "tests/support/emulation_reset.h"
 
 namespace {
 
@@ -51,12 +53,11 @@ void FpMachine::SetUp() {
 
 void FpMachine::start(RomId id) {
     rom = id;
-    headless_host_reset();
-    settings = Settings{};
-    settings.basic_setting = id == RomId::basic14k ? 1 : 0;
-    settings.ram_setting = 1;
+    reset_emulation();
+    machine_config.basic_setting = id == RomId::basic14k ? 1 : 0;
+    machine_config.ram_setting = 1;
     machine_cold_start();
-    ASSERT_EQ(machine.rom_map, settings.basic_setting);
+    ASSERT_EQ(machine.rom_map, machine_config.basic_setting);
     call("FP_RNDINIT");
 }
 

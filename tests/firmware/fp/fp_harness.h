@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/rom_images.h"
+#include "board/rom_images.h"
 #include "tests/firmware/fp/fp_reference.h"
 
 enum class Outcome { returned, overflow, divzero, illqty, timeout, bad_opcode };

@@ -1,0 +1,3 @@
+#include "board/machine_config.h"
+
+MachineConfig machine_config;

@@ -1,4 +1,0 @@
-#include "core/settings.h"
-
-Settings settings;
-std::string working_folder;

@@ -1,0 +1,3 @@
+#include "core/working_folder.h"
+
+std::string working_folder;

@@ -1,0 +1,3 @@
+#include "debugger/debugger_addresses.h"
+
+DebuggerAddresses debugger_addresses;

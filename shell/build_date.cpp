@@ -1,6 +1,0 @@
-// The one place that knows when the program was built: the build passes the date in.
-#include "shell/version.h"
-
-const char* build_date() {
-    return ZELMORAND_BUILD_DATE;
-}
