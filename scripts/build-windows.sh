@@ -18,7 +18,7 @@ echo "== native build-time tools"
 cmake -S "$root" -B "$out/host-tools" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZELMORAND_GUI=OFF -DZELMORAND_TESTS=OFF -DZELMORAND_BENCH=OFF \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out/host-tools/bin" >/dev/null
-cmake --build "$out/host-tools" -j "$jobs" --target asm6803 embed_font embed_rom
+cmake --build "$out/host-tools" -j "$jobs" --target asm6803 cut_rom embed_font embed_rom
 
 echo "== Windows build"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
