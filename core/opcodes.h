@@ -34,6 +34,8 @@ struct Cell {
 
 // The opcode map, row = high nibble, column = low nibble. Cycle counts are the
 // MC6801/6803 ones except JMP extended (4), LDS and STS extended (6).
+// One row of the map per line, as the table is read.
+// clang-format off
 inline constexpr Cell kMap[256] = {
     // 0x
     {"????", 0}, {"NOP", 2}, {"????", 0}, {"????", 0}, {"LSRD", 3}, {"ASLD", 3}, {"TAP", 2}, {"TPA", 2},
@@ -84,23 +86,37 @@ inline constexpr Cell kMap[256] = {
     {"SUBB", 4}, {"CMPB", 4}, {"SBCB", 4}, {"ADDD", 6}, {"ANDB", 4}, {"BITB", 4}, {"LDAB", 4}, {"STAB", 4},
     {"EORB", 4}, {"ADCB", 4}, {"ORAB", 4}, {"ADDB", 4}, {"LDD", 5}, {"STD", 5}, {"LDX", 5}, {"STX", 5},
 };
+// clang-format on
 
 // The addressing mode follows from the opcode's row, as the processor decodes it; in the
 // immediate rows six opcodes take a 16-bit operand and 0x8D (BSR) is relative.
 constexpr AddressMode mode_of(int opcode) {
     if (kMap[opcode].cycles == 0) return AddressMode::undefined;
     switch (opcode >> 4) {
-        case 0x0: case 0x1: case 0x3: case 0x4: case 0x5: return AddressMode::inherent;
+        case 0x0:
+        case 0x1:
+        case 0x3:
+        case 0x4:
+        case 0x5: return AddressMode::inherent;
         case 0x2: return AddressMode::relative;
-        case 0x6: case 0xA: case 0xE: return AddressMode::indexed;
-        case 0x7: case 0xB: case 0xF: return AddressMode::extended;
-        case 0x9: case 0xD: return AddressMode::direct;
+        case 0x6:
+        case 0xA:
+        case 0xE: return AddressMode::indexed;
+        case 0x7:
+        case 0xB:
+        case 0xF: return AddressMode::extended;
+        case 0x9:
+        case 0xD: return AddressMode::direct;
         default: break;  // rows 0x8 and 0xC
     }
     switch (opcode) {
         case 0x8D: return AddressMode::relative;
-        case 0x83: case 0x8C: case 0x8E: case 0xC3: case 0xCC: case 0xCE:
-            return AddressMode::immediate16;
+        case 0x83:
+        case 0x8C:
+        case 0x8E:
+        case 0xC3:
+        case 0xCC:
+        case 0xCE: return AddressMode::immediate16;
         default: return AddressMode::immediate8;
     }
 }

@@ -65,10 +65,10 @@ TEST_P(BasicEditTest, ListShowsTheLinesOfTheModelAfterRandomEdits) {
         std::string range =
             std::to_string(lines[from].first) + "-" + std::to_string(lines[to].first);
         ScratchFolder folder;
-        BasicRun run = run_basic({"--stop-on-invalid", "--type-text", typed_text(typed),
-                                  "--type-text", typed_text({"CLS:LIST " + range}),
-                                  "--until-prompt"},
-                                 folder);
+        BasicRun run =
+            run_basic({"--stop-on-invalid", "--type-text", typed_text(typed), "--type-text",
+                       typed_text({"CLS:LIST " + range}), "--until-prompt"},
+                      folder);
         ASSERT_EQ(run.status, 0) << run.errors;
         std::vector<std::string> expected;
         for (std::size_t k = from; k <= to; ++k) {

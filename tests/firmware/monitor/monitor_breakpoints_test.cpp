@@ -73,8 +73,8 @@ TEST(MonitorBreakpointsTest, KSetsShowsAndClearsThemAndAStopReportsTheBreakpoint
 }
 
 TEST(MonitorBreakpointsTest, RSetsTheRegistersThatGGoesOnWith) {
-    std::vector<std::string> rows = monitor({kCounting, "K 3002", "G 3000", "R A 10 X 1234 B 7",
-                                             "G", "R P 3000", "G", "G"});
+    std::vector<std::string> rows =
+        monitor({kCounting, "K 3002", "G 3000", "R A 10 X 1234 B 7", "G", "R P 3000", "G", "G"});
     std::map<char, int> set = registers(after(rows, "R A 10 X 1234 B 7"));
     EXPECT_EQ(set['P'], 0x3002);
     EXPECT_EQ(set['A'], 0x10);
@@ -116,8 +116,7 @@ TEST(MonitorBreakpointsTest, BreakpointsAndGoAddressFollowEachOtherWithoutEnd) {
 }
 
 TEST(MonitorBreakpointsTest, WrongBreakpointsAndRegistersShowTheErrorMark) {
-    std::vector<std::string> wrong = {"K 0",     "K 3000 3001", "R Q 1",
-                                      "R A 123", "R A",         "R P 30G0"};
+    std::vector<std::string> wrong = {"K 0", "K 3000 3001", "R Q 1", "R A 123", "R A", "R P 30G0"};
     std::vector<std::string> rows = monitor(wrong);
     std::vector<std::string> expected = {rows.empty() ? "" : rows[0]};
     for (const std::string& line : wrong) {

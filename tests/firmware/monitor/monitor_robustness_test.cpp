@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::vector<std::string> kCommands = {"M", "D", "F", "R", "S", "L", "B", "K", "MON",
-                                            "Q", "Z", "H", "m", "",  "?", "*"};
+const std::vector<std::string> kCommands = {"M",   "D", "F", "R", "S", "L", "B", "K",
+                                            "MON", "Q", "Z", "H", "m", "",  "?", "*"};
 // Addresses from 0x3000 up: the first number of M and F.
 const std::vector<std::string> kHigh = {"3000", "3FFF", "4000", "7FFF",
                                         "8000", "801F", "C000", "FFFF"};
