@@ -33,20 +33,11 @@ FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
 * CHRGET: TXTPTR moves to the next character that is not a space.
-* Returns A = it, X = TXTPTR.
+* Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
+* startup.asm), where each of its many calls takes two bytes.
 * CHRGOT: A = the current character, X = TXTPTR.
 * SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
 * ---------------------------------------------------------------------
-CHRGET
-        LDX TXTPTR
-.skip
-        INX
-        LDAA 0,X
-        CMPA #' '
-        BEQ .skip
-        STX TXTPTR
-        RTS
-
 CHRGOT
         LDX TXTPTR
         LDAA 0,X
@@ -85,7 +76,7 @@ IS_END
 * NO_ARGUMENTS: the same after the statement's token (CHRGET first).
 * ---------------------------------------------------------------------
 NO_ARGUMENTS
-        BSR CHRGET
+        JSR CHRGET
 END_OF_STATEMENT
         LDX TXTPTR
         LDAA 0,X
@@ -106,7 +97,7 @@ SYNCHK
         LDX TXTPTR
         CMPA 0,X
         BNE SYNTAX
-        BRA CHRGET
+        JMP CHRGET
 
 * SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
 SYNTAX

@@ -49,19 +49,13 @@ DUMP_ROWS   EQU 8              ; rows of D without an end address
 ROW_BYTES   EQU 8
 
 * ---------------------------------------------------------------------
-* MON_RESET: sets the stack, takes away the key flag that a cold start
-* leaves, sets the tick counter and the IRQ hook that the 8K BASIC
-* expects, and starts the BASIC. Never returns.
+* MON_RESET: takes away the key flag that a cold start leaves, clears
+* the breakpoints and the command state, and starts the BASIC, whose
+* cold start sets the stack, the tick counter and the IRQ hook (which
+* returns through MON_RTI). Never returns.
 * ---------------------------------------------------------------------
 MON_RESET
-        LDS #STACK_TOP
         CLR KBD_FLAG
-        LDAA #$7E               ; JMP opcode
-        STAA IRQ_HOOK
-        LDX #MON_RTI
-        STX IRQ_HOOK+1
-        LDX #0
-        STX TICKS
         LDX #MON_TRAP           ; no breakpoints, no command running
 .clear  CLR 0,X
         INX
