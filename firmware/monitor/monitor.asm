@@ -653,13 +653,9 @@ CMD_L
         BSR TAPE_NAME_OF
         INC MON_TRAP
         LDAA #'M'
-        STAA TAPETYPE
-        STS TAPESP
         JSR FIND_RECORD
         LDX TAPE_START
         JSR READ_BYTES
-        LDAA TAPE_DATA
-        CMPA CHKSUM
         BNE .bad
         RTS
 .bad    JMP ERR_TAPE
