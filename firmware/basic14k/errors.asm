@@ -101,8 +101,8 @@ ERROR
         JMP MON_TRAPPED
 .basic
         ENDIF
-        STX TMP1                ; the message
         IF !BASIC8K
+        STX TMP1                ; the message
 .unwind
         LDX FNLINK
         BEQ .unwound
@@ -120,19 +120,20 @@ ERROR
         STD 3,X
         BRA .unwind
 .unwound
+        LDX TMP1
         ENDIF
         LDS #STACK_TOP
-        LDX ARYBOT              ; the FOR and GOSUB frames go
-        STX FRAMEPTR
-        LDX TMP1
-        PSHX
+        LDD ARYBOT              ; the FOR and GOSUB frames go
+        STD FRAMEPTR
+        PSHX                    ; the message
         IF !BASIC8K
         JSR UNPATCH             ; a byte VAL changed goes back
         ENDIF
         CLR CRUNCH_BUF+4        ; a line half stored is no line
         JSR RESET_TEMPS
-        LDX #0
-        STX CONTPTR
+        CLRA
+        CLRB
+        STD CONTPTR
         JSR FRESH_LINE
         LDAA #'?'
         JSR PUT_CHAR
