@@ -44,14 +44,18 @@ GETARR
         LDX 2,X                 ; the name item: its kind again (the
         LDAA 0,X                ; subscript may have named others)
         STAA VARKIND
+        IF !BASIC8K
         LDD 2,X
         BNE .known1
+        ENDIF
         STX ARYITEM
         LDAA #1
         STAA DIMCOUNT
         JSR FIND_ARRAY
+        IF !BASIC8K
         LDX ARYITEM
         STD 2,X
+        ENDIF
 .known1
         STD ARYHDR
         PULA                    ; the subscript

@@ -200,7 +200,9 @@ FIND_LINE_FROM
         BHS .here               ; this line is D or after it
         STX TMP2
         LDD 0,X
+        IF !BASIC8K
         ANDA #LEN_HIGH
+        ENDIF
         ADDD TMP2
         STD TMP2
         LDX TMP2
@@ -229,7 +231,9 @@ STORE_LINE
         TSTA
         BEQ .noold
         LDD 0,X                 ; length of the line replaced
+        IF !BASIC8K
         ANDA #LEN_HIGH
+        ENDIF
         BRA .old
 .noold
         LDD #0

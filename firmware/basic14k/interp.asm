@@ -14,7 +14,8 @@
 * place in it (2) to go back to: after the GOSUB, or where NEXT goes back
 * in the loop. A FOR frame goes on with the variable (2), flags (bit 7:
 * the step is below 0, bit 0: go back through the statement loop), the
-* step (5) and the limit (5).
+* step (5) and the limit (5); in the 8K BASIC, whose NEXT looks for
+* its variable by name, then the variable's two name bytes.
 
 FR_LINE     EQU 1
 FR_LPTR     EQU 3
@@ -23,7 +24,12 @@ FR_VAR      EQU 7
 FR_SIGN     EQU 9
 FR_STEP     EQU 10
 FR_LIMIT    EQU 15
+        IF BASIC8K
+FR_NAME     EQU 20             ; the variable's name bytes, for NEXT
+FOR_SIZE    EQU 22
+        ELSE
 FOR_SIZE    EQU 20
+        ENDIF
 GS_LINE     EQU FR_LINE
 GS_LPTR     EQU FR_LPTR
 GS_TEXT     EQU FR_TEXT
@@ -201,9 +207,11 @@ STMT_END
         LDD 0,X
         BEQ .finished
         STX CURLPTR
+        IF !BASIC8K
         EORA GENERATION         ; the caches of an older generation are
         ANDA #GEN_BITS          ; emptied first
         BNE .stale
+        ENDIF
 .fresh
         LDD 2,X
         STD CURLINE
@@ -211,9 +219,11 @@ STMT_END
         INX
         INX
         BRA STMT_NEXT
+        IF !BASIC8K
 .stale
         JSR REFRESH_LINE
         BRA .fresh
+        ENDIF
 .direct
         JMP READY
 .finished
@@ -335,7 +345,9 @@ SKIP_TO_EOL
         LDX CURLPTR
         STX TMP1
         LDD 0,X
+        IF !BASIC8K
         ANDA #LEN_HIGH
+        ENDIF
         ADDD TMP1
         SUBD #1
         STD TMP1
@@ -420,10 +432,17 @@ GOTO_HERE
 
 * ---------------------------------------------------------------------
 * LINE_TARGET: X at a line number item. Returns X = that program line
-* (found once, then kept in the item). ?UNDEFINED LINE when missing.
+* (the 14K BASIC finds it once, then keeps it in the item; the 8K BASIC
+* looks it up each time). ?UNDEFINED LINE when missing.
 * Changes A, B, TMP1..TMP4.
 * ---------------------------------------------------------------------
 LINE_TARGET
+        IF BASIC8K
+        LDD 1,X
+        JSR FIND_LINE
+        BEQ .undefined
+        RTS
+        ELSE
         LDD 3,X
         BNE .known
         STX TMP4
@@ -454,6 +473,7 @@ LINE_TARGET
         STD TMP3
         LDX TMP3
         RTS
+        ENDIF
 .undefined
         JMP ERR_UNDEFLINE
 
@@ -465,12 +485,14 @@ LINE_TARGET
 * ---------------------------------------------------------------------
 JUMP_TO_LINE
         STX CURLPTR
+        IF !BASIC8K
         LDAA 0,X
         EORA GENERATION
         ANDA #GEN_BITS
         BEQ .go
         JSR REFRESH_LINE
 .go
+        ENDIF
         LDD 2,X
         STD CURLINE
         INX
@@ -740,6 +762,10 @@ ST_FOR
         STAA 0,X
         LDD VARADR
         STD FR_VAR,X
+        IF BASIC8K
+        LDD NAME1               ; (as GETVAR left them)
+        STD FR_NAME,X
+        ENDIF
         LDAA #'='
         JSR SYNCHK
         JSR EVAL_NUMBER
@@ -821,11 +847,20 @@ ST_NEXT
         JMP ERR_SYNTAX
 .unnamed
         LDX #0                  ; no name: the innermost loop
+        IF BASIC8K
+        STX NAME1
+        ELSE
         STX VARADR
+        ENDIF
         BRA .find
 .nofor
         JMP ERR_NEXTFOR
 .named
+        IF BASIC8K
+        JSR MAKE_NAME           ; its loop is found by the name; TXTPTR
+                                ; stays at it: it is passed only when
+                                ; the loop ends
+        ELSE
         LDD 2,X                 ; TXTPTR stays at the name: it is passed
         BNE .known              ; only when the loop ends
         PSHX
@@ -835,6 +870,7 @@ ST_NEXT
         LDD VARADR
 .known
         STD VARADR
+        ENDIF
 .find
         LDX FRAMEPTR
 .frame
@@ -843,9 +879,15 @@ ST_NEXT
         LDAA 0,X
         CMPA #FRAME_FOR
         BNE .nofor
+        IF BASIC8K
+        LDD NAME1
+        BEQ .this
+        SUBD FR_NAME,X
+        ELSE
         LDD VARADR
         BEQ .this
         SUBD FR_VAR,X
+        ENDIF
         BEQ .this
         LDAB #FOR_SIZE
         ABX

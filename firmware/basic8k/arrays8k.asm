@@ -79,8 +79,8 @@ ST_DIM
         PULA
         PULB
         BSR CREATE_ARRAY
-        PULX
-        STD 2,X                 ; the name item keeps its array
+        INS                     ; (the name item)
+        INS
         JSR CHRGOT
         CMPA #','
         BNE .end
