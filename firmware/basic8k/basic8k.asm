@@ -51,7 +51,8 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/input.asm"
-        INCLUDE "../basic14k/editor.asm"
+        INCLUDE "../basic14k/functions.asm"
+        INCLUDE "../basic14k/arrays.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -78,18 +79,17 @@ KEY_TAKEN
         ASSERT KEY_WAIT == $C9CD
 
 * (files after the key routine)
-        INCLUDE "../basic14k/variables.asm"
-        INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/tokenizer.asm"
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/fp_core.asm"
         INCLUDE "../basic14k/startup.asm"
-        INCLUDE "../basic14k/arrays.asm"
         INCLUDE "../basic14k/printing.asm"
         INCLUDE "arrays8k.asm"
         INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/tape.asm"
+        INCLUDE "../basic14k/fp_functions.asm"
 * (end)
 
 ROM_END EQU *
@@ -99,8 +99,8 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
-        INCLUDE "../basic14k/tape.asm"
-        INCLUDE "../basic14k/fp_functions.asm"
+        INCLUDE "../basic14k/editor.asm"
+        INCLUDE "../basic14k/variables.asm"
         INCLUDE "screen8k.asm"
         INCLUDE "../basic14k/screen.asm"
         INCLUDE "../basic14k/lister.asm"
