@@ -228,18 +228,17 @@ STORE_LINE
         LDD LINENUM
         BSR FIND_LINE
         STX TMP3                ; where the line goes
+        CLRB                    ; (D = 0 when there is no line to replace)
         TSTA
-        BEQ .noold
+        BEQ .old
         LDD 0,X                 ; length of the line replaced
         IF !BASIC8K
         ANDA #LEN_HIGH
         ENDIF
-        BRA .old
-.noold
-        LDD #0
 .old
         STD TMP4
-        LDD #0
+        CLRA
+        CLRB
         TST CRUNCH_BUF+4        ; nothing after the number: remove only
         BEQ .nonew
         LDD CRUNCH_BUF
@@ -248,6 +247,7 @@ STORE_LINE
         LDD VARTAB              ; the variables go, so the program may
         ADDD TMP2               ; grow up to the string space
         SUBD TMP4
+        STD TMP1                ; its new end
         ADDD #STACK_SPARE
         SUBD STRBOT
         BHS .full
@@ -257,10 +257,8 @@ STORE_LINE
         LDD VARTAB
         SUBD PTR1
         STD COUNT
-        LDD VARTAB
-        ADDD TMP2
-        SUBD TMP4
-        STD VARTAB
+        LDX TMP1
+        STX VARTAB
         LDD TMP3
         ADDD TMP2
         STD PTR2
@@ -274,12 +272,11 @@ STORE_LINE
 .copy
         LDD TMP2                ; the new line into its place
         BEQ .done
+        STD COUNT
         LDX #CRUNCH_BUF
         STX PTR1
         LDX TMP3
         STX PTR2
-        LDD TMP2
-        STD COUNT
         BSR MOVE_DOWN
 .done
         JMP CLEAR_ALL
