@@ -387,9 +387,10 @@ CRUNCH_NUMBER
         LDX CRUNCHIN
         DEX
         STX TMP1
+        IF !BASIC8K
         JSR SKIP_DIGITS         ; an E after the digits in upper case,
-        LDAA 0,X                ; for the conversion (which takes it
-        CMPA #'.'               ; when digits follow it)
+        LDAA 0,X                ; for the text kept with the number
+        CMPA #'.'
         BNE .exponent
         INX
         JSR SKIP_DIGITS
@@ -401,6 +402,7 @@ CRUNCH_NUMBER
         STAA 0,X
 .convert
         LDX TMP1
+        ENDIF
         JSR FP_FIN
         BCS .point
         STX CRUNCHIN            ; end of the number's text
@@ -469,6 +471,7 @@ CRUNCH_NUMBER
 .full
         JMP ERR_COMPLEX
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * SKIP_DIGITS: X moves past decimal digits. Changes A.
 * ---------------------------------------------------------------------
@@ -482,6 +485,8 @@ SKIP_DIGITS
         BRA SKIP_DIGITS
 .done
         RTS
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * NEXT_TOKEN: B = the token after the token B, in the order of KEYWORDS.

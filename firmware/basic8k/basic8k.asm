@@ -48,11 +48,11 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "startup8k.asm"
 * (files before the key routine)
         INCLUDE "../basic14k/fp_whole.asm"
-        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/strings.asm"
-        INCLUDE "../basic14k/input.asm"
-        INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/arrays.asm"
+        INCLUDE "../basic14k/tape.asm"
+        INCLUDE "../basic14k/editor.asm"
+        INCLUDE "../basic14k/lister.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -79,6 +79,7 @@ KEY_TAKEN
         ASSERT KEY_WAIT == $C9CD
 
 * (files after the key routine)
+        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/tokenizer.asm"
@@ -88,8 +89,6 @@ KEY_TAKEN
         INCLUDE "../basic14k/printing.asm"
         INCLUDE "arrays8k.asm"
         INCLUDE "fp_div8k.asm"
-        INCLUDE "../basic14k/tape.asm"
-        INCLUDE "../basic14k/fp_functions.asm"
 * (end)
 
 ROM_END EQU *
@@ -99,11 +98,12 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
-        INCLUDE "../basic14k/editor.asm"
+        INCLUDE "../basic14k/input.asm"
+        INCLUDE "../basic14k/functions.asm"
+        INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "../basic14k/variables.asm"
         INCLUDE "screen8k.asm"
         INCLUDE "../basic14k/screen.asm"
-        INCLUDE "../basic14k/lister.asm"
 * (end)
 
 MON_END_ADDR EQU *
