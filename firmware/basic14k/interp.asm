@@ -590,46 +590,31 @@ ST_RETURN
 .none
         JMP ERR_RETGOSUB
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
 * or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
 * ---------------------------------------------------------------------
 ST_ON
         JSR CHRGET
-        JSR EVAL_NUMBER
-        JSR FP_TOINT
-        TSTA
-        BNE .range
-        PSHB                    ; the count down to the line taken
+        JSR EVAL_BYTE
+        STAB FLAGS              ; the count down to the line taken
         JSR CHRGOT
         CMPA #T_GOTO
         BEQ .kind
         CMPA #T_GOSUB
         BNE .syntax
-.kind
-        STAA OPSAVE
+.kind   STAA OPSAVE
         LDX #0
         STX TMP4                ; the item chosen, none yet
-        JSR CHRGET
-.item
+.item   JSR CHRGET
         CMPA #M_LINE
         BNE .syntax
-        PULB
-        DECB
-        PSHB
+        DEC FLAGS
         BNE .next
         STX TMP4
-.next
-        LDAB #5
-        ABX
-        JSR SET_TXTPTR
+.next   JSR SKIP_LINEREF
         CMPA #','
-        BNE .end
-        JSR CHRGET
-        BRA .item
-.end
-        INS
+        BEQ .item
         LDX TMP4
         BEQ .none
         JSR LINE_TARGET
@@ -637,18 +622,9 @@ ST_ON
         CMPA #T_GOSUB
         BNE .goto
         JMP GOSUB_TO
-.goto
-        JMP JUMP_TO_LINE
-.none
-        JMP NEWSTT
-.range
-        JMP ERR_ILLQTY
-.syntax
-        JMP ERR_SYNTAX
-
-        ELSE
-ST_ON       EQU ERR_SYNTAX
-        ENDIF
+.goto   JMP JUMP_TO_LINE
+.none   JMP NEWSTT
+.syntax JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * IF condition THEN statements | line [ELSE statements | line]
