@@ -1,4 +1,3 @@
 CLS
 A%=1
 CSAVEM "A",1,2
-DIM Y(2,2)
