@@ -376,8 +376,9 @@ FIND_ARRAY
         BCS .create
         RTS
 .create
-        LDX #0                  ; every dimension 11
-        STX DIMLIST
+        CLRA                    ; every dimension 11
+        CLRB
+        STD DIMLIST
         JMP CREATE_ARRAY
 
 * ---------------------------------------------------------------------

@@ -2,11 +2,16 @@
 * removed.
 
 * ---------------------------------------------------------------------
+* READY_NO_CONT: READY, CONT no longer possible.
 * READY: shows the prompt on a line of its own and waits for a line.
 * MAIN_LOOP: a line with a number is stored (or removed when nothing
 * follows the number); any other line is run at once. Reached with JMP;
 * the FOR and GOSUB frames of a stopped program stay for CONT.
 * ---------------------------------------------------------------------
+READY_NO_CONT
+        CLRA
+        CLRB
+        STD CONTPTR
 READY
         LDS #STACK_TOP
         JSR RESET_TEMPS
@@ -41,8 +46,9 @@ MAIN_LOOP
 .drop
         LDX ARYBOT
         STX FRAMEPTR
-        LDX #0
-        STX CONTPTR
+        CLRA
+        CLRB
+        STD CONTPTR
 .run
         LDX #CRUNCH_BUF+3       ; run it: the statement loop starts
         JMP STMT_NEXT           ; at the byte after X
@@ -89,7 +95,8 @@ PARSE_LINENUM
 * fit in 16 bits. Changes TMP1.
 * ---------------------------------------------------------------------
 PARSE_DIGITS
-        LDD #0
+        CLRA
+        CLRB
 .store
         STD TMP1
         LDAB 0,X

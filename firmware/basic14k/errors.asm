@@ -126,9 +126,7 @@ ERROR
         LDD ARYBOT              ; the FOR and GOSUB frames go
         STD FRAMEPTR
         PSHX                    ; the message
-        IF !BASIC8K
         JSR UNPATCH             ; a byte VAL changed goes back
-        ENDIF
         CLR CRUNCH_BUF+4        ; a line half stored is no line
         JSR RESET_TEMPS
         CLRA
@@ -170,9 +168,7 @@ DO_BREAK
         IF BASIC8K
         LDX #MSG_BREAK
         TST MON_TRAP            ; in a command of the monitor: back to it
-        BEQ .basic
-        JMP MON_TRAPPED
-.basic
+        BNE ERROR               ; (which sends it there)
         ENDIF
         BSR KEEP_CONT
 SHOW_BREAK

@@ -151,7 +151,11 @@ DISPATCH
         TSTA
         BPL .notoken
         CMPA #T_STMT_LAST
+        IF BASIC8K
+        BHI SYNTAX
+        ELSE
         BHI .high
+        ENDIF
         ASLA                    ; (token - $80) * 2
         TAB
         LDX #STMT_TABLE
@@ -169,36 +173,35 @@ DISPATCH
         BEQ NEWSTT_GO           ; nothing after ':' at the end
         CMPA #':'
         BEQ STMT_NEXT           ; an empty statement
-        CMPA #$27
-        BNE .syntax
-        JMP ST_REM
-.high
+        BRA REM_OR_SYNTAX
         IF !BASIC8K
+.high
         CMPA #T_TIMER
-        BNE .syntax
+        BNE SYNTAX
         JMP ST_TIMER
         ENDIF
-.syntax
-        JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * STMT_END: X at the character that ends a statement, not ':': the end
 * of the line (the next line follows, or the prompt), or ELSE or ' (the
 * rest of the line is skipped).
+* REM_OR_SYNTAX: A = a character where a statement ends or starts.
 * ---------------------------------------------------------------------
+REM_OR_SYNTAX                   ; ' starts a comment, else ?SYNTAX ERROR
+        CMPA #$27
+        BNE SYNTAX
+        JMP ST_REM
+
 STMT_END
         TSTA
         BEQ .eol
-        IF !BASIC8K
+        IF BASIC8K
+        BRA REM_OR_SYNTAX
+        ELSE
         CMPA #T_ELSE            ; after the THEN part: the rest is skipped
-        BEQ .rem
-        ENDIF
-        CMPA #$27
-        BNE .syntax
-.rem
+        BNE REM_OR_SYNTAX
         JMP ST_REM
-.syntax
-        JMP ERR_SYNTAX
+        ENDIF
 .eol
         LDAB CURLINE            ; X at the 0 that ends the line
         CMPB #$FF
@@ -227,9 +230,7 @@ STMT_END
 .direct
         JMP READY
 .finished
-        LDX #0                  ; ran past the last line
-        STX CONTPTR
-        JMP READY
+        JMP READY_NO_CONT       ; ran past the last line
 
 STMT_TABLE
         FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
@@ -335,25 +336,26 @@ SKIP_STATEMENT
         ENDIF
 
 * ---------------------------------------------------------------------
-* SKIP_TO_EOL: X = the 0 that ends the current line (program line: from
-* its length; direct line: by scanning from TXTPTR). Changes A, B.
+* SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from
+* TXTPTR; the 14K BASIC goes by the length of a program line).
+* Changes A, B.
 * ---------------------------------------------------------------------
 SKIP_TO_EOL
+        IF !BASIC8K
         LDAA CURLINE
         INCA                    ; $FFxx: a direct line
         BEQ .scan
         LDX CURLPTR
         STX TMP1
         LDD 0,X
-        IF !BASIC8K
         ANDA #LEN_HIGH
-        ENDIF
         ADDD TMP1
         SUBD #1
         STD TMP1
         LDX TMP1
         RTS
 .scan
+        ENDIF
         LDX TXTPTR
 .item
         TST 0,X
@@ -604,8 +606,9 @@ ST_ON
         CMPA #T_GOSUB
         BNE .syntax
 .kind   STAA OPSAVE
-        LDX #0
-        STX TMP4                ; the item chosen, none yet
+        CLRA
+        CLRB
+        STD TMP4                ; the item chosen, none yet
 .item   JSR CHRGET
         CMPA #M_LINE
         BNE .syntax
@@ -822,11 +825,12 @@ ST_NEXT
         BEQ .unnamed
         JMP ERR_SYNTAX
 .unnamed
-        LDX #0                  ; no name: the innermost loop
+        CLRA                    ; no name: the innermost loop
+        CLRB
         IF BASIC8K
-        STX NAME1
+        STD NAME1
         ELSE
-        STX VARADR
+        STD VARADR
         ENDIF
         BRA .find
 .nofor

@@ -30,7 +30,7 @@ COLD_START
         JSR NEW_PROGRAM
         CLI
         LDAA #CH_FF
-        BSR PUT_CHAR
+        JSR PUT_CHAR
         LDX #BANNER
         JSR PUT_TEXT
         JSR FREE_BYTES
@@ -44,8 +44,9 @@ COLD_START
 * ---------------------------------------------------------------------
 * DP_IMAGE: what the cold start puts in the direct page from TICKS on:
 * the tick counter, the IRQ hook, the USR vector, and CHRGET, which runs
-* there (its calls take two bytes). CHRGET: TXTPTR moves to the next
-* character that is not a space; returns A = it, X = TXTPTR.
+* there (its calls take two bytes), and in the 8K BASIC the jumps to
+* three more routines. CHRGET: TXTPTR moves to the next character that
+* is not a space; returns A = it, X = TXTPTR.
 * ---------------------------------------------------------------------
 DP_IMAGE
         FDB 0                   ; TICKS
@@ -64,6 +65,11 @@ DP_IMAGE
         BEQ .skip
         STX TXTPTR
         RTS
+        IF BASIC8K
+        JMP EMIT_BODY           ; EMIT
+        JMP PUT_TEXT_BODY       ; PUT_TEXT
+        JMP PUT_CHAR_BODY       ; PUT_CHAR
+        ENDIF
 DP_IMAGE_SIZE EQU *-DP_IMAGE
         ASSERT DP_IMAGE_SIZE == DP_IMAGE_END-TICKS
 

@@ -312,7 +312,8 @@ CHECK_PROGRAM
         LDD TAPE_LENGTH
         ADDD TMP1
         STD TMP4                ; end of the bytes loaded
-        LDD #0
+        CLRA
+        CLRB
         STD TMP3                ; the lowest number the next line may have
 .line   STX TMP1
         LDD TMP4                ; the bytes left after a length word

@@ -104,7 +104,7 @@ CRUNCH
         CMPA #T_ELSE            ; no ELSE here: a line with one is refused
         BEQ .else
         ENDIF
-        BSR EMIT
+        JSR EMIT
         CLR LNCONTEXT
         CLR FLAGS
         CMPA #T_REM
@@ -145,7 +145,7 @@ CRUNCH
 .datachar
         INX
         STX CRUNCHIN
-        BSR EMIT
+        JSR EMIT
         BRA .dataloop
 .tonext
         JMP .next
@@ -163,7 +163,11 @@ LINE_WORDS
 * EMIT: appends A to the stored form. Keeps A and B.
 * ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
 * ---------------------------------------------------------------------
+        IF BASIC8K
+EMIT_BODY                       ; (EMIT is its jump in the direct page)
+        ELSE
 EMIT
+        ENDIF
         LDX CRUNCHOUT
         CPX #CRUNCH_END-1
         BHS .full

@@ -215,9 +215,10 @@ CLEAR_VARIABLES
         STX FRAMEPTR
         LDX MEMTOP
         STX FRETOP
-        LDX #0
-        STX DATAPTR
-        STX CONTPTR
+        CLRA
+        CLRB
+        STD DATAPTR
+        STD CONTPTR
 
 * ---------------------------------------------------------------------
 * RESET_TEMPS: the temporary string stack becomes empty. Changes X.

@@ -45,9 +45,7 @@ WARM_START
         STX FRAMEPTR
         CLR MON_TRAP
         CLI
-        LDX #0
-        STX CONTPTR
-        JMP READY
+        JMP READY_NO_CONT
 
 * ---------------------------------------------------------------------
 * MON: enters the monitor as a breakpoint would (SWI). The monitor's G

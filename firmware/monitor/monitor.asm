@@ -196,9 +196,7 @@ LIFT_BREAKS
         DEX
         STX MON_PC
 .gone   PULX
-.next   LDAB #BREAK_SIZE
-        ABX
-        CPX #MON_BREAKS_END
+.next   BSR NEXT_SLOT
         BNE .slot
         RTS
 
@@ -217,10 +215,16 @@ PLANT_BREAKS
         PULX
         STAA 2,X
         INC 3,X
-.next   LDAB #BREAK_SIZE
+.next   BSR NEXT_SLOT
+        BNE .slot
+        RTS
+
+* NEXT_SLOT: X moves to the next breakpoint's slot; Z at their end.
+* Changes B.
+NEXT_SLOT
+        LDAB #BREAK_SIZE
         ABX
         CPX #MON_BREAKS_END
-        BNE .slot
         RTS
 
 SWI_OPCODE  EQU $3F
@@ -230,12 +234,8 @@ SWI_OPCODE  EQU $3F
 * flags of TSTA (Z: the end of the line), MON_PTR = X.
 * ---------------------------------------------------------------------
 SKIP_BLANKS
-        LDAA 0,X
-        CMPA #' '
-        BNE .done
-        INX
-        BRA SKIP_BLANKS
-.done   STX MON_PTR
+        JSR SKIP_SPACES
+        STX MON_PTR
         TSTA
         RTS
 
@@ -265,7 +265,8 @@ NEED_HEX
 GET_HEX
         LDX MON_PTR
         BSR SKIP_BLANKS
-        LDD #0
+        CLRA
+        CLRB
         STD MON_VALUE
         STAA MON_COUNT
 .digit  LDAA 0,X
@@ -585,10 +586,7 @@ CMD_K
 .skip   BSR .step
         BNE .list
         JMP FRESH_LINE
-.step   LDAB #BREAK_SIZE        ; X to the next slot; Z at the end
-        ABX
-        CPX #MON_BREAKS_END
-        RTS
+.step   JMP NEXT_SLOT
 
 * ---------------------------------------------------------------------
 * B: back to BASIC, the program kept.
