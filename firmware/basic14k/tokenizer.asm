@@ -18,14 +18,8 @@ CRUNCH
         STX CRUNCHOUT
         CLR LNCONTEXT
         CLR FLAGS               ; 1: the next name follows FN
-.next
-        LDX CRUNCHIN
-        LDAA 0,X
+.next   BSR .in
         BEQ .end
-        INX
-        STX CRUNCHIN
-        CMPA #'"'
-        BEQ .string
         CMPA #' '
         BEQ .keep               ; spaces keep the context
         JSR FOLD
@@ -41,49 +35,23 @@ CRUNCH
         BLO .other
         CMPA #'9'
         BLS .number
-.other
-        CMPA #'?'
-        BEQ .print
-        CMPA #$27               ; ' comment
-        BEQ .comment
-        CMPA #','               ; line number lists and ranges
+.other  CMPA #','               ; line number lists and ranges
         BEQ .keep
         CMPA #'-'
         BEQ .keep
         CLR LNCONTEXT
-.keep
-        JSR EMIT
-        BRA .next
-.print
-        LDAA #T_PRINT
-        CLR LNCONTEXT
-        BRA .keep
-.comment
-        JSR EMIT
-.raw
-        LDX CRUNCHIN            ; the rest of the line as typed
-        LDAA 0,X
-        BEQ .end
-        INX
-        STX CRUNCHIN
-        JSR EMIT
-        BRA .raw
-.string
-        CLR FLAGS
-        CLR LNCONTEXT
-.instring
-        JSR EMIT
-        LDX CRUNCHIN
-        LDAA 0,X
-        BEQ .end                ; a string may stay open at the end
-        INX
-        STX CRUNCHIN
         CMPA #'"'
-        BNE .instring
-        JSR EMIT
-        BRA .next
-.end
-        CLRA
+        BEQ .string
+        CMPA #'?'
+        BNE .comment
+        LDAA #T_PRINT
+.comment
+        CMPA #$27               ; ' comment: the rest of the line as typed
+        BNE .keep
+.rest   JSR EMIT
+.raw    BSR .in
+        BNE .rest
+.end    CLRA
         JSR EMIT
         LDD CRUNCHOUT
         SUBD #CRUNCH_BUF
@@ -91,11 +59,22 @@ CRUNCH
         LDD LINENUM
         STD CRUNCH_BUF+2
         RTS
-.number
-        JSR CRUNCH_NUMBER
-        JMP .next
-.letter
-        LDX CRUNCHIN
+.in     LDX CRUNCHIN            ; A = the next character typed, CRUNCHIN
+        LDAA 0,X                ; past it; Z set (CRUNCHIN kept) at the 0
+        BEQ .inend              ; that ends the line
+        INX
+        STX CRUNCHIN            ; (X is never 0: Z clear)
+.inend  RTS
+.string JSR EMIT                ; up to the closing quote (a string may
+        BSR .in             ; stay open at the end)
+        BEQ .end
+        CMPA #'"'
+        BNE .string
+.keep   JSR EMIT
+.tonext BRA .next
+.number JSR CRUNCH_NUMBER
+        BRA .tonext
+.letter LDX CRUNCHIN
         DEX
         JSR MATCH_KEYWORD
         BCS .name
@@ -114,46 +93,34 @@ CRUNCH
         CMPA #T_FN
         BNE .context
         INC FLAGS
-        JMP .next
+        BRA .tonext
 .context
         LDX #LINE_WORDS         ; a line number may follow these
-.word
-        LDAB 0,X
+.word   LDAB 0,X
         BEQ .tonext
         INX
         CBA
         BNE .word
         INC LNCONTEXT
-        JMP .next
-.name
-        JSR CRUNCH_NAME
-        JMP .next
-.data
-        CLR QUOTEFLG            ; as typed up to a ':' outside quotes
-.dataloop
-        LDX CRUNCHIN
-        LDAA 0,X
-        BEQ .toend
+        BRA .tonext
+.name   JSR CRUNCH_NAME
+        BRA .tonext
+.data   CLR QUOTEFLG            ; as typed up to a ':' outside quotes
+.datachar
+        BSR .in
+        BEQ .end
         CMPA #'"'
         BNE .notquote
         COM QUOTEFLG
 .notquote
         CMPA #':'
-        BNE .datachar
+        BNE .inside
         TST QUOTEFLG
-        BEQ .tonext
-.datachar
-        INX
-        STX CRUNCHIN
-        JSR EMIT
-        BRA .dataloop
-.tonext
-        JMP .next
-.toend
-        BRA .end
+        BEQ .keep
+.inside JSR EMIT
+        BRA .datachar
         IF BASIC8K
-.else
-        JMP ERR_SYNTAX
+.else   JMP ERR_SYNTAX
         ENDIF
 
 LINE_WORDS
