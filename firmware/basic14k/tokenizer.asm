@@ -179,62 +179,50 @@ FOLD
 * ---------------------------------------------------------------------
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
 * Returns carry clear, A = its token and X past it; or carry set and X
-* unchanged. Changes B, TMP3, KEYWORD, MATCHKW, MATCHIN, MATCHTOK,
-* FIRSTCH.
+* unchanged. Changes B, TMP3, MATCHKW, MATCHIN, MATCHTOK.
 * ---------------------------------------------------------------------
 MATCH_KEYWORD
-        STX TMP3
-        LDAA 0,X
-        BSR FOLD
-        STAA FIRSTCH
+        STX TMP3                ; the typed text
         LDX #KEYWORDS
         LDAB #T_FIRST
-.entry
-        STAB MATCHTOK
-        LDAA 0,X                ; 0 at the end of the table
+.entry  STAB MATCHTOK
+        TST 0,X                 ; 0 at the end of the table
         BEQ .none
-        CMPA FIRSTCH
-        BEQ .try
-.skip
-        LDAA 0,X                ; past the last character (bit 7 set)
-        INX
-        TSTA
-        BPL .skip
-        LDAB MATCHTOK
-        JSR NEXT_TOKEN
-        BRA .entry
-.try
-        STX KEYWORD
         STX MATCHKW
         LDX TMP3
         STX MATCHIN
 .compare
-        LDX MATCHKW
-        INX
-        STX MATCHKW
-        LDAB 0,X
-        LDX MATCHIN
+        LDX MATCHIN             ; the next typed character
+        LDAA 0,X
         INX
         STX MATCHIN
-        LDAA 0,X
         BSR FOLD
+        LDX MATCHKW             ; against the keyword's
+        LDAB 0,X
+        INX
+        STX MATCHKW
         PSHB
         ANDB #$7F
         CBA
         PULB
         BNE .fail
         TSTB
-        BPL .compare
+        BPL .compare            ; (bit 7 on its last character)
         LDX MATCHIN             ; all of it matched
-        INX
         LDAA MATCHTOK
         CLC
         RTS
-.fail
-        LDX KEYWORD
-        BRA .skip
-.none
-        LDX TMP3
+.fail   TSTB                    ; past its last character already?
+        BMI .following
+.skip   LDAA 0,X
+        INX
+        TSTA
+        BPL .skip
+.following
+        LDAB MATCHTOK
+        JSR NEXT_TOKEN
+        BRA .entry
+.none   LDX TMP3
         SEC
         RTS
 
