@@ -343,7 +343,7 @@ CRUNCH_NUMBER
         JMP EMIT
 .value
         CLR LNCONTEXT
-        LDX CRUNCHIN
+        LDX CRUNCHIN            ; (PARSE_DIGITS changes TMP1)
         DEX
         STX TMP1
         IF !BASIC8K
@@ -370,11 +370,13 @@ CRUNCH_NUMBER
         LDX CRUNCHOUT
         CPX #CRUNCH_END-6
         BHS .full
+        IF !BASIC8K
         STX TMP4                ; where the value goes
+        ENDIF
         JSR FP_STFAC
-        LDD TMP4
-        ADDD #5
-        STD CRUNCHOUT
+        LDAB #5
+        ABX
+        STX CRUNCHOUT
         IF !BASIC8K
         LDX TMP4                ; does it print the way it was typed?
         JSR FP_LDFAC
@@ -421,12 +423,8 @@ CRUNCH_NUMBER
         ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
         RTS
 .point
-        LDAA #'.'
-        JSR EMIT
-        LDX TMP1
-        INX
-        STX CRUNCHIN
-        RTS
+        LDAA #'.'               ; (CRUNCHIN is past it)
+        JMP EMIT
 .full
         JMP ERR_COMPLEX
 

@@ -47,10 +47,10 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "startup8k.asm"
 * (files before the key routine)
         INCLUDE "../basic14k/editor.asm"
-        INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/errors.asm"
-        INCLUDE "../basic14k/input.asm"
-        INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/tokenizer.asm"
+        INCLUDE "../basic14k/functions.asm"
+        INCLUDE "../basic14k/tape.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -77,16 +77,16 @@ KEY_TAKEN
         ASSERT KEY_WAIT == $C9CD
 
 * (files after the key routine)
+        INCLUDE "../basic14k/fp_convert.asm"
+        INCLUDE "../basic14k/input.asm"
+        INCLUDE "fp_div8k.asm"
         INCLUDE "../basic14k/fp_whole.asm"
-        INCLUDE "../basic14k/variables.asm"
         INCLUDE "../basic14k/arrays.asm"
-        INCLUDE "../basic14k/tokenizer.asm"
-        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/fp_core.asm"
         INCLUDE "../basic14k/printing.asm"
         INCLUDE "../basic14k/strings.asm"
-        INCLUDE "../basic14k/functions.asm"
+        INCLUDE "../basic14k/lister.asm"
 * (end)
 
 ROM_END EQU *
@@ -96,9 +96,9 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
-        INCLUDE "../basic14k/lister.asm"
+        INCLUDE "../basic14k/variables.asm"
+        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/fp_functions.asm"
-        INCLUDE "../basic14k/tape.asm"
         INCLUDE "../basic14k/startup.asm"
         INCLUDE "screen8k.asm"
         INCLUDE "../basic14k/screen.asm"
