@@ -28,17 +28,18 @@ GETARR
         JSR SET_TXTPTR
         CMPA #'('
         BNE .syntax
+        IF BASIC8K
+        CLRA                    ; the count of the subscripts on top
+        PSHA
+        BRA .subscript
+        ELSE
         JSR CHRGET
         JSR SUBSCRIPT
-        PSHB
+        PSHB                    ; the first subscript
         PSHA
         JSR CHRGOT
         CMPA #')'
-        IF BASIC8K
-        BNE .syntax             ; one dimension only
-        ELSE
         BNE .more
-        ENDIF
         JSR CHRGET              ; one subscript, the usual case
         TSX
         LDX 2,X                 ; the name item: its kind again (the
@@ -62,44 +63,39 @@ GETARR
         LDX ARYHDR
         LDAA 4,X
         DECA
-        BNE .wrong
+        BNE .bad
         LDD IDX
         SUBD ARY_HEADER,X
-        BCC .wrong
+        BCC .bad
         LDD IDX
         JSR TIMES_SIZE
         ADDD #ARY_HEADER+2
         ADDD ARYHDR
         STD VARADR
         JMP CHRGOT
-.wrong
-        JMP ERR_SUBSCRIPT
-.syntax
-        JMP ERR_SYNTAX
-        IF !BASIC8K
+.more   LDAA #1                 ; the count of the subscripts on top
+        PSHA
+        BRA .comma
+        ENDIF
+.bad    JMP ERR_SUBSCRIPT
 .complex
         JMP ERR_COMPLEX
-.more
-        LDAB #1                 ; several: their count on top
-        PSHB
-.next
-        CMPA #','
-        BNE .syntax
+.syntax JMP ERR_SYNTAX
+.subscript
         TSX                     ; each waits on the stack
         CPX #STACK_LIMIT+EVAL_STACK
         BLO .complex
         JSR CHRGET
         JSR SUBSCRIPT
-        STD TMP1                ; push it under the count
+        STD TMP1                ; pushed under the count
         PULA
         INCA
         LDX TMP1
         PSHX
         PSHA
-        JSR CHRGOT
-        CMPA #')'
-        BNE .next
-.close
+.comma  JSR CHRGOT
+        CMPA #','
+        BEQ .subscript
         JSR CLOSE_PAREN
         PULA
         STAA DIMCOUNT
@@ -111,68 +107,57 @@ GETARR
         STX ARYITEM
         LDAA 0,X                ; its kind again (the subscripts may
         STAA VARKIND            ; have named other variables)
+        IF !BASIC8K
         LDD 2,X
         BNE .known
+        ENDIF
         JSR FIND_ARRAY
+        IF !BASIC8K
         LDX ARYITEM
         STD 2,X
 .known
-        STD ARYHDR
-        LDX ARYHDR
-        LDAA 4,X
-        CMPA DIMCOUNT
+        ENDIF
+        STD TMP2
+        LDX TMP2
+        LDAB 4,X
+        CMPB DIMCOUNT
         BNE .bad
-        LDAB DIMCOUNT           ; the last dimension first
-        DECB
-        ASLB
-        ADDB #ARY_HEADER
+        DECB                    ; the last dimension first: index =
+        ASLB                    ; (... (s(n) x d(n-1) + s(n-1)) ...) x
+        ADDB #ARY_HEADER        ; d(1) + s(1), each s(i) below d(i)
         ABX
-        STX DIMPTR
+        STX TMP2                ; (2 bytes below the first element)
         PULA
-        PULB
+        PULB                    ; s(n), below d(n)
         SUBD 0,X
         BCC .bad
         ADDD 0,X
-        STD IDX
 .dimension
         DEC DIMCOUNT
         BEQ .address
-        LDX DIMPTR              ; index = index * size of this
-        DEX                     ; dimension + its subscript
         DEX
-        STX DIMPTR
+        DEX
+        STD IDX                 ; the index over the later dimensions
         LDD 0,X
         STD MULBY
-        LDD IDX
-        JSR MUL16
-        STD IDX
-        LDX DIMPTR
         PULA
-        PULB
-        SUBD 0,X
+        PULB                    ; s(i), below d(i)
+        SUBD MULBY
         BCC .bad
-        ADDD 0,X
-        ADDD IDX
-        STD IDX
+        ADDD MULBY
+        STD TMP1
+        LDD IDX
+        JSR MUL16               ; x d(i) (it fits: the array does)
+        ADDD TMP1
         BRA .dimension
 .address
-        LDD IDX                 ; element = header + 5 + 2 * dims +
-        BSR TIMES_SIZE          ; index * element size
-        ADDD ARYHDR
-        ADDD #ARY_HEADER
-        STD VARADR
-        LDX ARYHDR
-        LDAB 4,X
-        CLRA
-        ASLD
-        ADDD VARADR
+        JSR TIMES_SIZE          ; element = its place x its size past the
+        ADDD TMP2               ; counts
+        ADDD #2
         STD VARADR
         INS                     ; the name item
         INS
         JMP CHRGOT
-.bad
-        JMP ERR_SUBSCRIPT
-        ENDIF
 
 * ---------------------------------------------------------------------
 * ELEMENT_SIZE: ELEMSIZE = bytes of one element of the array whose name
@@ -391,12 +376,9 @@ FIND_ARRAY
         BCS .create
         RTS
 .create
-        IF BASIC8K
-        LDD #11                 ; 11 elements (arrays8k.asm)
-        ELSE
-        LDX #0                  ; every dimension 11
-        STX DIMLIST
-        ENDIF
+        CLRA                    ; every dimension 11
+        CLRB
+        STD DIMLIST
         JMP CREATE_ARRAY
 
 * ---------------------------------------------------------------------
@@ -458,48 +440,30 @@ SEARCH_ARRAY
         SEC
         RTS
 
-        IF !BASIC8K             ; the 8K BASIC's are in basic8k/arrays8k.asm
 * ---------------------------------------------------------------------
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
 * DIMLIST = 0: 11 elements each, else the address of the first count,
 * the next ones 2 bytes lower each. Its elements are 0 (empty strings).
 * Returns D = its header. ?OUT OF MEMORY when it does not fit.
-* Changes A, B, X, TMP1, TMP2, the array variables.
+* Changes A, B, X, TMP1, TMP2, FLAGS, PTR1, PTR2, COUNT, the array
+* variables.
 * ---------------------------------------------------------------------
 CREATE_ARRAY
         LDX #NAME1
         JSR ELEMENT_SIZE
-        LDD #1                  ; elements = product of the counts
-        STD IDX
-        LDX DIMLIST
-        STX DIMPTR
-        LDAA DIMCOUNT
-        STAA TMP2
+        BSR .counts             ; bytes = element size x the counts
+        LDAB ELEMSIZE
+        CLRA
 .product
-        LDD #11
-        LDX DIMPTR
-        BEQ .count
-        LDD 0,X
-        DEX
-        DEX
-        STX DIMPTR
-.count
+        STD IDX
+        BSR .count
         STD MULBY
         LDD IDX
         JSR MUL16
         BCS .full
-        STD IDX
-        DEC TMP2
+        DEC FLAGS
         BNE .product
-        LDD IDX                 ; bytes = elements * size + header
-        STD TMP1
-        LDAB ELEMSIZE
-        CLRA
-        STD MULBY
-        LDD TMP1
-        JSR MUL16
-        BCS .full
-        STD TMP1
+        STD TMP1                ; + the header and the counts
         LDAB DIMCOUNT
         CLRA
         ASLD
@@ -517,38 +481,38 @@ CREATE_ARRAY
         STAA 4,X
         LDAB #ARY_HEADER
         ABX
-        LDD DIMLIST
-        STD DIMPTR
-        LDAA DIMCOUNT
-        STAA MULA               ; (a count here)
-.dims
-        LDD #11
-        PSHX
-        LDX DIMPTR
-        BEQ .store
-        LDD 0,X
-        DEX
-        DEX
-        STX DIMPTR
-.store
-        PULX
+        STX PTR1
+        BSR .counts             ; the counts
+.dims   BSR .count
+        LDX PTR1
         STD 0,X
         INX
         INX
-        DEC MULA
+        STX PTR1
+        DEC FLAGS
         BNE .dims
-.zero
-        CPX ARYBOT              ; the elements up to the older arrays
+.zero   CPX ARYBOT              ; the elements up to the older arrays
         BEQ .made
         CLR 0,X
         INX
         BRA .zero
-.made
-        LDD TMP2
+.made   LDD TMP2
         STD ARYBOT
         RTS
-.full
-        JMP ERR_MEMORY
+.full   JMP ERR_MEMORY
+.counts LDX DIMLIST             ; the counts from the first, DIMCOUNT of
+        STX DIMPTR              ; them (FLAGS counts down)
+        LDAA DIMCOUNT
+        STAA FLAGS
+        RTS
+.count  LDD #11                 ; D = the next count
+        LDX DIMPTR
+        BEQ .eleven
+        LDD 0,X
+        DEX
+        DEX
+        STX DIMPTR
+.eleven RTS
 
 * ---------------------------------------------------------------------
 * DIM a(n[,n...])[, ...]: makes arrays with n+1 elements in each
@@ -556,8 +520,7 @@ CREATE_ARRAY
 * ---------------------------------------------------------------------
 ST_DIM
         JSR CHRGET
-.array
-        CMPA #M_ARRNUM
+.array  CMPA #M_ARRNUM
         BLO .syntax
         CMPA #M_ARRINT
         BHI .syntax
@@ -567,11 +530,12 @@ ST_DIM
         ADDB #4
         ABX
         JSR SET_TXTPTR
-        LDAA #'('
-        JSR SYNCHK
+        CMPA #'('
+        BNE .syntax
         CLRA
         PSHA                    ; count of the dimensions, on top
 .dimension
+        JSR CHRGET
         JSR EVAL_NUMBER
         JSR FP_TOINT
         TSTA
@@ -585,10 +549,7 @@ ST_DIM
         PSHA
         JSR CHRGOT
         CMPA #','
-        BNE .close
-        JSR CHRGET
-        BRA .dimension
-.close
+        BEQ .dimension
         JSR CLOSE_PAREN
         PULA
         STAA DIMCOUNT
@@ -608,26 +569,23 @@ ST_DIM
         ABX
         STX DIMLIST
         JSR CREATE_ARRAY
+        IF !BASIC8K
         LDX ARYITEM
         STD 2,X
-        TSX                     ; drop the counts and the name item
-        LDAB DIMCOUNT
-        ASLB
-        INCB
-        INCB
-        ABX
+        ENDIF
+        LDX DIMLIST             ; drop the counts and the name item
+        INX
+        INX
+        INX
+        INX
         TXS
         JSR CHRGOT
         CMPA #','
         BNE .end
         JSR CHRGET
         BRA .array
-.end
-        JMP NEWSTT
-.redim
-        JMP ERR_REDIM
+.end    JMP NEWSTT
+.redim  JMP ERR_REDIM
 .illegal
         JMP ERR_ILLQTY
-.syntax
-        JMP ERR_SYNTAX
-        ENDIF
+.syntax JMP ERR_SYNTAX

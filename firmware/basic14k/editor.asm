@@ -2,11 +2,16 @@
 * removed.
 
 * ---------------------------------------------------------------------
+* READY_NO_CONT: READY, CONT no longer possible.
 * READY: shows the prompt on a line of its own and waits for a line.
 * MAIN_LOOP: a line with a number is stored (or removed when nothing
 * follows the number); any other line is run at once. Reached with JMP;
 * the FOR and GOSUB frames of a stopped program stay for CONT.
 * ---------------------------------------------------------------------
+READY_NO_CONT
+        CLRA
+        CLRB
+        STD CONTPTR
 READY
         LDS #STACK_TOP
         JSR RESET_TEMPS
@@ -41,8 +46,9 @@ MAIN_LOOP
 .drop
         LDX ARYBOT
         STX FRAMEPTR
-        LDX #0
-        STX CONTPTR
+        CLRA
+        CLRB
+        STD CONTPTR
 .run
         LDX #CRUNCH_BUF+3       ; run it: the statement loop starts
         JMP STMT_NEXT           ; at the byte after X
@@ -89,7 +95,8 @@ PARSE_LINENUM
 * fit in 16 bits. Changes TMP1.
 * ---------------------------------------------------------------------
 PARSE_DIGITS
-        LDD #0
+        CLRA
+        CLRB
 .store
         STD TMP1
         LDAB 0,X
@@ -200,7 +207,9 @@ FIND_LINE_FROM
         BHS .here               ; this line is D or after it
         STX TMP2
         LDD 0,X
+        IF !BASIC8K
         ANDA #LEN_HIGH
+        ENDIF
         ADDD TMP2
         STD TMP2
         LDX TMP2
@@ -226,16 +235,17 @@ STORE_LINE
         LDD LINENUM
         BSR FIND_LINE
         STX TMP3                ; where the line goes
+        CLRB                    ; (D = 0 when there is no line to replace)
         TSTA
-        BEQ .noold
+        BEQ .old
         LDD 0,X                 ; length of the line replaced
+        IF !BASIC8K
         ANDA #LEN_HIGH
-        BRA .old
-.noold
-        LDD #0
+        ENDIF
 .old
         STD TMP4
-        LDD #0
+        CLRA
+        CLRB
         TST CRUNCH_BUF+4        ; nothing after the number: remove only
         BEQ .nonew
         LDD CRUNCH_BUF
@@ -244,6 +254,7 @@ STORE_LINE
         LDD VARTAB              ; the variables go, so the program may
         ADDD TMP2               ; grow up to the string space
         SUBD TMP4
+        STD TMP1                ; its new end
         ADDD #STACK_SPARE
         SUBD STRBOT
         BHS .full
@@ -253,10 +264,8 @@ STORE_LINE
         LDD VARTAB
         SUBD PTR1
         STD COUNT
-        LDD VARTAB
-        ADDD TMP2
-        SUBD TMP4
-        STD VARTAB
+        LDX TMP1
+        STX VARTAB
         LDD TMP3
         ADDD TMP2
         STD PTR2
@@ -270,12 +279,11 @@ STORE_LINE
 .copy
         LDD TMP2                ; the new line into its place
         BEQ .done
+        STD COUNT
         LDX #CRUNCH_BUF
         STX PTR1
         LDX TMP3
         STX PTR2
-        LDD TMP2
-        STD COUNT
         BSR MOVE_DOWN
 .done
         JMP CLEAR_ALL

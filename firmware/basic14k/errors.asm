@@ -101,8 +101,8 @@ ERROR
         JMP MON_TRAPPED
 .basic
         ENDIF
-        STX TMP1                ; the message
         IF !BASIC8K
+        STX TMP1                ; the message
 .unwind
         LDX FNLINK
         BEQ .unwound
@@ -120,19 +120,18 @@ ERROR
         STD 3,X
         BRA .unwind
 .unwound
+        LDX TMP1
         ENDIF
         LDS #STACK_TOP
-        LDX ARYBOT              ; the FOR and GOSUB frames go
-        STX FRAMEPTR
-        LDX TMP1
-        PSHX
-        IF !BASIC8K
+        LDD ARYBOT              ; the FOR and GOSUB frames go
+        STD FRAMEPTR
+        PSHX                    ; the message
         JSR UNPATCH             ; a byte VAL changed goes back
-        ENDIF
         CLR CRUNCH_BUF+4        ; a line half stored is no line
         JSR RESET_TEMPS
-        LDX #0
-        STX CONTPTR
+        CLRA
+        CLRB
+        STD CONTPTR
         JSR FRESH_LINE
         LDAA #'?'
         JSR PUT_CHAR
@@ -169,9 +168,7 @@ DO_BREAK
         IF BASIC8K
         LDX #MSG_BREAK
         TST MON_TRAP            ; in a command of the monitor: back to it
-        BEQ .basic
-        JMP MON_TRAPPED
-.basic
+        BNE ERROR               ; (which sends it there)
         ENDIF
         BSR KEEP_CONT
 SHOW_BREAK

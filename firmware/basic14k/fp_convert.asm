@@ -11,7 +11,8 @@ FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
 * ---------------------------------------------------------------------
 * FP_FIN: reads a number at X: spaces, an optional sign, digits with an
 * optional point, then an optional E with an optional sign and digits
-* (E or e; an E not followed by a digit is not part of the number). FAC = its
+* (E or e, either case of the keyboard's; an E not followed by a digit
+* is not part of the number). FAC = its
 * value, X = the first character after it, carry clear. With no digit
 * there: FAC = 0, X unchanged, carry set. ERR_OVERFLOW when too large;
 * too small gives 0. Up to 11 significant digits count, the others are
@@ -96,11 +97,10 @@ FP_FIN
 .exponent
         STX FIN_PTR
         LDAA 0,X
+        JSR FOLD                ; (e, or e from the keyboard)
         CMPA #'E'
-        BEQ .e
-        CMPA #'e'
         BNE .scale
-.e      INX
+        INX
         LDAA 0,X
         CMPA #'+'
         BEQ .esign

@@ -17,8 +17,18 @@ FP_FROMD
         ADDD #1
 *       falls into FROM_MAGNITUDE
 
-* FROM_MAGNITUDE: FAC = D (unsigned), keeping FAC's sign.
+* FROM_MAGNITUDE: FAC = D (unsigned), keeping FAC's sign. (The 8K BASIC
+* normalises it as any other number, in fewer bytes and more cycles.)
 FROM_MAGNITUDE
+        IF BASIC8K
+        STD FAC_M0
+        LDX #0
+        STX FAC_M2
+        STX FAC_EXT             ; (and FAC_X1)
+        LDAB #128+16
+        STAB FAC_EXP
+        JMP FP_NORM40
+        ELSE
         LDX #0
         STX FAC_M2
         STX FAC_EXT
@@ -41,6 +51,7 @@ FROM_MAGNITUDE
 .store  STAB FAC_EXP
         RTS
 .zero   JMP FP_ZERO
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_TOINT: D = INT(FAC), which must lie in -32768..32767.

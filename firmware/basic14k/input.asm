@@ -21,8 +21,9 @@ ST_INPUT
         LDX TXTPTR
         DEX
         STX INPUTSTMT           ; for CONT: the byte before INPUT
-        LDX #0
-        STX PROMPTADR
+        CLRA
+        CLRB
+        STD PROMPTADR
         JSR CHRGET
         CMPA #'"'
         BNE .noprompt
@@ -121,11 +122,8 @@ INPUT_VALUE
         BEQ .string
         JSR FP_FIN
         BCC .number
-        BSR .ended              ; no digits: right only when empty
-        BNE .bad
-        LDD #0
-        JSR FP_FROMD
-        LDX INPTR
+        BSR .ended              ; no digits: right only when empty (FAC
+        BNE .bad                ; is 0 then, X where the item starts)
 .number
         JSR SKIP_SPACES
         STX INPTR

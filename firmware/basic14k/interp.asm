@@ -14,7 +14,8 @@
 * place in it (2) to go back to: after the GOSUB, or where NEXT goes back
 * in the loop. A FOR frame goes on with the variable (2), flags (bit 7:
 * the step is below 0, bit 0: go back through the statement loop), the
-* step (5) and the limit (5).
+* step (5) and the limit (5); in the 8K BASIC, whose NEXT looks for
+* its variable by name, then the variable's two name bytes.
 
 FR_LINE     EQU 1
 FR_LPTR     EQU 3
@@ -23,7 +24,12 @@ FR_VAR      EQU 7
 FR_SIGN     EQU 9
 FR_STEP     EQU 10
 FR_LIMIT    EQU 15
+        IF BASIC8K
+FR_NAME     EQU 20             ; the variable's name bytes, for NEXT
+FOR_SIZE    EQU 22
+        ELSE
 FOR_SIZE    EQU 20
+        ENDIF
 GS_LINE     EQU FR_LINE
 GS_LPTR     EQU FR_LPTR
 GS_TEXT     EQU FR_TEXT
@@ -33,20 +39,11 @@ FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
 * CHRGET: TXTPTR moves to the next character that is not a space.
-* Returns A = it, X = TXTPTR.
+* Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
+* startup.asm), where each of its many calls takes two bytes.
 * CHRGOT: A = the current character, X = TXTPTR.
 * SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
 * ---------------------------------------------------------------------
-CHRGET
-        LDX TXTPTR
-.skip
-        INX
-        LDAA 0,X
-        CMPA #' '
-        BEQ .skip
-        STX TXTPTR
-        RTS
-
 CHRGOT
         LDX TXTPTR
         LDAA 0,X
@@ -85,7 +82,7 @@ IS_END
 * NO_ARGUMENTS: the same after the statement's token (CHRGET first).
 * ---------------------------------------------------------------------
 NO_ARGUMENTS
-        BSR CHRGET
+        JSR CHRGET
 END_OF_STATEMENT
         LDX TXTPTR
         LDAA 0,X
@@ -106,7 +103,7 @@ SYNCHK
         LDX TXTPTR
         CMPA 0,X
         BNE SYNTAX
-        BRA CHRGET
+        JMP CHRGET
 
 * SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
 SYNTAX
@@ -154,7 +151,11 @@ DISPATCH
         TSTA
         BPL .notoken
         CMPA #T_STMT_LAST
+        IF BASIC8K
+        BHI SYNTAX
+        ELSE
         BHI .high
+        ENDIF
         ASLA                    ; (token - $80) * 2
         TAB
         LDX #STMT_TABLE
@@ -172,36 +173,35 @@ DISPATCH
         BEQ NEWSTT_GO           ; nothing after ':' at the end
         CMPA #':'
         BEQ STMT_NEXT           ; an empty statement
-        CMPA #$27
-        BNE .syntax
-        JMP ST_REM
-.high
+        BRA REM_OR_SYNTAX
         IF !BASIC8K
+.high
         CMPA #T_TIMER
-        BNE .syntax
+        BNE SYNTAX
         JMP ST_TIMER
         ENDIF
-.syntax
-        JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * STMT_END: X at the character that ends a statement, not ':': the end
 * of the line (the next line follows, or the prompt), or ELSE or ' (the
 * rest of the line is skipped).
+* REM_OR_SYNTAX: A = a character where a statement ends or starts.
 * ---------------------------------------------------------------------
+REM_OR_SYNTAX                   ; ' starts a comment, else ?SYNTAX ERROR
+        CMPA #$27
+        BNE SYNTAX
+        JMP ST_REM
+
 STMT_END
         TSTA
         BEQ .eol
-        IF !BASIC8K
+        IF BASIC8K
+        BRA REM_OR_SYNTAX
+        ELSE
         CMPA #T_ELSE            ; after the THEN part: the rest is skipped
-        BEQ .rem
-        ENDIF
-        CMPA #$27
-        BNE .syntax
-.rem
+        BNE REM_OR_SYNTAX
         JMP ST_REM
-.syntax
-        JMP ERR_SYNTAX
+        ENDIF
 .eol
         LDAB CURLINE            ; X at the 0 that ends the line
         CMPB #$FF
@@ -210,9 +210,11 @@ STMT_END
         LDD 0,X
         BEQ .finished
         STX CURLPTR
+        IF !BASIC8K
         EORA GENERATION         ; the caches of an older generation are
         ANDA #GEN_BITS          ; emptied first
         BNE .stale
+        ENDIF
 .fresh
         LDD 2,X
         STD CURLINE
@@ -220,15 +222,15 @@ STMT_END
         INX
         INX
         BRA STMT_NEXT
+        IF !BASIC8K
 .stale
         JSR REFRESH_LINE
         BRA .fresh
+        ENDIF
 .direct
         JMP READY
 .finished
-        LDX #0                  ; ran past the last line
-        STX CONTPTR
-        JMP READY
+        JMP READY_NO_CONT       ; ran past the last line
 
 STMT_TABLE
         FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
@@ -334,10 +336,12 @@ SKIP_STATEMENT
         ENDIF
 
 * ---------------------------------------------------------------------
-* SKIP_TO_EOL: X = the 0 that ends the current line (program line: from
-* its length; direct line: by scanning from TXTPTR). Changes A, B.
+* SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from
+* TXTPTR; the 14K BASIC goes by the length of a program line).
+* Changes A, B.
 * ---------------------------------------------------------------------
 SKIP_TO_EOL
+        IF !BASIC8K
         LDAA CURLINE
         INCA                    ; $FFxx: a direct line
         BEQ .scan
@@ -351,6 +355,7 @@ SKIP_TO_EOL
         LDX TMP1
         RTS
 .scan
+        ENDIF
         LDX TXTPTR
 .item
         TST 0,X
@@ -429,10 +434,17 @@ GOTO_HERE
 
 * ---------------------------------------------------------------------
 * LINE_TARGET: X at a line number item. Returns X = that program line
-* (found once, then kept in the item). ?UNDEFINED LINE when missing.
+* (the 14K BASIC finds it once, then keeps it in the item; the 8K BASIC
+* looks it up each time). ?UNDEFINED LINE when missing.
 * Changes A, B, TMP1..TMP4.
 * ---------------------------------------------------------------------
 LINE_TARGET
+        IF BASIC8K
+        LDD 1,X
+        JSR FIND_LINE
+        BEQ .undefined
+        RTS
+        ELSE
         LDD 3,X
         BNE .known
         STX TMP4
@@ -463,6 +475,7 @@ LINE_TARGET
         STD TMP3
         LDX TMP3
         RTS
+        ENDIF
 .undefined
         JMP ERR_UNDEFLINE
 
@@ -474,12 +487,14 @@ LINE_TARGET
 * ---------------------------------------------------------------------
 JUMP_TO_LINE
         STX CURLPTR
+        IF !BASIC8K
         LDAA 0,X
         EORA GENERATION
         ANDA #GEN_BITS
         BEQ .go
         JSR REFRESH_LINE
 .go
+        ENDIF
         LDD 2,X
         STD CURLINE
         INX
@@ -577,46 +592,32 @@ ST_RETURN
 .none
         JMP ERR_RETGOSUB
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
 * or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
 * ---------------------------------------------------------------------
 ST_ON
         JSR CHRGET
-        JSR EVAL_NUMBER
-        JSR FP_TOINT
-        TSTA
-        BNE .range
-        PSHB                    ; the count down to the line taken
+        JSR EVAL_BYTE
+        STAB FLAGS              ; the count down to the line taken
         JSR CHRGOT
         CMPA #T_GOTO
         BEQ .kind
         CMPA #T_GOSUB
         BNE .syntax
-.kind
-        STAA OPSAVE
-        LDX #0
-        STX TMP4                ; the item chosen, none yet
-        JSR CHRGET
-.item
+.kind   STAA OPSAVE
+        CLRA
+        CLRB
+        STD TMP4                ; the item chosen, none yet
+.item   JSR CHRGET
         CMPA #M_LINE
         BNE .syntax
-        PULB
-        DECB
-        PSHB
+        DEC FLAGS
         BNE .next
         STX TMP4
-.next
-        LDAB #5
-        ABX
-        JSR SET_TXTPTR
+.next   JSR SKIP_LINEREF
         CMPA #','
-        BNE .end
-        JSR CHRGET
-        BRA .item
-.end
-        INS
+        BEQ .item
         LDX TMP4
         BEQ .none
         JSR LINE_TARGET
@@ -624,18 +625,9 @@ ST_ON
         CMPA #T_GOSUB
         BNE .goto
         JMP GOSUB_TO
-.goto
-        JMP JUMP_TO_LINE
-.none
-        JMP NEWSTT
-.range
-        JMP ERR_ILLQTY
-.syntax
-        JMP ERR_SYNTAX
-
-        ELSE
-ST_ON       EQU ERR_SYNTAX
-        ENDIF
+.goto   JMP JUMP_TO_LINE
+.none   JMP NEWSTT
+.syntax JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * IF condition THEN statements | line [ELSE statements | line]
@@ -749,6 +741,10 @@ ST_FOR
         STAA 0,X
         LDD VARADR
         STD FR_VAR,X
+        IF BASIC8K
+        LDD NAME1               ; (as GETVAR left them)
+        STD FR_NAME,X
+        ENDIF
         LDAA #'='
         JSR SYNCHK
         JSR EVAL_NUMBER
@@ -829,12 +825,22 @@ ST_NEXT
         BEQ .unnamed
         JMP ERR_SYNTAX
 .unnamed
-        LDX #0                  ; no name: the innermost loop
-        STX VARADR
+        CLRA                    ; no name: the innermost loop
+        CLRB
+        IF BASIC8K
+        STD NAME1
+        ELSE
+        STD VARADR
+        ENDIF
         BRA .find
 .nofor
         JMP ERR_NEXTFOR
 .named
+        IF BASIC8K
+        JSR MAKE_NAME           ; its loop is found by the name; TXTPTR
+                                ; stays at it: it is passed only when
+                                ; the loop ends
+        ELSE
         LDD 2,X                 ; TXTPTR stays at the name: it is passed
         BNE .known              ; only when the loop ends
         PSHX
@@ -844,6 +850,7 @@ ST_NEXT
         LDD VARADR
 .known
         STD VARADR
+        ENDIF
 .find
         LDX FRAMEPTR
 .frame
@@ -852,9 +859,15 @@ ST_NEXT
         LDAA 0,X
         CMPA #FRAME_FOR
         BNE .nofor
+        IF BASIC8K
+        LDD NAME1
+        BEQ .this
+        SUBD FR_NAME,X
+        ELSE
         LDD VARADR
         BEQ .this
         SUBD FR_VAR,X
+        ENDIF
         BEQ .this
         LDAB #FOR_SIZE
         ABX

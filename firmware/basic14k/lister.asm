@@ -7,34 +7,29 @@
 ST_LIST
         LDX #0
         STX LINENUM             ; first line shown
-        LDX #$FFFF
+        DEX
         STX LISTEND             ; last line shown
         JSR CHRGET
         CMPA #M_LINE
         BNE .dash
-        LDD 1,X
+        LDD 1,X                 ; n: that line, unless a - follows
         STD LINENUM
         STD LISTEND
         JSR SKIP_LINEREF
-        CMPA #'-'
+.dash   CMPA #'-'
         BNE .range
-        LDX #$FFFF
+        LDX #$FFFF              ; -: up to the end, or up to m
         STX LISTEND
-.dash
-        CMPA #'-'
-        BNE .range
         JSR CHRGET
         CMPA #M_LINE
         BNE .range
         LDD 1,X
         STD LISTEND
         JSR SKIP_LINEREF
-.range
-        JSR END_OF_STATEMENT
+.range  JSR END_OF_STATEMENT
         LDD LINENUM
         JSR FIND_LINE
-.line
-        LDD 0,X
+.line   LDD 0,X
         BEQ .done
         LDD 2,X
         SUBD LISTEND
@@ -43,26 +38,62 @@ ST_LIST
         BCS .break
         BSR LIST_LINE
         BRA .line
-.done
-        JMP NEWSTT
-.break
-        JMP DO_BREAK
+.done   JMP NEWSTT
+.break  JMP DO_BREAK
 
 * ---------------------------------------------------------------------
 * LIST_LINE: shows the program line at X: number, a space, its text.
 * Returns X = the next line. Changes A, B, LISTPTR, LSTATE, FAC.
 * ---------------------------------------------------------------------
+LS_QUOTE    EQU 1               ; LSTATE: in quotes
+LS_DATA     EQU 2               ; after DATA (quotes toggle bit 0)
+LS_REM      EQU 4               ; after REM or '
+
 LIST_LINE
         STX LISTPTR
         LDD 2,X
         JSR PUT_UNSIGNED
         JSR PUT_SPACE
+        CLR LSTATE
         LDX LISTPTR
         LDAB #4
+        BRA .skip
+.marker CMPA #M_NUM
+        BEQ .number
+        CMPA #M_NUMTXT
+        BEQ .numtext
+        CMPA #M_LINE
+        BEQ .lineref
+        LDAB 0,X                ; a name: length, cache, name
+        INX
+        INX
+        INX
+.bytes  JSR PUT_BYTES
+        BRA .item
+.number JSR FP_LDFAC
+        JSR FP_FOUT
+        LDAA 0,X                ; no leading space
+        CMPA #' '
+        BNE .shown
+        INX
+.shown  JSR PUT_TEXT
+        LDAB #5
+.after  LDX LISTPTR             ; past the marker and B bytes
+        INX
+        BRA .skip
+.numtext
+        LDAA 5,X                ; value, length, text
+        LDAB #6
         ABX
-        CLR LSTATE
-.item
-        STX LISTPTR
+        TAB
+        BRA .bytes
+.lineref
+        LDD 0,X
+        JSR PUT_UNSIGNED
+        LDAB #4
+        BRA .after
+.skip   ABX                     ; past B bytes
+.item   STX LISTPTR             ; X at the next byte to show
         LDAA 0,X
         BEQ .end
         INX
@@ -77,101 +108,42 @@ LIST_LINE
         CMPA #T_LOW_LAST
         BLS .token
         CMPA #$80
-        BLO .char
-        CMPA #$A0
-        BLO .token
-        CMPA #$E0
-        BLO .char
-.token
-        STX LISTPTR
+        BLO .char               ; (PUT_KEYWORD shows the other bytes
+.token  STX LISTPTR             ; that are no keyword as they are)
         CMPA #T_REM
-        BEQ .rest
+        BEQ .rem
         CMPA #T_DATA
         BNE .word
         LDAB #LS_DATA
-        BRA .state
-.rest
-        LDAB #LS_REM
-.state
+        FCB SKIP2
+.rem    LDAB #LS_REM
         STAB LSTATE
-.word
-        BSR PUT_KEYWORD
+.word   BSR PUT_KEYWORD
         LDX LISTPTR
         BRA .item
 .comment
         LDAB #LS_REM
+        FCB SKIP2
+.quote  LDAB #LS_QUOTE
         STAB LSTATE
-        BRA .char
-.quote
-        LDAB #LS_QUOTE
-        STAB LSTATE
-.char
-        JSR PUT_CHAR
+.char   JSR PUT_CHAR
         BRA .item
-.raw
-        JSR PUT_CHAR            ; quotes, REM and DATA: as typed
+.raw    JSR PUT_CHAR            ; quotes, REM and DATA: as typed
         CMPB #LS_REM
         BEQ .item
         CMPA #'"'
         BNE .colon
         EORB #LS_QUOTE          ; in or out of quotes
-        STAB LSTATE
-        BRA .item
-.colon
-        CMPA #':'               ; DATA ends at a ':' outside quotes
+        BRA .state
+.colon  CMPA #':'               ; DATA ends at a ':' outside quotes
         BNE .item
         CMPB #LS_DATA
         BNE .item
-        CLR LSTATE
+        CLRB
+.state  STAB LSTATE
         BRA .item
-.end
-        INX
-        JSR PUT_NEWLINE
-        RTS
-.marker
-        CMPA #M_NUM
-        BEQ .number
-        CMPA #M_NUMTXT
-        BEQ .numtext
-        CMPA #M_LINE
-        BEQ .lineref
-        LDAB 0,X                ; a name: length, cache, name
-        INX
-        INX
-        INX
-        JSR PUT_BYTES
-        JMP .item
-.number
-        JSR FP_LDFAC
-        JSR FP_FOUT
-        LDAA 0,X                ; no leading space
-        CMPA #' '
-        BNE .shown
-        INX
-.shown
-        JSR PUT_TEXT
-        LDX LISTPTR
-        LDAB #6
-        ABX
-        JMP .item
-.numtext
-        LDAB 5,X
-        LDAA #6
-        BSR ADD_X_A
-        JSR PUT_BYTES
-        JMP .item
-.lineref
-        LDD 0,X
-        JSR PUT_UNSIGNED
-        LDX LISTPTR
-        LDAB #5
-        ABX
-        JMP .item
-
-LS_QUOTE    EQU 1               ; LSTATE: in quotes
-LS_DATA     EQU 2               ; after DATA (quotes toggle bit 0)
-LS_REM      EQU 4               ; after REM or '
-
+.end    INX
+        JMP PUT_NEWLINE
 * ---------------------------------------------------------------------
 * PUT_KEYWORD: shows the keyword of token A (the byte itself when it is
 * no keyword). Changes A, B, X.
@@ -202,13 +174,3 @@ PUT_KEYWORD
         RTS
 .unknown
         JMP PUT_CHAR
-
-* ---------------------------------------------------------------------
-* ADD_X_A: X = X + A (unsigned). Keeps A and B.
-* ---------------------------------------------------------------------
-ADD_X_A
-        PSHB
-        TAB
-        ABX
-        PULB
-        RTS

@@ -83,9 +83,9 @@ STROBE
 PUT_NEWLINE
         PSHA
         LDAA #CH_CR
-        BSR PUT_CHAR
+        JSR PUT_CHAR
         LDAA #CH_LF
-        BSR PUT_CHAR
+        JSR PUT_CHAR
         PULA
         RTS
 
@@ -97,7 +97,7 @@ PUT_NEWLINE
 PUT_SPACE
         PSHA
         LDAA #' '
-        BSR PUT_CHAR
+        JSR PUT_CHAR
         PULA
         RTS
 
@@ -119,21 +119,30 @@ FRESH_LINE
         ENDIF
 
 * ---------------------------------------------------------------------
-* PUT_TEXT: shows the text at X up to its 0 byte; byte 13 is a new line.
+* PUT_TEXT: shows the text at X up to its 0 byte; byte 13 is a new line
+* (PUT_CHAR makes it one with the 8K BASIC's screen).
 * Returns X past the 0 byte. Changes A.
 * ---------------------------------------------------------------------
+        IF BASIC8K
+PUT_TEXT_BODY                   ; (PUT_TEXT is its jump in the direct page)
+        ELSE
 PUT_TEXT
-        LDAA 0,X
+        ENDIF
+.next   LDAA 0,X
         INX
         TSTA
         BEQ .end
+        IF !BASIC8K
         CMPA #CH_CR
         BEQ .newline
+        ENDIF
         JSR PUT_CHAR
-        BRA PUT_TEXT
+        BRA .next
+        IF !BASIC8K
 .newline
         BSR PUT_NEWLINE
-        BRA PUT_TEXT
+        BRA .next
+        ENDIF
 .end
         RTS
 

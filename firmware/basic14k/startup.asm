@@ -2,22 +2,22 @@
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
-* COLD_START: reset entry. Sets the stack, the fixed RAM words and the
-* IRQ hook, finds the RAM, starts an empty program with the default
+* COLD_START: reset entry. Sets the fixed RAM words, the IRQ hook and
+* the direct page's code (DP_IMAGE), the stack, finds the RAM, starts an empty program with the default
 * string space, clears the screen and shows the banner with the free
 * bytes, then the prompt.
 * ---------------------------------------------------------------------
 COLD_START
+        LDS #DP_IMAGE_END-1     ; DP_IMAGE into the direct page, pushed
+        LDX #DP_IMAGE+DP_IMAGE_SIZE ; from its last byte
+.image  DEX
+        LDAA 0,X
+        PSHA
+        CPX #DP_IMAGE
+        BNE .image
         LDS #STACK_TOP
         CLR KBD_FLAG            ; a cold start leaves a stale flag
-        LDAA #$7E               ; JMP opcode
-        STAA IRQ_HOOK
-        LDX #IRQ_RETURN
-        STX IRQ_HOOK+1
-        LDX #USR_DEFAULT
-        STX USR_VECTOR
         LDX #0
-        STX TICKS
         STX CURSOR_WORD
         STX FNLINK
         BSR PROBE_RAM
@@ -30,7 +30,7 @@ COLD_START
         JSR NEW_PROGRAM
         CLI
         LDAA #CH_FF
-        BSR PUT_CHAR
+        JSR PUT_CHAR
         LDX #BANNER
         JSR PUT_TEXT
         JSR FREE_BYTES
@@ -40,6 +40,38 @@ COLD_START
         JMP READY
 
         ENDIF
+
+* ---------------------------------------------------------------------
+* DP_IMAGE: what the cold start puts in the direct page from TICKS on:
+* the tick counter, the IRQ hook, the USR vector, and CHRGET, which runs
+* there (its calls take two bytes), and in the 8K BASIC the jumps to
+* three more routines. CHRGET: TXTPTR moves to the next character that
+* is not a space; returns A = it, X = TXTPTR.
+* ---------------------------------------------------------------------
+DP_IMAGE
+        FDB 0                   ; TICKS
+        IF BASIC8K
+        JMP MON_RTI             ; IRQ_HOOK: returns
+        FDB ERR_ILLQTY          ; USR_VECTOR: USR before a routine is given
+        ELSE
+        JMP IRQ_RETURN          ; IRQ_HOOK: returns
+        FDB USR_DEFAULT         ; USR_VECTOR: USR before a routine is given
+        ENDIF
+        ASSERT *-DP_IMAGE == CHRGET-TICKS
+        LDX TXTPTR              ; CHRGET
+.skip   INX
+        LDAA 0,X
+        CMPA #' '
+        BEQ .skip
+        STX TXTPTR
+        RTS
+        IF BASIC8K
+        JMP EMIT_BODY           ; EMIT
+        JMP PUT_TEXT_BODY       ; PUT_TEXT
+        JMP PUT_CHAR_BODY       ; PUT_CHAR
+        ENDIF
+DP_IMAGE_SIZE EQU *-DP_IMAGE
+        ASSERT DP_IMAGE_SIZE == DP_IMAGE_END-TICKS
 
 * ---------------------------------------------------------------------
 * PROBE_RAM: finds the installed RAM by writing and reading back two

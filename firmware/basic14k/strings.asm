@@ -280,10 +280,7 @@ STR_ASSIGN
         LDX STRSRC
         LDAB 0,X
         LDX 1,X
-        STX PTR1
-        CLRA
-        STD COUNT
-        JSR MOVE_DOWN
+        JSR COPY_OUT
         LDX STRSRC
         LDAB 0,X
         LDX STRDEST
@@ -373,7 +370,15 @@ STR_CONCAT
         JSR RESOLVE             ; copy the characters of entry X to PTR2
         LDAB 0,X
         LDX 1,X
+*       falls into COPY_OUT
+
+* ---------------------------------------------------------------------
+* COPY_OUT: copies the B characters at X to PTR2 on. COPY_PTR1: the
+* same from PTR1. Changes A, B, X, PTR1, PTR2, COUNT.
+* ---------------------------------------------------------------------
+COPY_OUT
         STX PTR1
+COPY_PTR1
         CLRA
         STD COUNT
         JMP MOVE_DOWN
@@ -440,58 +445,60 @@ STR_COMPARE
         LDAA STRCMP
         RTS
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
-* MAKE_TEMP: a block of B characters owned by the next temporary entry.
-* Returns X = its first character. PUSH_TEMP: pushes that entry
-* (B = length, X = address).
+* TEMP_COPY: a new temporary string of the B characters at X (outside
+* string space), copied into a block that the entry owns.
+* ?FORMULA TOO COMPLEX when the temporary stack is full.
+* Changes A, B, X, STRSRC, the words of STR_ALLOC and MOVE_DOWN.
 * ---------------------------------------------------------------------
-MAKE_TEMP
-        LDX TSTKP
+TEMP_COPY
+        STX STRSRC
+        PSHB
+        LDX TSTKP               ; the next entry owns it
         CPX #TEMP_END
         BHS .full
         INX
-        JMP STR_ALLOC
-.full
-        JMP ERR_COMPLEX
-
-PUSH_TEMP
+        JSR STR_ALLOC
+        PSHX
+        STX PTR2
+        TSX
+        LDAB 2,X                ; (the count)
+        LDX STRSRC
+        BSR COPY_OUT
+        PULX
+        PULB
         LDAA #TS_TEMP
         JMP PUSH_STR
-
-        ENDIF
+.full   JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
 * FN_PAREN_STR: past the function's token, ( string expression ).
+* FN_OPEN_STR: the same without the ).
 * ---------------------------------------------------------------------
 FN_PAREN_STR
+        BSR FN_OPEN_STR
+        JMP CLOSE_PAREN
+FN_OPEN_STR
         JSR CHRGET
         LDAA #'('
         JSR SYNCHK
-        JSR EVAL_STRING
-        JMP CLOSE_PAREN
+        JMP EVAL_STRING
 
 * ---------------------------------------------------------------------
-* LEN(s), ASC(s): the length, the code of the first character.
+* LEN(s), ASC(s): the length, the code of the first character
+* (?ILLEGAL QUANTITY for an empty string).
 * ---------------------------------------------------------------------
 F_LEN
         BSR FN_PAREN_STR
         JSR POP_STR
         BRA NUMBER_B
 
-        IF !BASIC8K
 F_ASC
         BSR FN_PAREN_STR
         JSR POP_STR
         TSTB
-        BNE .code
-        JMP ERR_ILLQTY
-.code
+        BEQ ILLEGAL_STR
         LDAB 0,X
-
-        ELSE
-F_ASC       EQU ERR_SYNTAX
-        ENDIF
 
 * NUMBER_B: the function's value is B (0..255): FAC = B, VALTYPE = 0.
 * NUMBER_D: the same with the value D (signed).
@@ -501,7 +508,6 @@ NUMBER_D
         CLR VALTYPE
         JMP FP_FROMD
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * CHR$(n): the character of code n (0..255).
 * ---------------------------------------------------------------------
@@ -509,51 +515,28 @@ F_CHR
         JSR FN_PAREN_NUM
         JSR FP_TOINT
         TSTA
-        BNE .illegal
-        PSHB
+        BNE ILLEGAL_STR
+        STAB STRCMP             ; (a byte free meanwhile)
+        LDX #STRCMP
         LDAB #1
-        BSR MAKE_TEMP
-        PULA
-        STAA 0,X
-        LDAB #1
-        BRA PUSH_TEMP
-.illegal
-        JMP ERR_ILLQTY
+        BRA TEMP_COPY
 
-        ELSE
-F_CHR       EQU ERR_SYNTAX
-        ENDIF
-
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * STR$(n): the number as PRINT shows it, without the trailing space.
 * ---------------------------------------------------------------------
 F_STR
         JSR FN_PAREN_NUM
         JSR FP_FOUT
-        STX STRSRC
+        PSHX
         CLRB
-.count
-        TST 0,X
+.count  TST 0,X
         BEQ .counted
         INX
         INCB
         BRA .count
 .counted
-        PSHB
-        BSR MAKE_TEMP
-        STX PTR2
-        STX STRADR
-        LDX STRSRC
-        STX PTR1
-        PULB
-        PSHB
-        CLRA
-        STD COUNT
-        JSR MOVE_DOWN
-        PULB
-        LDX STRADR
-        BRA PUSH_TEMP
+        PULX
+        BRA TEMP_COPY
 
 * ---------------------------------------------------------------------
 * VAL(s): the number at the start of s (after spaces), 0 when there is
@@ -563,6 +546,7 @@ F_STR
 F_VAL
         BSR FN_PAREN_STR
         JSR POP_STR
+        CLR VALTYPE
         TSTB
         BEQ .zero
         STX STRSRC
@@ -572,46 +556,46 @@ F_VAL
         STAA PATCHBYTE
         CLR 0,X
         LDX STRSRC
-        JSR SKIP_SPACES
         JSR FP_FIN
-        BSR UNPATCH
-        CLR VALTYPE
-        RTS
-.zero
-        CLR VALTYPE
-        LDD #0
-        JMP FP_FROMD
+        BRA UNPATCH
+.zero   JMP FP_ZERO
 
-* UNPATCH: puts back the byte that VAL replaced, if any. Changes A, X.
+* UNPATCH: puts back the byte that VAL replaced, if any. Changes A, B,
+* X.
 UNPATCH
         LDX PATCHADR
         BEQ .none
         LDAA PATCHBYTE
         STAA 0,X
-        LDX #0
-        STX PATCHADR
+        CLRA
+        CLRB
+        STD PATCHADR
 .none
         RTS
 
+* ILLEGAL_STR: ?ILLEGAL QUANTITY, for the string functions.
+ILLEGAL_STR
+        JMP ERR_ILLQTY
+
 * ---------------------------------------------------------------------
-* LEFT$(s,n), RIGHT$(s,n), MID$(s,m[,n]): part of s. A part of
-* characters outside string space is described where it lies; a part of
-* a block is copied.
+* LEFT$(s,n), RIGHT$(s,n), MID$(s,m[,n]): the part of s, copied into a
+* block of its own. Each is MID$ from a first character: LEFT$ from the
+* first, RIGHT$ from n before the end (or the first), MID$ from m
+* (?ILLEGAL QUANTITY for 0); the part takes at most n characters (all
+* the rest when MID$ has no n), none when it starts past the end.
+* Uses TMP3 (first character, then length) and TMP4 (the length of s).
 * ---------------------------------------------------------------------
 F_LEFT
         CLRA
-        BRA SUBSTRING
+        FCB SKIP2
 F_RIGHT
         LDAA #1
-        BRA SUBSTRING
+        FCB SKIP2
 F_MID
         LDAA #2
 SUBSTRING
         PSHA                    ; which function
-        JSR CHRGET
-        LDAA #'('
-        JSR SYNCHK
-        JSR EVAL_STRING
+        JSR FN_OPEN_STR
         JSR EXPECT_COMMA
         JSR EVAL_BYTE
         PSHB                    ; n (m for MID$)
@@ -621,24 +605,15 @@ SUBSTRING
         CMPA #2
         BNE .close
         TST 0,X                 ; MID$ starts at 1
-        BNE .count
-        JMP ERR_ILLQTY
-.count
+        BEQ ILLEGAL_STR
         JSR CHRGOT
         CMPA #','
         BNE .close
         JSR CHRGET
         JSR EVAL_BYTE
-.close
-        PSHB                    ; n of MID$
+.close  STAB TMP3+1             ; n of MID$
         JSR CLOSE_PAREN
-        PULB
-        STAB SUBCOUNT
-        PULB
-        STAB SUBFIRST
-        PULA
-        STAA SUBKIND
-        LDAA #$FF               ; the value is the string again
+        LDAA #$FF               ; the value is a string again
         STAA VALTYPE
         LDX TSTKP               ; the string's entry
         DEX
@@ -647,96 +622,58 @@ SUBSTRING
         DEX
         STX STRLEFT
         JSR RESOLVE
-        LDAA 0,X                ; A = its length
-        LDAB SUBKIND
+        LDAA 0,X
+        STAA TMP4               ; its length
+        PULB                    ; n, m for MID$
+        PULA                    ; which
+        TSTA
         BEQ .left
-        DECB
+        DECA
         BEQ .right
-        LDAB SUBFIRST           ; MID$: start at m - 1
-        DECB
-        STAB SUBFIRST
-        CBA
-        BHI .within
-        CLR SUBCOUNT            ; it starts past the end
-        BRA .part
-.within
-        SBA                     ; characters from there to the end
-        CMPA SUBCOUNT
-        BHS .part
-        STAA SUBCOUNT
-        BRA .part
-.left
-        LDAB SUBFIRST           ; n characters at the start
-        CLR SUBFIRST
-        STAB SUBCOUNT
-        CBA
-        BHS .part
-        STAA SUBCOUNT
-        BRA .part
-.right
-        LDAB SUBFIRST           ; n characters at the end
-        STAB SUBCOUNT
-        CBA
-        BHS .rightok
-        STAA SUBCOUNT
-.rightok
-        SUBA SUBCOUNT
-        STAA SUBFIRST
-.part
-        LDAB SUBCOUNT
-        BEQ .nothing
-        LDX STRLEFT
-        JSR RESOLVE
-        LDD 1,X                 ; outside string space: point into it
-        SUBD STRBOT
-        BCC .copy
-        LDD 1,X
-        ADDB SUBFIRST
-        ADCA #0
-        LDX STRLEFT
-        STD 2,X
-        LDAB SUBCOUNT
-        STAB 1,X
-        CLR 0,X
-        RTS
-.copy
-        LDAB SUBCOUNT           ; a block: copy the part
-        LDX STRLEFT
+        DECB                    ; MID$: from m - 1
+        BRA .first
+.right  STAB TMP3+1             ; RIGHT$: n before the end
+        LDAA TMP4
+        SBA
+        TAB
+        BCC .first
+        CLRB                    ; (from the first when n is larger)
+        BRA .first
+.left   STAB TMP3+1             ; LEFT$: from the first
+        CLRB
+.first  STAB TMP3
+        LDAA TMP4               ; the characters from there to the end,
+        SBA                     ; n at most
+        BHI .some
+        CLRA
+.some   CMPA TMP3+1
+        BLS .count
+        LDAA TMP3+1
+.count  STAA TMP3+1
+        TAB
+        BEQ .result             ; nothing: an empty string
+        LDX STRLEFT             ; a new block the entry owns
         INX
         JSR STR_ALLOC
         STX STRADR
         STX PTR2
         LDX STRLEFT
-        JSR RESOLVE
+        JSR RESOLVE             ; (the collector may have moved s)
         LDD 1,X
-        ADDB SUBFIRST
+        ADDB TMP3
         ADCA #0
         STD PTR1
-        LDAB SUBCOUNT
-        CLRA
-        STD COUNT
-        JSR MOVE_DOWN
-        LDX STRLEFT
+        LDAB TMP3+1
+        JSR COPY_PTR1
+        LDX STRADR
         LDAA #TS_TEMP
-        STAA 0,X
-        LDAB SUBCOUNT
-        STAB 1,X
-        LDD STRADR
+        LDAB TMP3+1
+.result STX TMP3                ; the entry: kind, length, address
+        LDX STRLEFT
+        STD 0,X
+        LDD TMP3
         STD 2,X
         RTS
-.nothing
-        LDX STRLEFT             ; the empty string
-        CLR 0,X
-        CLR 1,X
-        RTS
-
-        ELSE
-F_STR       EQU ERR_SYNTAX
-F_VAL       EQU ERR_SYNTAX
-F_LEFT      EQU ERR_SYNTAX
-F_RIGHT     EQU ERR_SYNTAX
-F_MID       EQU ERR_SYNTAX
-        ENDIF
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -753,13 +690,10 @@ F_INKEY
         CMPA #CH_BREAK
         BEQ .none
         CLR KBD_FLAG
-        PSHA
+        STAA STRCMP             ; (a byte free meanwhile)
+        LDX #STRCMP
         LDAB #1
-        JSR MAKE_TEMP
-        PULA
-        STAA 0,X
-        LDAB #1
-        JMP PUSH_TEMP
+        JMP TEMP_COPY
 .none
         CLRB
         LDX #0

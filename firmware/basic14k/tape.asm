@@ -13,17 +13,18 @@ TAPE_NAME_MAX EQU 5
 * no line carries a generation or an address of this run).
 * ---------------------------------------------------------------------
 ST_CSAVE
-        JSR CHRGET
-        JSR TAPE_NAME_ARG
+        BSR TAPE_NAME_ARG
         JSR END_OF_STATEMENT
+        IF !BASIC8K
         JSR CLEAR_CACHES
+        ENDIF
         LDX #PROGRAM
         STX TAPE_START
         LDD VARTAB
         SUBD #PROGRAM
         STD TAPE_LENGTH
         LDAA #'B'
-        JSR WRITE_RECORD
+        BSR WRITE_RECORD
         JMP NEWSTT
 
         IF !BASIC8K
@@ -31,8 +32,7 @@ ST_CSAVE
 * CSAVEM "name", start, end: saves the memory from start to end.
 * ---------------------------------------------------------------------
 ST_CSAVEM
-        JSR CHRGET
-        JSR TAPE_NAME_ARG
+        BSR TAPE_NAME_ARG
         JSR EXPECT_COMMA
         JSR EVAL_NUMBER
         JSR FP_TOADDR
@@ -46,7 +46,7 @@ ST_CSAVEM
         STD TAPE_LENGTH
         JSR END_OF_STATEMENT
         LDAA #'M'
-        JSR WRITE_RECORD
+        BSR WRITE_RECORD
         JMP NEWSTT
 .illegal
         JMP ERR_ILLQTY
@@ -56,6 +56,77 @@ ST_CSAVEM   EQU ERR_SYNTAX
         ENDIF
 
 * ---------------------------------------------------------------------
+* TAPE_NAME_ARG: after the statement's token, TAPE_NAME = the name given
+* (a string, cut to 5 characters, upper case), empty when none is given.
+* Returns TXTPTR past it. Changes A, B, X, PTR1.
+* ---------------------------------------------------------------------
+TAPE_NAME_ARG
+        CLR TAPE_NAME
+        JSR CHRGET
+        JSR IS_END
+        BEQ .none
+        CMPA #','
+        BEQ .none
+        JSR EVAL_STRING
+        JSR POP_STR
+        CMPB #TAPE_NAME_MAX
+        BLS .cut
+        LDAB #TAPE_NAME_MAX
+.cut    STX PTR1                ; the characters, copied from the last
+        LDX #TAPE_NAME
+        ABX
+        CLR 0,X                 ; the 0 after them
+.copy   DEX
+        DECB
+        BMI .none
+        PSHX
+        LDX PTR1
+        ABX
+        LDAA 0,X
+        JSR FOLD
+        PULX
+        STAA 0,X
+        BRA .copy
+.none   RTS
+
+* ---------------------------------------------------------------------
+* WRITE_RECORD: writes a record of type A named TAPE_NAME with the
+* TAPE_LENGTH bytes from TAPE_START. Changes A, B, X, TMP1.
+* ---------------------------------------------------------------------
+WRITE_RECORD
+        STAA FOUNDTYPE          ; the header's last five bytes
+        LDD #'T'*256+'Z'
+        STAA TAPE_DATA
+        STAB TAPE_DATA
+        LDX #TAPE_NAME
+.name   LDAA 0,X                ; the name, 13 in place of its 0
+        BNE .char
+        LDAA #CH_CR
+.char   STAA TAPE_DATA
+        INX
+        CMPA #CH_CR
+        BNE .name
+        LDX #FOUNDTYPE          ; type, start, length
+        LDD #FOUNDTYPE+5
+        BSR .out
+        LDD TAPE_START          ; the bytes, then their sum
+        ADDD TAPE_LENGTH
+        LDX TAPE_START
+        BSR .out
+        STAB TAPE_DATA
+        RTS
+.out    STD TMP1                ; the bytes from X to TMP1, B = their sum
+        CLRB
+.byte   CPX TMP1
+        BEQ .done
+        LDAA 0,X
+        STAA TAPE_DATA
+        ADDB 0,X
+        INX
+        BRA .byte
+.done   RTS
+
+* ---------------------------------------------------------------------
 * CLOAD ["name"]: loads the next BASIC program (of that name). The
 * variables go. A bad sum or bytes that are no program give ?TAPE ERROR;
 * the program and variables in memory stay as they were when the record
@@ -63,13 +134,10 @@ ST_CSAVEM   EQU ERR_SYNTAX
 * left.
 * ---------------------------------------------------------------------
 ST_CLOAD
-        STS TAPESP
-        JSR CHRGET
-        JSR TAPE_NAME_ARG
+        BSR TAPE_NAME_ARG
         JSR END_OF_STATEMENT
         LDAA #'B'
-        STAA TAPETYPE
-        JSR FIND_RECORD
+        BSR FIND_RECORD
         LDD TAPE_LENGTH         ; room for it and a few variables?
         ADDD #PROGRAM+STACK_SPARE
         BCS .full
@@ -80,11 +148,8 @@ ST_CLOAD
         SUBD TAPE_LENGTH
         BCS .place
         LDX VAREND
-.place
-        STX TAPE_START
-        JSR READ_BYTES
-        LDAA TAPE_DATA
-        CMPA CHKSUM
+.place  STX TAPE_START
+        BSR READ_BYTES
         BNE .bad
         LDX TAPE_START
         JSR CHECK_PROGRAM
@@ -96,225 +161,79 @@ ST_CLOAD
         LDD TAPE_LENGTH
         STD COUNT
         JSR MOVE_DOWN
-        LDD TAPE_LENGTH
-        ADDD #PROGRAM
-        STD VARTAB
+        LDX PTR2                ; (the end of the copy)
+        STX VARTAB
         JSR CLEAR_ALL
         JMP READY
-.bad
-        LDX TAPE_START          ; read over the program: nothing is left
+.bad    LDX TAPE_START          ; read over the program: nothing is left
         CPX #PROGRAM
         BNE .kept
         JSR NEW_PROGRAM
-.kept
-        JMP ERR_TAPE
-.full
-        JMP ERR_MEMORY
-
-        IF !BASIC8K
-* ---------------------------------------------------------------------
-* CLOADM ["name"[, offset]]: loads the next memory block (of that
-* name) where it was saved from, moved by offset.
-* ---------------------------------------------------------------------
-ST_CLOADM
-        STS TAPESP
-        JSR CHRGET
-        LDX #0
-        STX TAPE_OFFSET
-        BSR TAPE_NAME_ARG
-        JSR CHRGOT
-        CMPA #','
-        BNE .go
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        JSR FP_TOADDR
-        STD TAPE_OFFSET
-.go
-        JSR END_OF_STATEMENT
-        LDAA #'M'
-        STAA TAPETYPE
-        JSR FIND_RECORD
-        LDD TAPE_START
-        ADDD TAPE_OFFSET
-        STD TMP1
-        LDX TMP1
-        JSR READ_BYTES
-        LDAA TAPE_DATA
-        CMPA CHKSUM
-        BNE .bad
-        JMP NEWSTT
-.bad
-        JMP ERR_TAPE
-
-        ELSE
-ST_CLOADM   EQU ERR_SYNTAX
-        ENDIF
+.kept   JMP ERR_TAPE
+.full   JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
-* TAPE_NAME_ARG: TAPE_NAME = the name given at TXTPTR (a string, cut
-* to 5 characters, upper case), empty when none is given.
-* Changes A, B, X, PTR1, PTR2.
-* ---------------------------------------------------------------------
-TAPE_NAME_ARG
-        CLR TAPE_NAME
-        JSR CHRGOT
-        JSR IS_END
-        BEQ .none
-        CMPA #','
-        BEQ .none
-        JSR EVAL_STRING
-        JSR POP_STR
-        STX PTR1
-        LDX #TAPE_NAME
-        STX PTR2
-        CMPB #TAPE_NAME_MAX
-        BLS .copy
-        LDAB #TAPE_NAME_MAX
-.copy
-        TSTB
-        BEQ .end
-        LDX PTR1
-        LDAA 0,X
-        INX
-        STX PTR1
-        JSR FOLD
-        LDX PTR2
-        STAA 0,X
-        INX
-        STX PTR2
-        DECB
-        BRA .copy
-.end
-        LDX PTR2
-        CLR 0,X
-.none
-        RTS
-
-* ---------------------------------------------------------------------
-* WRITE_RECORD: writes a record of type A named TAPE_NAME with the
-* TAPE_LENGTH bytes from TAPE_START. Changes A, B, X, COUNT, CHKSUM.
-* ---------------------------------------------------------------------
-WRITE_RECORD
-        STAA FOUNDTYPE          ; the header's last five bytes
-        LDAA #'T'
-        STAA TAPE_DATA
-        LDAA #'Z'
-        STAA TAPE_DATA
-        LDX #TAPE_NAME
-.name
-        LDAA 0,X
-        BEQ .named
-        STAA TAPE_DATA
-        INX
-        BRA .name
-.named
-        LDAA #CH_CR
-        STAA TAPE_DATA
-        LDX #FOUNDTYPE          ; type, start, length
-        LDAB #5
-.head
-        LDAA 0,X
-        STAA TAPE_DATA
-        INX
-        DECB
-        BNE .head
-        CLR CHKSUM
-        LDD TAPE_LENGTH
-        STD COUNT
-        BEQ .sum
-        LDX TAPE_START
-.byte
-        LDAA 0,X
-        STAA TAPE_DATA
-        ADDA CHKSUM
-        STAA CHKSUM
-        INX
-        LDD COUNT
-        SUBD #1
-        STD COUNT
-        BNE .byte
-.sum
-        LDAA CHKSUM
-        STAA TAPE_DATA
-        RTS
-
-* ---------------------------------------------------------------------
-* READ_BYTES: reads TAPE_LENGTH bytes from tape to X on.
-* Returns CHKSUM = their sum. Changes A, B, X, COUNT.
+* READ_BYTES: reads TAPE_LENGTH bytes from tape to X on, then their sum.
+* Returns Z set when the sum is right. Changes A, B, X, TMP1.
 * ---------------------------------------------------------------------
 READ_BYTES
-        CLR CHKSUM
-        LDD TAPE_LENGTH
-        STD COUNT
-        BEQ .done
-.byte
+        STX TMP1
+        LDD TMP1
+        ADDD TAPE_LENGTH
+        STD TMP1                ; where they end
+        CLRB
+.byte   CPX TMP1
+        BEQ .sum
         LDAA TAPE_DATA
         STAA 0,X
-        ADDA CHKSUM
-        STAA CHKSUM
+        ADDB 0,X
         INX
-        LDD COUNT
-        SUBD #1
-        STD COUNT
-        BNE .byte
-.done
+        BRA .byte
+.sum    CMPB TAPE_DATA
         RTS
 
 * ---------------------------------------------------------------------
-* FIND_RECORD: reads the tape up to the next record of type TAPETYPE
-* named TAPE_NAME (any name when it is empty), showing "FOUND name" for
+* FIND_RECORD: reads the tape up to the next record of type A named
+* TAPE_NAME (any name when it is empty), showing "FOUND name" for
 * every record on the way; the records passed are skipped whole.
 * Returns TAPE_START, TAPE_LENGTH with the tape at the record's bytes.
 * ?TAPE ERROR after 65536 zero bytes in a row (the end of the tape);
-* BREAK stops the search (the stack as at TAPESP).
-* Changes A, B, X, ZEROS, TAPE_FOUND.
+* BREAK stops the search (the stack as at the call). Changes A, B, X,
+* TAPE_FOUND.
 * ---------------------------------------------------------------------
 FIND_RECORD
-        LDX #0
-        STX ZEROS
-.scan
-        JSR BREAK_PRESSED
-        BCC .byteread
-        LDS TAPESP
-        JMP DO_BREAK
-.byteread
+        STAA TAPETYPE
+        STS TAPESP
+.search LDX #0                  ; zero bytes in a row
+.scan   JSR BREAK_PRESSED
+        BCS .break
         LDAA TAPE_DATA
-        BNE .byte
-        LDX ZEROS
+        BNE .t
         INX
-        STX ZEROS
         BNE .scan
         JMP ERR_TAPE            ; nothing but zeros: no record
-.byte
-        LDX #0
-        STX ZEROS
-.t
-        CMPA #'T'
-        BNE .scan
+.break  LDS TAPESP
+        JMP DO_BREAK
+.t      CMPA #'T'
+        BNE .search
         LDAA TAPE_DATA
         CMPA #'Z'
         BNE .t
         LDX #TAPE_FOUND         ; the name, up to the 13
-        CLRB
-.name
-        LDAA TAPE_DATA
+.name   LDAA TAPE_DATA
         CMPA #CH_CR
         BEQ .named
-        CMPB #TAPE_NAME_MAX
-        BHS FIND_RECORD         ; too long: not a record
         STAA 0,X
         INX
-        INCB
-        BRA .name
-.named
-        CLR 0,X
+        CPX #TAPE_FOUND+TAPE_NAME_MAX+1
+        BNE .name
+        BRA .search             ; too long: not a record
+.named  CLR 0,X
         LDX #FOUNDTYPE          ; type, start, length
-        LDAB #5
-.head
-        LDAA TAPE_DATA
+.head   LDAA TAPE_DATA
         STAA 0,X
         INX
-        DECB
+        CPX #FOUNDTYPE+5
         BNE .head
         JSR FRESH_LINE
         LDX #MSG_FOUND
@@ -335,19 +254,51 @@ FIND_RECORD
         INX
         TSTA
         BNE .compare
-.wanted
-        RTS
-.skip
-        LDX TAPE_LENGTH         ; past its bytes and its sum
+.wanted RTS
+.skip   LDX TAPE_LENGTH         ; past its bytes and its sum
+        INX
 .skipbyte
         LDAA TAPE_DATA
         DEX
-        CPX #$FFFF
         BNE .skipbyte
-        JMP FIND_RECORD
+        BRA .search
 
 MSG_FOUND   FCC "FOUND "
             FCB 0
+
+        IF !BASIC8K
+* ---------------------------------------------------------------------
+* CLOADM ["name"[, offset]]: loads the next memory block (of that
+* name) where it was saved from, moved by offset.
+* ---------------------------------------------------------------------
+ST_CLOADM
+        LDX #0
+        STX TAPE_OFFSET
+        JSR TAPE_NAME_ARG
+        JSR CHRGOT
+        CMPA #','
+        BNE .go
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TAPE_OFFSET
+.go
+        JSR END_OF_STATEMENT
+        LDAA #'M'
+        JSR FIND_RECORD
+        LDD TAPE_START
+        ADDD TAPE_OFFSET
+        STD TMP1
+        LDX TMP1
+        JSR READ_BYTES
+        BNE .bad
+        JMP NEWSTT
+.bad
+        JMP ERR_TAPE
+
+        ELSE
+ST_CLOADM   EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * CHECK_PROGRAM: looks at the TAPE_LENGTH bytes loaded at X: lines of
@@ -361,40 +312,38 @@ CHECK_PROGRAM
         LDD TAPE_LENGTH
         ADDD TMP1
         STD TMP4                ; end of the bytes loaded
-        LDD #0
+        CLRA
+        CLRB
         STD TMP3                ; the lowest number the next line may have
-.line
-        STX TMP1
-        LDD TMP1
-        ADDD #2
-        SUBD TMP4
-        BHI .bad
+.line   STX TMP1
+        LDD TMP4                ; the bytes left after a length word
+        SUBD TMP1
+        SUBD #2
+        BCS .bad
+        STD TMP2
         LDD 0,X
         BEQ .last
-        CMPA #LEN_HIGH          ; a length of 9 bits, generation 0
+        CMPA #LEN_HIGH          ; a length of 9 bits, generation 0, that
+        BHI .bad                ; leaves room for the end's 0 0
+        SUBD TMP2
         BHI .bad
-        SUBD #5
+        ADDD TMP2
+        SUBD #5                 ; and holds number, text and 0
         BCS .bad
-        LDD 0,X
+        ADDD #5
         ADDD TMP1
-        BCS .bad
         STD TMP2                ; the next line
-        ADDD #2
-        SUBD TMP4
-        BHI .bad
-        LDD 2,X
+        LDD 2,X                 ; a number below 64000 = $FA00, above
+        CMPA #$FA               ; the last one's
+        BHS .bad
         SUBD TMP3
         BCS .bad
-        LDD 2,X
-        SUBD #64000
-        BCC .bad
-        LDD 2,X
+        ADDD TMP3
         ADDD #1
         STD TMP3
         LDAB #4
         ABX
-.item
-        CPX TMP2
+.item   CPX TMP2
         BHS .bad
         TST 0,X
         BEQ .lineend
@@ -403,15 +352,10 @@ CHECK_PROGRAM
 .lineend
         INX
         CPX TMP2
-        BNE .bad
-        BRA .line
-.last
-        LDD TMP1
-        ADDD #2
-        SUBD TMP4
+        BEQ .line
+.bad    SEC
+        RTS
+.last   LDD TMP2                ; the 0 0 just at the end
         BNE .bad
         CLC
-        RTS
-.bad
-        SEC
         RTS

@@ -18,14 +18,8 @@ CRUNCH
         STX CRUNCHOUT
         CLR LNCONTEXT
         CLR FLAGS               ; 1: the next name follows FN
-.next
-        LDX CRUNCHIN
-        LDAA 0,X
+.next   BSR .in
         BEQ .end
-        INX
-        STX CRUNCHIN
-        CMPA #'"'
-        BEQ .string
         CMPA #' '
         BEQ .keep               ; spaces keep the context
         JSR FOLD
@@ -41,49 +35,23 @@ CRUNCH
         BLO .other
         CMPA #'9'
         BLS .number
-.other
-        CMPA #'?'
-        BEQ .print
-        CMPA #$27               ; ' comment
-        BEQ .comment
-        CMPA #','               ; line number lists and ranges
+.other  CMPA #','               ; line number lists and ranges
         BEQ .keep
         CMPA #'-'
         BEQ .keep
         CLR LNCONTEXT
-.keep
-        JSR EMIT
-        BRA .next
-.print
-        LDAA #T_PRINT
-        CLR LNCONTEXT
-        BRA .keep
-.comment
-        JSR EMIT
-.raw
-        LDX CRUNCHIN            ; the rest of the line as typed
-        LDAA 0,X
-        BEQ .end
-        INX
-        STX CRUNCHIN
-        JSR EMIT
-        BRA .raw
-.string
-        CLR FLAGS
-        CLR LNCONTEXT
-.instring
-        JSR EMIT
-        LDX CRUNCHIN
-        LDAA 0,X
-        BEQ .end                ; a string may stay open at the end
-        INX
-        STX CRUNCHIN
         CMPA #'"'
-        BNE .instring
-        JSR EMIT
-        BRA .next
-.end
-        CLRA
+        BEQ .string
+        CMPA #'?'
+        BNE .comment
+        LDAA #T_PRINT
+.comment
+        CMPA #$27               ; ' comment: the rest of the line as typed
+        BNE .keep
+.rest   JSR EMIT
+.raw    BSR .in
+        BNE .rest
+.end    CLRA
         JSR EMIT
         LDD CRUNCHOUT
         SUBD #CRUNCH_BUF
@@ -91,11 +59,22 @@ CRUNCH
         LDD LINENUM
         STD CRUNCH_BUF+2
         RTS
-.number
-        JSR CRUNCH_NUMBER
-        JMP .next
-.letter
-        LDX CRUNCHIN
+.in     LDX CRUNCHIN            ; A = the next character typed, CRUNCHIN
+        LDAA 0,X                ; past it; Z set (CRUNCHIN kept) at the 0
+        BEQ .inend              ; that ends the line
+        INX
+        STX CRUNCHIN            ; (X is never 0: Z clear)
+.inend  RTS
+.string JSR EMIT                ; up to the closing quote (a string may
+        BSR .in             ; stay open at the end)
+        BEQ .end
+        CMPA #'"'
+        BNE .string
+.keep   JSR EMIT
+.tonext BRA .next
+.number JSR CRUNCH_NUMBER
+        BRA .tonext
+.letter LDX CRUNCHIN
         DEX
         JSR MATCH_KEYWORD
         BCS .name
@@ -104,7 +83,7 @@ CRUNCH
         CMPA #T_ELSE            ; no ELSE here: a line with one is refused
         BEQ .else
         ENDIF
-        BSR EMIT
+        JSR EMIT
         CLR LNCONTEXT
         CLR FLAGS
         CMPA #T_REM
@@ -114,46 +93,34 @@ CRUNCH
         CMPA #T_FN
         BNE .context
         INC FLAGS
-        JMP .next
+        BRA .tonext
 .context
         LDX #LINE_WORDS         ; a line number may follow these
-.word
-        LDAB 0,X
+.word   LDAB 0,X
         BEQ .tonext
         INX
         CBA
         BNE .word
         INC LNCONTEXT
-        JMP .next
-.name
-        JSR CRUNCH_NAME
-        JMP .next
-.data
-        CLR QUOTEFLG            ; as typed up to a ':' outside quotes
-.dataloop
-        LDX CRUNCHIN
-        LDAA 0,X
-        BEQ .toend
+        BRA .tonext
+.name   JSR CRUNCH_NAME
+        BRA .tonext
+.data   CLR QUOTEFLG            ; as typed up to a ':' outside quotes
+.datachar
+        BSR .in
+        BEQ .end
         CMPA #'"'
         BNE .notquote
         COM QUOTEFLG
 .notquote
         CMPA #':'
-        BNE .datachar
+        BNE .inside
         TST QUOTEFLG
-        BEQ .tonext
-.datachar
-        INX
-        STX CRUNCHIN
-        BSR EMIT
-        BRA .dataloop
-.tonext
-        JMP .next
-.toend
-        BRA .end
+        BEQ .keep
+.inside JSR EMIT
+        BRA .datachar
         IF BASIC8K
-.else
-        JMP ERR_SYNTAX
+.else   JMP ERR_SYNTAX
         ENDIF
 
 LINE_WORDS
@@ -163,7 +130,11 @@ LINE_WORDS
 * EMIT: appends A to the stored form. Keeps A and B.
 * ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
 * ---------------------------------------------------------------------
+        IF BASIC8K
+EMIT_BODY                       ; (EMIT is its jump in the direct page)
+        ELSE
 EMIT
+        ENDIF
         LDX CRUNCHOUT
         CPX #CRUNCH_END-1
         BHS .full
@@ -208,62 +179,50 @@ FOLD
 * ---------------------------------------------------------------------
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
 * Returns carry clear, A = its token and X past it; or carry set and X
-* unchanged. Changes B, TMP3, KEYWORD, MATCHKW, MATCHIN, MATCHTOK,
-* FIRSTCH.
+* unchanged. Changes B, TMP3, MATCHKW, MATCHIN, MATCHTOK.
 * ---------------------------------------------------------------------
 MATCH_KEYWORD
-        STX TMP3
-        LDAA 0,X
-        BSR FOLD
-        STAA FIRSTCH
+        STX TMP3                ; the typed text
         LDX #KEYWORDS
         LDAB #T_FIRST
-.entry
-        STAB MATCHTOK
-        LDAA 0,X                ; 0 at the end of the table
+.entry  STAB MATCHTOK
+        TST 0,X                 ; 0 at the end of the table
         BEQ .none
-        CMPA FIRSTCH
-        BEQ .try
-.skip
-        LDAA 0,X                ; past the last character (bit 7 set)
-        INX
-        TSTA
-        BPL .skip
-        LDAB MATCHTOK
-        JSR NEXT_TOKEN
-        BRA .entry
-.try
-        STX KEYWORD
         STX MATCHKW
         LDX TMP3
         STX MATCHIN
 .compare
-        LDX MATCHKW
-        INX
-        STX MATCHKW
-        LDAB 0,X
-        LDX MATCHIN
+        LDX MATCHIN             ; the next typed character
+        LDAA 0,X
         INX
         STX MATCHIN
-        LDAA 0,X
         BSR FOLD
+        LDX MATCHKW             ; against the keyword's
+        LDAB 0,X
+        INX
+        STX MATCHKW
         PSHB
         ANDB #$7F
         CBA
         PULB
         BNE .fail
         TSTB
-        BPL .compare
+        BPL .compare            ; (bit 7 on its last character)
         LDX MATCHIN             ; all of it matched
-        INX
         LDAA MATCHTOK
         CLC
         RTS
-.fail
-        LDX KEYWORD
-        BRA .skip
-.none
-        LDX TMP3
+.fail   TSTB                    ; past its last character already?
+        BMI .following
+.skip   LDAA 0,X
+        INX
+        TSTA
+        BPL .skip
+.following
+        LDAB MATCHTOK
+        JSR NEXT_TOKEN
+        BRA .entry
+.none   LDX TMP3
         SEC
         RTS
 
@@ -384,12 +343,13 @@ CRUNCH_NUMBER
         JMP EMIT
 .value
         CLR LNCONTEXT
-        LDX CRUNCHIN
+        LDX CRUNCHIN            ; (PARSE_DIGITS changes TMP1)
         DEX
         STX TMP1
+        IF !BASIC8K
         JSR SKIP_DIGITS         ; an E after the digits in upper case,
-        LDAA 0,X                ; for the conversion (which takes it
-        CMPA #'.'               ; when digits follow it)
+        LDAA 0,X                ; for the text kept with the number
+        CMPA #'.'
         BNE .exponent
         INX
         JSR SKIP_DIGITS
@@ -401,6 +361,7 @@ CRUNCH_NUMBER
         STAA 0,X
 .convert
         LDX TMP1
+        ENDIF
         JSR FP_FIN
         BCS .point
         STX CRUNCHIN            ; end of the number's text
@@ -409,11 +370,13 @@ CRUNCH_NUMBER
         LDX CRUNCHOUT
         CPX #CRUNCH_END-6
         BHS .full
+        IF !BASIC8K
         STX TMP4                ; where the value goes
+        ENDIF
         JSR FP_STFAC
-        LDD TMP4
-        ADDD #5
-        STD CRUNCHOUT
+        LDAB #5
+        ABX
+        STX CRUNCHOUT
         IF !BASIC8K
         LDX TMP4                ; does it print the way it was typed?
         JSR FP_LDFAC
@@ -460,15 +423,12 @@ CRUNCH_NUMBER
         ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
         RTS
 .point
-        LDAA #'.'
-        JSR EMIT
-        LDX TMP1
-        INX
-        STX CRUNCHIN
-        RTS
+        LDAA #'.'               ; (CRUNCHIN is past it)
+        JMP EMIT
 .full
         JMP ERR_COMPLEX
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * SKIP_DIGITS: X moves past decimal digits. Changes A.
 * ---------------------------------------------------------------------
@@ -482,6 +442,8 @@ SKIP_DIGITS
         BRA SKIP_DIGITS
 .done
         RTS
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * NEXT_TOKEN: B = the token after the token B, in the order of KEYWORDS.

@@ -13,7 +13,8 @@ VAR_SIZE    EQU 7
 
 * ---------------------------------------------------------------------
 * GETVAR: the variable or array element whose name item is at TXTPTR;
-* a missing one is made. Returns VARADR = the address of its value,
+* a missing one is made (the 14K BASIC finds it once, then keeps its
+* address in the item; the 8K BASIC looks it up each time). Returns VARADR = the address of its value,
 * VARKIND = the name's marker, TXTPTR past the name (and subscripts),
 * A = the character there. ?SYNTAX ERROR when no name is there.
 * ---------------------------------------------------------------------
@@ -25,20 +26,28 @@ GETVAR
         BLO .syntax
         CMPA #M_ARRNUM
         BHS .array
+        IF BASIC8K
+        BSR FIND_SIMPLE         ; (the 8K BASIC keeps no caches)
+        STD VARADR
+        LDX TXTPTR
+        ELSE
         LDD 2,X
         BEQ .lookup
         STD VARADR
+        ENDIF
 .skip
         LDAB 1,X
         ADDB #4
         ABX
         JMP SET_TXTPTR
+        IF !BASIC8K
 .lookup
         BSR FIND_SIMPLE
         STD VARADR
         LDX TXTPTR
         STD 2,X                 ; next time at once
         BRA .skip
+        ENDIF
 .array
         CMPA #M_ARRINT
         BHI .syntax             ; (FN's name)
@@ -163,6 +172,9 @@ MAKE_NAME
 LEN_HIGH    EQU $01             ; the length's bit in the first byte
 GEN_BITS    EQU $FE             ; the generation's bits there
 GEN_STEP    EQU $02
+* The 8K BASIC fills no caches (it looks names and lines up each time,
+* in fewer bytes), so its lines keep generation 0 and empty caches, and
+* the programs of the two BASICs stay alike.
 
 * ---------------------------------------------------------------------
 * NEW_PROGRAM: an empty program, no variables, the first generation.
@@ -181,6 +193,7 @@ NEW_PROGRAM
         INX
         STX VARTAB
         CLR CRUNCH_BUF+4
+        IF !BASIC8K
         CLR GENERATION          ; no line holds one
 CLEAR_ALL
         LDAA GENERATION
@@ -190,6 +203,9 @@ CLEAR_ALL
         LDAA #GEN_STEP          ; all used up: the text is walked
         STAA GENERATION
         BSR CLEAR_CACHES
+        ELSE
+CLEAR_ALL
+        ENDIF
 
 CLEAR_VARIABLES
         LDX VARTAB
@@ -199,9 +215,10 @@ CLEAR_VARIABLES
         STX FRAMEPTR
         LDX MEMTOP
         STX FRETOP
-        LDX #0
-        STX DATAPTR
-        STX CONTPTR
+        CLRA
+        CLRB
+        STD DATAPTR
+        STD CONTPTR
 
 * ---------------------------------------------------------------------
 * RESET_TEMPS: the temporary string stack becomes empty. Changes X.
@@ -219,6 +236,7 @@ FREE_BYTES
         SUBD VAREND
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * CLEAR_CACHES: empties every cache of the program text and gives every
 * line generation 0. Changes A, B, X, TMP1, TMP2.
@@ -280,3 +298,5 @@ CLEAR_LINE_CACHES
         BRA .item
 .done
         RTS
+
+        ENDIF

@@ -15,7 +15,6 @@
 *   startup8k.asm   cold and warm start, MON
 *   screen8k.asm    characters to the terminal, the column counted (the
 *                   terminal keeps its own cursor with this ROM)
-*   arrays8k.asm    DIM and the making of arrays of one dimension
 *   fp_div8k.asm    the division of the floating-point package, smaller
 *   ram8k.inc       the RAM bytes of this ROM and the monitor
 
@@ -47,10 +46,11 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
 * ROM after the monitor.
         INCLUDE "startup8k.asm"
 * (files before the key routine)
-        INCLUDE "../basic14k/strings.asm"
+        INCLUDE "../basic14k/editor.asm"
+        INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/tokenizer.asm"
+        INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/tape.asm"
-        INCLUDE "../basic14k/arrays.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -78,19 +78,15 @@ KEY_TAKEN
 
 * (files after the key routine)
         INCLUDE "../basic14k/fp_convert.asm"
+        INCLUDE "../basic14k/input.asm"
+        INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/fp_whole.asm"
+        INCLUDE "../basic14k/arrays.asm"
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/fp_core.asm"
-        INCLUDE "../basic14k/input.asm"
-        INCLUDE "../basic14k/functions.asm"
-        INCLUDE "../basic14k/startup.asm"
         INCLUDE "../basic14k/printing.asm"
-        INCLUDE "../basic14k/variables.asm"
-        INCLUDE "../basic14k/fp_whole.asm"
-        INCLUDE "fp_div8k.asm"
-        INCLUDE "../basic14k/editor.asm"
-        INCLUDE "../basic14k/expressions.asm"
-        INCLUDE "screen8k.asm"
-        INCLUDE "../basic14k/screen.asm"
+        INCLUDE "../basic14k/strings.asm"
+        INCLUDE "../basic14k/lister.asm"
 * (end)
 
 ROM_END EQU *
@@ -100,10 +96,12 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
-        INCLUDE "../basic14k/lister.asm"
-        INCLUDE "../basic14k/errors.asm"
+        INCLUDE "../basic14k/variables.asm"
+        INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/fp_functions.asm"
-        INCLUDE "arrays8k.asm"
+        INCLUDE "../basic14k/startup.asm"
+        INCLUDE "screen8k.asm"
+        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 MON_END_ADDR EQU *

@@ -1,14 +1,14 @@
 * 8K BASIC: the division of the floating-point package, one quotient bit
 * at a time. It gives the same quotients as the 14K BASIC's division by
 * digits (the first 40 bits of ARG / FAC, truncated), in fewer bytes and
-* about three times the cycles.
+* about two and a half times the cycles.
 
-DV_R        EQU FP_SCRATCH      ; remainder, 6 bytes: an overflow byte,
-                                ; 32 bits lined up with the divisor, then
-                                ; the dividend bits still to come
-DV_D        EQU FP_SCRATCH+6    ; the divisor, 4 bytes (FAC takes the
+DV_R        EQU FP_SCRATCH      ; remainder, 5 bytes: 32 bits lined up
+                                ; with the divisor, then the dividend
+                                ; bits still to come
+DV_D        EQU FP_SCRATCH+5    ; the divisor, 4 bytes (FAC takes the
                                 ; quotient)
-DV_T        EQU FP_SCRATCH+10   ; 2 bytes: the low half of remainder - divisor
+DV_T        EQU FP_SCRATCH+9    ; 2 bytes: the low half of remainder - divisor
 
 * ---------------------------------------------------------------------
 * FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
@@ -17,10 +17,12 @@ DV_T        EQU FP_SCRATCH+10   ; 2 bytes: the low half of remainder - divisor
 * The quotient of two mantissas lies in [1/2, 2): when ARG's mantissa is
 * below FAC's, the dividend is doubled and the exponent one less, so
 * that the first bit found is always 1 and 40 bits make the mantissa and
-* its rounding byte. The bits go into FAC_EXT behind a marker bit; when
-* the marker comes out, the byte is done and FAC_M0..FAC_EXT move up one
-* byte, until the first byte, whose top bit is 1, reaches FAC_M0.
-* Keeps ARG. Changes A, B, X.
+* its rounding byte. The remainder stays below the divisor; doubled, a
+* bit that leaves its 32 bits makes it larger than the divisor for sure
+* (the subtraction then takes that bit away too). The bits go into
+* FAC_EXT behind a marker bit; when the marker comes out, the byte is
+* done and FAC_M0..FAC_EXT move up one byte, until the first byte, whose
+* top bit is 1, reaches FAC_M0. Keeps ARG. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_DIV
         CLR ARG_EXT
@@ -40,18 +42,17 @@ FP_DIVX
         LDD FAC_M0
         STD DV_D
         LDD ARG_M2              ; the remainder is ARG; the carry tells
-        STD DV_R+3              ; whether ARG's mantissa is the smaller
+        STD DV_R+2              ; whether ARG's mantissa is the smaller
         SUBD DV_D+2             ; (loads and stores keep it)
         LDD ARG_M0
-        STD DV_R+1
+        STD DV_R
         SBCB DV_D+1
         SBCA DV_D
         LDAA ARG_EXT
-        STAA DV_R+5
+        STAA DV_R+4
         LDD #0                  ; the quotient bytes empty, the marker in
         STD FAC_M0              ; FAC_EXT
         STD FAC_M2
-        STAA DV_R
         INCB
         STAB FAC_EXT
         LDX #DV_R
@@ -59,20 +60,31 @@ FP_DIVX
         BCC .bias
         DECB                    ; ARG below FAC: twice the dividend
 .bias   PSHB
-        BCS .shift
-.bit    LDD DV_R+3              ; remainder - divisor
+        BCC .bit
+.shift  ASL 4,X                 ; the remainder one place left
+        ROL 3,X
+        ROL 2,X
+        ROL 1,X
+        ROL 0,X
+        BCS .carry
+.bit    LDD DV_R+2              ; remainder - divisor
         SUBD DV_D+2
         STD DV_T
-        LDD DV_R+1
+        LDD DV_R
         SBCB DV_D+1
         SBCA DV_D
         BCC .one
-        TST 0,X                 ; a borrow the overflow byte covers
-        BEQ .q                  ; the bit is 0 (the carry clear)
-.one    STD DV_R+1              ; the bit is 1: the remainder less the
-        LDD DV_T                ; divisor, which leaves it below 2^32
-        STD DV_R+3
-        CLR 0,X
+        CLC                     ; below the divisor: the bit is 0
+        BRA .q
+.carry  LDD DV_R+2              ; a bit left the remainder: it is larger
+        SUBD DV_D+2             ; than the divisor whatever the rest
+        STD DV_T
+        LDD DV_R
+        SBCB DV_D+1
+        SBCA DV_D
+.one    STD DV_R                ; the bit is 1: the remainder less the
+        LDD DV_T                ; divisor
+        STD DV_R+2
         SEC
 .q      ROL FAC_EXT
         BCC .shift
@@ -84,13 +96,7 @@ FP_DIVX
         STD FAC_M2
         LDAA #1
         STAA FAC_EXT
-.shift  ASL 5,X                 ; the remainder one place left
-        ROL 4,X
-        ROL 3,X
-        ROL 2,X
-        ROL 1,X
-        ROL 0,X
-        BRA .bit
+        BRA .shift
 .done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
         CLRA
         ADDB ARG_EXP

@@ -17,9 +17,9 @@ RUBOUT_MARK EQU '\'
 * PUT_CHAR: shows the character in A at the terminal's next cell and
 * counts the column; 13 goes to the start of the next row, 12 clears
 * the screen. A key waiting in the port stays there (see STROBE).
-* Keeps A, B and X.
+* Keeps A, B and X. (PUT_CHAR is its jump in the direct page.)
 * ---------------------------------------------------------------------
-PUT_CHAR
+PUT_CHAR_BODY
         CMPA #CH_CR
         BEQ PUT_NEWLINE
         PSHB
@@ -43,7 +43,7 @@ PUT_NEWLINE
         PSHA
         LDAA #' '
 .space
-        BSR PUT_CHAR
+        JSR PUT_CHAR
         TST CUR_COLUMN
         BNE .space
         PULA
@@ -69,4 +69,4 @@ PUT_UNSIGNED
         JSR FP_FROMU
         JSR FP_FOUT
         INX                     ; past the leading space
-        BRA PUT_TEXT
+        JMP PUT_TEXT_BODY

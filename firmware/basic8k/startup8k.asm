@@ -1,16 +1,23 @@
 * 8K BASIC: cold and warm start. The monitor holds the vectors and runs
-* first: it sets the stack, takes away the stale key flag and sets the
-* IRQ hook and ticks, then enters COLD_START here.
+* first: it takes away the stale key flag and clears its own state, then
+* enters COLD_START here.
 
 * ---------------------------------------------------------------------
-* COLD_START: from the monitor's reset, on BASIC's stack. Points USR at
-* ?ILLEGAL QUANTITY, finds the RAM, starts an empty program with the
+* COLD_START: from the monitor's reset. Sets the tick counter, the IRQ
+* hook, USR (at ?ILLEGAL QUANTITY) and the direct page's code from
+* DP_IMAGE (startup.asm), the stack, finds the RAM, starts an empty program with the
 * default string space, clears the screen and shows the banner with the
 * free bytes, then the prompt.
 * ---------------------------------------------------------------------
 COLD_START
-        LDX #ERR_ILLQTY
-        STX USR_VECTOR
+        LDS #DP_IMAGE_END-1     ; DP_IMAGE into the direct page, pushed
+        LDX #DP_IMAGE+DP_IMAGE_SIZE ; from its last byte
+.image  DEX
+        LDAA 0,X
+        PSHA
+        CPX #DP_IMAGE
+        BNE .image
+        LDS #STACK_TOP
         JSR FP_RNDINIT
         JSR PROBE_RAM
         LDD RAM_TOP             ; the last byte stays free, as in the 14K
@@ -38,9 +45,7 @@ WARM_START
         STX FRAMEPTR
         CLR MON_TRAP
         CLI
-        LDX #0
-        STX CONTPTR
-        JMP READY
+        JMP READY_NO_CONT
 
 * ---------------------------------------------------------------------
 * MON: enters the monitor as a breakpoint would (SWI). The monitor's G

@@ -49,19 +49,13 @@ DUMP_ROWS   EQU 8              ; rows of D without an end address
 ROW_BYTES   EQU 8
 
 * ---------------------------------------------------------------------
-* MON_RESET: sets the stack, takes away the key flag that a cold start
-* leaves, sets the tick counter and the IRQ hook that the 8K BASIC
-* expects, and starts the BASIC. Never returns.
+* MON_RESET: takes away the key flag that a cold start leaves, clears
+* the breakpoints and the command state, and starts the BASIC, whose
+* cold start sets the stack, the tick counter and the IRQ hook (which
+* returns through MON_RTI). Never returns.
 * ---------------------------------------------------------------------
 MON_RESET
-        LDS #STACK_TOP
         CLR KBD_FLAG
-        LDAA #$7E               ; JMP opcode
-        STAA IRQ_HOOK
-        LDX #MON_RTI
-        STX IRQ_HOOK+1
-        LDX #0
-        STX TICKS
         LDX #MON_TRAP           ; no breakpoints, no command running
 .clear  CLR 0,X
         INX
@@ -202,9 +196,7 @@ LIFT_BREAKS
         DEX
         STX MON_PC
 .gone   PULX
-.next   LDAB #BREAK_SIZE
-        ABX
-        CPX #MON_BREAKS_END
+.next   BSR NEXT_SLOT
         BNE .slot
         RTS
 
@@ -223,10 +215,16 @@ PLANT_BREAKS
         PULX
         STAA 2,X
         INC 3,X
-.next   LDAB #BREAK_SIZE
+.next   BSR NEXT_SLOT
+        BNE .slot
+        RTS
+
+* NEXT_SLOT: X moves to the next breakpoint's slot; Z at their end.
+* Changes B.
+NEXT_SLOT
+        LDAB #BREAK_SIZE
         ABX
         CPX #MON_BREAKS_END
-        BNE .slot
         RTS
 
 SWI_OPCODE  EQU $3F
@@ -236,12 +234,8 @@ SWI_OPCODE  EQU $3F
 * flags of TSTA (Z: the end of the line), MON_PTR = X.
 * ---------------------------------------------------------------------
 SKIP_BLANKS
-        LDAA 0,X
-        CMPA #' '
-        BNE .done
-        INX
-        BRA SKIP_BLANKS
-.done   STX MON_PTR
+        JSR SKIP_SPACES
+        STX MON_PTR
         TSTA
         RTS
 
@@ -271,7 +265,8 @@ NEED_HEX
 GET_HEX
         LDX MON_PTR
         BSR SKIP_BLANKS
-        LDD #0
+        CLRA
+        CLRB
         STD MON_VALUE
         STAA MON_COUNT
 .digit  LDAA 0,X
@@ -591,10 +586,7 @@ CMD_K
 .skip   BSR .step
         BNE .list
         JMP FRESH_LINE
-.step   LDAB #BREAK_SIZE        ; X to the next slot; Z at the end
-        ABX
-        CPX #MON_BREAKS_END
-        RTS
+.step   JMP NEXT_SLOT
 
 * ---------------------------------------------------------------------
 * B: back to BASIC, the program kept.
@@ -659,13 +651,9 @@ CMD_L
         BSR TAPE_NAME_OF
         INC MON_TRAP
         LDAA #'M'
-        STAA TAPETYPE
-        STS TAPESP
         JSR FIND_RECORD
         LDX TAPE_START
         JSR READ_BYTES
-        LDAA TAPE_DATA
-        CMPA CHKSUM
         BNE .bad
         RTS
 .bad    JMP ERR_TAPE

@@ -45,10 +45,38 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
     // the marker must not get lost: the cases the 8K BASIC ran before it existed
     std::vector<std::string> names;
     for (const BasicCase& c : shared_cases()) names.push_back(c.name);
-    for (const char* name : {"break_cont", "break_edit", "break_printing", "break_stop", "cls",
-                             "direct_frames", "editing", "errors_direct1", "for_next", "gosub_for",
-                             "gosub_return_error", "gosub_return_stop", "goto_run", "input",
-                             "input_empty", "new", "print_numbers", "read_data"}) {
+    for (const char* name : {"break_cont",
+                             "break_edit",
+                             "break_printing",
+                             "break_stop",
+                             "caches",
+                             "cls",
+                             "direct_frames",
+                             "editing",
+                             "errors_direct1",
+                             "for_next",
+                             "frames_arrays",
+                             "gosub",
+                             "gosub_for",
+                             "gosub_return_error",
+                             "gosub_return_stop",
+                             "goto_run",
+                             "input",
+                             "input_empty",
+                             "list_ranges",
+                             "long_line",
+                             "memory_16k",
+                             "nesting_16k",
+                             "nesting_32k",
+                             "new",
+                             "on_goto",
+                             "print_numbers",
+                             "print_tab_end",
+                             "print_zones",
+                             "read_data",
+                             "rnd",
+                             "strings",
+                             "strings_long"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
 }

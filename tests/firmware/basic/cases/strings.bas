@@ -1,3 +1,4 @@
+#! 8k
 CLS
 A$="HELLO":B$=" WORLD":C$=A$+B$:PRINT C$;LEN(C$);LEN("")
 PRINT LEFT$(A$,2);"/";RIGHT$(A$,3);"/";MID$(A$,2,3);"/";MID$(A$,4);"/"

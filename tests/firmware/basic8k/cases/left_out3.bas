@@ -1,5 +1,3 @@
 CLS
-ON 1 GOTO 10
 A%=1
 CSAVEM "A",1,2
-DIM Y(2,2)
