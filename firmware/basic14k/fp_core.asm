@@ -317,10 +317,17 @@ FP_NORM40
 * significant end; each row adds multiplicand x byte into the product
 * (FAC_M0..FAC_X4) with the four 8x8 products added as 16-bit words.
 * Zero multiplier bytes cost nothing, so FP_MUL picks as multiplier the
-* operand whose low byte is 0 when only one has one. Keeps ARG.
+* operand whose low byte is 0 when only one has one. (The 8K BASIC's
+* FP_MUL is FP_MULX with a 0 rounding byte, whose row costs nothing and
+* leaves the same product, then rounded: fewer bytes.) Keeps ARG.
 * Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_MUL
+        IF BASIC8K
+        CLR FAC_EXT
+        BSR FP_MULX
+        JMP FP_ROUND
+        ELSE
         LDAA FAC_EXP
         BEQ .zero               ; 0 x y
         LDAB ARG_EXP
@@ -353,6 +360,7 @@ FP_MUL
         BSR MUL_EXPONENT
         JMP FP_ROUND
 .zero   JMP FP_ZERO
+        ENDIF
 
 FP_MULX
         LDAA FAC_EXP

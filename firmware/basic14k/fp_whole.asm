@@ -91,8 +91,23 @@ TO_ILLEGAL
         JMP ERR_ILLQTY
 
 * TO_WHOLE: FAC = INT(FAC); D = its magnitude, which must be below 65536
-* (else ERR_ILLQTY); flags of D = 0.
+* (else ERR_ILLQTY); flags of D = 0. (The 8K BASIC takes INT first and
+* the magnitude of the whole number after, in fewer bytes and more
+* cycles.)
 TO_WHOLE
+        IF BASIC8K
+        BSR FP_INT
+        LDAB FAC_EXP
+        BEQ .none               ; INT is 0
+        CMPB #128+16
+        BHI TO_ILLEGAL
+        BSR WHOLE32
+        LDD CNV_V2              ; (never 0 here)
+        RTS
+.none   CLRA
+        CLRB
+        RTS
+        ELSE
         LDAB FAC_EXP
         BEQ .zero
         CMPB #128+16
@@ -123,6 +138,7 @@ TO_WHOLE
         PULB
         SUBD #0
         RTS
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_INT: FAC = the largest whole number not above FAC: the whole part
