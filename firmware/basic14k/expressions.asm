@@ -450,22 +450,16 @@ OPERAND
         BEQ .number
         CMPA #M_NUMTXT
         BNE .syntax
-        CLR VALTYPE             ; a number with its text
-        INX
-        PSHX
-        JSR FP_LDFAC
-        PULX
-        LDAB 5,X
-        ADDB #6
-        ABX
-        JMP SET_TXTPTR
+        LDAB 6,X                ; a number with its text: the number,
+        ADDB #6                 ; the text's length, the text
+        FCB SKIP2               ; (skips the next load)
 .number
+        LDAB #5                 ; a number alone
         CLR VALTYPE
         INX
-        PSHX
-        JSR FP_LDFAC
-        PULX
-        LDAB #5
+        PSHB
+        JSR FP_LDFAC            ; (keeps X)
+        PULB
         ABX
         JMP SET_TXTPTR
 .other
