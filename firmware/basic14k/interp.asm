@@ -983,9 +983,6 @@ ST_CLEAR
         JSR CHRGET
         JSR IS_END
         BEQ .clear
-        IF BASIC8K
-        JMP ERR_SYNTAX
-        ELSE
         JSR EVAL_NUMBER
         JSR FP_TOADDR
         STD TMP1
@@ -1000,14 +997,11 @@ ST_CLEAR
         JSR END_OF_STATEMENT
         LDD TMP2
         STD STRBOT
-        ENDIF
 .clear
         JSR CLEAR_ALL
         JMP NEWSTT
-        IF !BASIC8K
 .full
         JMP ERR_MEMORY
-        ENDIF
 
 * ---------------------------------------------------------------------
 * [LET] v = expression.

@@ -55,6 +55,7 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
                              "editing",
                              "errors_direct1",
                              "for_next",
+                             "fre_clear",
                              "frames_arrays",
                              "gosub",
                              "gosub_for",

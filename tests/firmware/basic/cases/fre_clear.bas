@@ -1,3 +1,4 @@
+#! 8k
 CLS
 PRINT FRE(0);FRE("")
 CLEAR 100:PRINT FRE("")
