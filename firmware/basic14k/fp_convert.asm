@@ -217,10 +217,9 @@ SCALE10
 * POW10_X: X = the packed 10^B (B = 0..13). Changes A, B.
 POW10_X
         LDAA #5
-        MUL
-        ADDD #POW10_TABLE
-        STD CNV_V0
-        LDX CNV_V0
+        MUL                     ; (at most 65)
+        LDX #POW10_TABLE
+        ABX
         RTS
 
 * FAC_TO_ARGX: ARG = FAC with its 40-bit mantissa. Changes A, X.

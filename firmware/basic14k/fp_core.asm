@@ -845,9 +845,5 @@ FP_ABS
 FP_SGN
         BSR FP_SIGN
         TAB
-        CLRA
-        TSTB
-        BPL .positive
-        COMA
-.positive
+        ASRA                    ; D = -1, 0 or 1
         JMP FP_FROMD

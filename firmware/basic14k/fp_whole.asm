@@ -60,14 +60,11 @@ FROM_MAGNITUDE
 * Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_TOINT
-        BSR TO_WHOLE
-        BEQ .done
-        STD CNV_V0
-        LDAA FAC_SGN
-        BMI TO_NEGATIVE
-        LDAA CNV_V0
+        BSR FP_TOADDR
+        TST FAC_SGN             ; a negative one is in range already
+        BMI .done
+        TSTA                    ; a positive one must be below 32768
         BMI TO_ILLEGAL
-        LDD CNV_V0
 .done   RTS
 
 FP_TOADDR
