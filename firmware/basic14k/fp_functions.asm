@@ -144,7 +144,6 @@ POLY_CORRECT
 
         ENDIF
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_SQR: FAC = the square root of FAC, correctly rounded; ERR_ILLQTY
 * when negative. Digit by digit on whole numbers: for FAC = 0.m 2^(e-128)
@@ -232,8 +231,6 @@ FP_SQR
         STAA FAC_EXP            ; FAC_M0; normalised, the rounding bit
         JMP FP_NORMALIZE        ; (R's last) is the top of FAC_EXT
 .done   RTS
-
-        ENDIF
 
         IF !BASIC8K
 * ---------------------------------------------------------------------

@@ -49,8 +49,8 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "../basic14k/editor.asm"
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/tokenizer.asm"
-        INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/tape.asm"
+        INCLUDE "fp_div8k.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -79,7 +79,7 @@ KEY_TAKEN
 * (files after the key routine)
         INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/input.asm"
-        INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/fp_whole.asm"
         INCLUDE "../basic14k/arrays.asm"
         INCLUDE "../basic14k/interp.asm"
@@ -87,6 +87,8 @@ KEY_TAKEN
         INCLUDE "../basic14k/printing.asm"
         INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/lister.asm"
+        INCLUDE "screen8k.asm"
+        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 ROM_END EQU *
@@ -100,8 +102,6 @@ ROM_END EQU *
         INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "../basic14k/startup.asm"
-        INCLUDE "screen8k.asm"
-        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 MON_END_ADDR EQU *

@@ -76,6 +76,7 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
                              "print_zones",
                              "read_data",
                              "rnd",
+                             "sqr",
                              "strings",
                              "strings_long"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
