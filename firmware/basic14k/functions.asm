@@ -14,12 +14,17 @@ FUNC_TABLE
 * ---------------------------------------------------------------------
 * FN_PAREN_NUM: past the function's token, ( numeric expression ).
 * Returns FAC = the argument.
+* FN_PAREN: the same for an expression of either kind (VALTYPE).
 * ---------------------------------------------------------------------
 FN_PAREN_NUM
+        BSR FN_PAREN
+        JMP CHECK_NUMBER
+
+FN_PAREN
         JSR CHRGET
         LDAA #'('
         JSR SYNCHK
-        JSR EVAL_NUMBER
+        JSR EVAL
         JMP CLOSE_PAREN
 
 * The functions of the floating-point package: FAC = f(argument).
@@ -97,11 +102,7 @@ F_USR
 * free bytes of string space, after collecting the garbage.
 * ---------------------------------------------------------------------
 F_FRE
-        JSR CHRGET
-        LDAA #'('
-        JSR SYNCHK
-        JSR EVAL
-        JSR CLOSE_PAREN
+        BSR FN_PAREN
         TST VALTYPE
         BPL .memory
         JSR POP_STR
@@ -119,11 +120,7 @@ F_FRE
 * POS(x): the cursor's column, 0..63.
 * ---------------------------------------------------------------------
 F_POS
-        JSR CHRGET
-        LDAA #'('
-        JSR SYNCHK
-        JSR EVAL
-        JSR CLOSE_PAREN
+        JSR FN_PAREN
         TST VALTYPE
         BPL .column
         JSR POP_STR
