@@ -28,12 +28,8 @@ FP_FIN
         STD FAC_M2
         STAA FAC_EXT
         STAA FAC_SGN
-.space  LDAA 0,X
-        CMPA #' '
-        BNE .sign
-        INX
-        BRA .space
-.sign   CMPA #'-'
+        JSR SKIP_SPACES
+        CMPA #'-'
         BNE .plus
         COM FIN_SIGN
         BRA .signed
@@ -367,19 +363,9 @@ FOUT_SCALE
         LDAB #1
 .again  JSR SCALE10
         BRA .check
-.round  LDX FAC_M0              ; whole part, rounded half up
-        STX CNV_V0
-        LDX FAC_M2
-        STX CNV_V2
-        LDAB #128+31
-        SUBB FAC_EXP            ; one place less than the whole part
-.shift  LSR CNV_V0
-        ROR CNV_V0+1
-        ROR CNV_V2
-        ROR CNV_V2+1
-        DECB
-        BNE .shift
-        LDD CNV_V2              ; + the half, then the last place
+.round  INC FAC_EXP              ; whole part, rounded half up: the whole
+        JSR WHOLE32             ; part of 2 FAC (its 32-bit mantissa),
+        LDD CNV_V2              ; + 1, then halved
         ADDD #1
         STD CNV_V2
         LDD CNV_V0
@@ -462,15 +448,17 @@ POW10_WORDS
         FDB $0000,$000A         ; 1E1
 
 * FOUT_TEXT: writes the FOUT_NDIG digits at FOUT_DPTR, whose first has
-* the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte.
+* the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte. Outside
+* -2..8 the digits are written as for k = 0 (d.ddd), then E and k.
 * Changes A, B, X.
 FOUT_TEXT
         LDAB FOUT_K
         CMPB #-2
         BLT .e_form
         CMPB #8
-        BGT .e_form
-        TSTB
+        BLE .fixed
+.e_form CLRB
+.fixed  TSTB
         BPL .whole
         LDAA #'.'               ; .0ddd or .ddd
         BSR FOUT_PUT
@@ -485,28 +473,24 @@ FOUT_TEXT
         DECB
         BNE .int
         TST FOUT_NDIG
-        BEQ .end
+        BEQ .digits_done
         LDAA #'.'
         BSR FOUT_PUT
 .rest   TST FOUT_NDIG
-        BEQ .end
+        BEQ .digits_done
         BSR FOUT_NEXT
         BSR FOUT_PUT
         BRA .rest
-.e_form BSR FOUT_NEXT           ; d.dddE+kk
-        BSR FOUT_PUT
-        TST FOUT_NDIG
-        BEQ .exp
-        LDAA #'.'
-        BSR FOUT_PUT
-.frac   BSR FOUT_NEXT
-        BSR FOUT_PUT
-        TST FOUT_NDIG
-        BNE .frac
-.exp    LDAA #'E'
+.digits_done
+        LDAB FOUT_K
+        CMPB #-2
+        BLT .exp
+        CMPB #8
+        BLE .end
+.exp    LDAA #'E'               ; E+kk
         BSR FOUT_PUT
         LDAA #'+'
-        LDAB FOUT_K
+        TSTB
         BPL .eplus
         LDAA #'-'
         NEGB
