@@ -307,10 +307,8 @@ GET_HEX
 * PROMPT: the command loop. Never returns.
 * ---------------------------------------------------------------------
 MON_TRAPPED
-        PSHX
         BSR ERROR_SIGN
-        PULX
-        JSR PUT_TEXT
+        JSR PUT_MESSAGE
         BRA PROMPT
 ERROR_LINE
         BSR ERROR_SIGN
@@ -340,7 +338,7 @@ PROMPT
         JSR 0,X
         BRA PROMPT
 
-* ERROR_SIGN: a fresh row and the error mark. Changes A.
+* ERROR_SIGN: a fresh row and the error mark. Changes A; keeps X.
 ERROR_SIGN
         JSR FRESH_LINE
         LDAA #ERROR_MARK
