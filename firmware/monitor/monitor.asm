@@ -77,7 +77,7 @@ MON_RTI
 
 * ---------------------------------------------------------------------
 * PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
-* They change A (PUT_HEX4 also B); keep X.
+* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
 * ---------------------------------------------------------------------
 PUT_HEX4
         PSHB
@@ -112,14 +112,12 @@ SHOW_REGS
         LDAB 1,X
         PSHX
         LDX 2,X
-        LDAA 0,X
+.hex    LDAA 0,X                ; its bytes, high byte first
+        BSR PUT_HEX2
+        INX
         DECB
-        BEQ .byte
-        LDD 0,X
-        BSR PUT_HEX4
-        BRA .next
-.byte   BSR PUT_HEX2
-.next   JSR PUT_SPACE
+        BNE .hex
+        JSR PUT_SPACE
         PULX
         LDAB #4
         ABX
@@ -369,13 +367,12 @@ CMD_M
         STX MON_END
         BRA .byte
 .done   TST MON_PASS
-        BNE .show
+        BNE DUMP_ROW
         JSR LINE_END
         INC MON_PASS
         LDX MON_MARK
         STX MON_PTR
         BRA .pass
-.show   BRA DUMP_ROW
 .wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
@@ -394,14 +391,12 @@ CMD_D
         BCS .done
         BSR DUMP_ROW
         LDD MON_ADDR
-        ADDD #ROW_BYTES-1
-        BCS .done               ; the top of memory
-        SUBD MON_END
-        BHS .done
-        LDD MON_ADDR
         ADDD #ROW_BYTES
+        BCS .done               ; the top of memory
         STD MON_ADDR
-        BRA .row
+        LDD MON_END             ; on unless that row held end
+        SUBD MON_ADDR
+        BCC .row
 .done   RTS
 
 * ---------------------------------------------------------------------
@@ -597,7 +592,9 @@ CMD_B
 * ---------------------------------------------------------------------
 * TAPE_NAME_OF: TAPE_NAME = the word at MON_PTR (quotes left out, upper
 * case, cut to 5 characters), empty when there is none; the error mark
-* when more follows. Changes A, B, X.
+* when more follows. Then MON_TRAP is set (the tape routines' errors
+* come back to the monitor) and A = 'M', the type of the records that
+* S and L write and read. Changes B, X.
 * ---------------------------------------------------------------------
 TAPE_NAME_OF
         LDX MON_PTR
@@ -624,7 +621,10 @@ TAPE_NAME_OF
         LDX #TAPE_NAME
         ABX
         CLR 0,X
-        JMP LINE_END
+        JSR LINE_END
+        INC MON_TRAP
+        LDAA #'M'
+        RTS
 
 
 * ---------------------------------------------------------------------
@@ -636,8 +636,6 @@ CMD_S
         LDX MON_ADDR
         STX TAPE_START
         BSR TAPE_NAME_OF
-        INC MON_TRAP
-        LDAA #'M'
         JMP WRITE_RECORD
 
 * ---------------------------------------------------------------------
@@ -647,8 +645,6 @@ CMD_S
 * ---------------------------------------------------------------------
 CMD_L
         BSR TAPE_NAME_OF
-        INC MON_TRAP
-        LDAA #'M'
         JSR FIND_RECORD
         LDX TAPE_START
         JSR READ_BYTES
