@@ -254,7 +254,14 @@ LINE_END
 * it; carry set when no number is there. A number followed by anything
 * else is the error mark. Changes A, B, X, MON_COUNT.
 * NEED_HEX: the same, the error mark when no number is there.
+* NEED_BYTE: NEED_HEX for a number below 256, returned in B.
 * ---------------------------------------------------------------------
+NEED_BYTE
+        BSR NEED_HEX
+        TSTA
+        BNE ERROR_LINE          ; not a byte
+        RTS
+
 NEED_HEX
         BSR GET_HEX
         BCS ERROR_LINE
@@ -324,17 +331,23 @@ PROMPT
         STX MON_PTR
         JSR FOLD
         LDX #COMMANDS
-.find   LDAB 0,X
-        BEQ ERROR_LINE
-        CBA
-        BEQ .found
-        INX
-        INX
-        INX
-        BRA .find
-.found  LDX 1,X
+        LDAB #3
+        BSR FIND_LETTER
+        LDX 1,X
         JSR 0,X
         BRA PROMPT
+
+* FIND_LETTER: X = the entry for the letter A in the table at X, whose
+* entries of B bytes start with their letter (0 ends the table); the
+* error mark when the letter has none.
+FIND_LETTER
+        TST 0,X
+        BEQ ERROR_LINE
+        CMPA 0,X
+        BEQ .found
+        ABX
+        BRA FIND_LETTER
+.found  RTS
 
 * ERROR_SIGN: a fresh row and the error mark. Changes A; keeps X.
 ERROR_SIGN
@@ -450,9 +463,7 @@ NEED_RANGE
 * ---------------------------------------------------------------------
 CMD_F
         BSR NEED_RANGE
-        JSR NEED_HEX
-        TSTA
-        BNE .wrong
+        JSR NEED_BYTE
         JSR LINE_END            ; (keeps B)
         LDX MON_ADDR
 .fill   STAB 0,X
@@ -461,7 +472,6 @@ CMD_F
         INX
         BRA .fill
 .done   RTS
-.wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
 * G [addr]: calls addr with A, B and X as saved (or set by R), from the
@@ -519,32 +529,23 @@ CMD_R
         INX
         STX MON_PTR
         JSR FOLD
-        LDX #REGISTERS
-.find   LDAB 0,X                ; name, size, address; 0 ends
-        BEQ .wrong
-        CBA
-        BEQ .found
-        INX
-        INX
-        INX
-        INX
-        BRA .find
-.found  PSHX                    ; then the value
-        JSR NEED_HEX
-        PULX
-        LDAA 1,X
+        LDX #REGISTERS          ; name, size, address
+        LDAB #4
+        JSR FIND_LETTER
+        LDAB 1,X                ; then the value, of its size
         LDX 2,X
-        DECA
+        PSHX
+        DECB
         BNE .word
-        TST MON_VALUE
-        BNE .wrong              ; not a byte
+        JSR NEED_BYTE
+        PULX
         STAB 0,X
         BRA .reg
-.word   LDD MON_VALUE
+.word   JSR NEED_HEX
+        PULX
         STD 0,X
         BRA .reg
 .show   JMP SHOW_REGS
-.wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
 * K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
