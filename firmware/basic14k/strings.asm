@@ -430,14 +430,11 @@ STR_COMPARE
         CMPA COUNT
 .differ
         BHI .greater
-        BLO .less
-        CLRA
-        BRA .result
+        LDAA #0                 ; 0 when equal, $FF when less (from the
+        SBCA #0                 ; carry)
+        FCB SKIP2               ; (past the load of 1)
 .greater
         LDAA #1
-        BRA .result
-.less
-        LDAA #$FF
 .result
         STAA STRCMP
         JSR POP_STR
