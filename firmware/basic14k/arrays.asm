@@ -13,26 +13,56 @@
 ARY_HEADER  EQU 5               ; bytes before the dimensions
 
 * ---------------------------------------------------------------------
+* DIM a(n[,n...])[, ...]: makes arrays with n+1 elements in each
+* dimension. ?REDIM'D ARRAY for an array that exists. The name and the
+* counts are read as an element's are (ARRAY_LIST), which comes back to
+* DIM_LISTED.
+* ---------------------------------------------------------------------
+DIM_MARK    EQU $80             ; on the count of ARRAY_LIST: DIM's
+        ASSERT LINE_MAX/2 < DIM_MARK, "a line's subscripts reach the mark"
+
+* NOT_ARRAY: ?SYNTAX ERROR where an array's name and ( are wanted.
+NOT_ARRAY
+        JMP ERR_SYNTAX
+
+ST_DIM
+        JSR CHRGET
+        SUBA #M_ARRNUM          ; an array's name item
+        CMPA #M_ARRINT-M_ARRNUM
+        BHI NOT_ARRAY
+        LDAA #DIM_MARK
+        BRA ARRAY_LIST
+
+* ---------------------------------------------------------------------
 * GETARR: the element named at TXTPTR (an array name item, then the
 * subscripts in parentheses). Returns VARADR = its address, TXTPTR past
 * the ')', A = the character there.
 * ?BAD SUBSCRIPT for a subscript outside the array or a wrong number of
 * them.
+* ARRAY_LIST: GETARR's reading of the name item and the subscripts; A =
+* 0 for an element, DIM_MARK for DIM's counts (n+1 for each n, not
+* below 1: ?ILLEGAL QUANTITY), which go on at DIM_LISTED with the name
+* item in ARYITEM, DIMCOUNT counts, and the counts on the stack under the
+* name item's address, the last on top.
 * ---------------------------------------------------------------------
 GETARR
+        CLRA                    ; an element's subscripts
+ARRAY_LIST
         LDX TXTPTR
         PSHX                    ; the name item
+        PSHA                    ; the count of the subscripts, on top
         LDAB 1,X
         ADDB #4
         ABX
         JSR SET_TXTPTR
         CMPA #'('
-        BNE .syntax
+        BNE NOT_ARRAY
         IF BASIC8K
-        CLRA                    ; the count of the subscripts on top
-        PSHA
         BRA .subscript
         ELSE
+        TSX                     ; DIM's counts: the general way
+        TST 0,X
+        BMI .subscript
         JSR CHRGET
         JSR SUBSCRIPT
         PSHB                    ; the first subscript
@@ -42,7 +72,7 @@ GETARR
         BNE .more
         JSR CHRGET              ; one subscript, the usual case
         TSX
-        LDX 2,X                 ; the name item: its kind again (the
+        LDX 3,X                 ; the name item: its kind again (the
         LDAA 0,X                ; subscript may have named others)
         STAA VARKIND
         LDD 2,X
@@ -58,7 +88,8 @@ GETARR
         PULA                    ; the subscript
         PULB
         STD IDX
-        INS                     ; the name item
+        INS                     ; the count and the name item
+        INS
         INS
         LDX ARYHDR
         LDAA 4,X
@@ -73,38 +104,50 @@ GETARR
         ADDD ARYHDR
         STD VARADR
         JMP CHRGOT
-.more   LDAA #1                 ; the count of the subscripts on top
-        PSHA
-        BRA .comma
+.more   PULA                    ; the first subscript, under the count
+        PULB
+        BRA .insert
         ENDIF
-.bad    JMP ERR_SUBSCRIPT
 .complex
         JMP ERR_COMPLEX
-.syntax JMP ERR_SYNTAX
+.illegal
+        JMP ERR_ILLQTY
+.bad    JMP ERR_SUBSCRIPT
 .subscript
+        JSR CHRGET
         TSX                     ; each waits on the stack
         CPX #STACK_LIMIT+EVAL_STACK
         BLO .complex
-        JSR CHRGET
+        TST 0,X
+        BMI .count
         JSR SUBSCRIPT
-        STD TMP1                ; pushed under the count
+        BRA .insert
+.count  JSR EVAL_NUMBER         ; a count of DIM
+        JSR FP_TOINT
+        TSTA
+        BMI .illegal
+        ADDD #1
+.insert STD TMP1                ; pushed under the count
         PULA
         INCA
         LDX TMP1
         PSHX
         PSHA
-.comma  JSR CHRGOT
+        JSR CHRGOT
         CMPA #','
         BEQ .subscript
         JSR CLOSE_PAREN
         PULA
-        STAA DIMCOUNT
-        TSX                     ; the name item lies under the subscripts
         TAB
+        ANDB #DIM_MARK-1
+        STAB DIMCOUNT
+        TSX                     ; the name item lies under the subscripts
         ASLB
         ABX
         LDX 0,X
         STX ARYITEM
+        TSTA
+        BMI DIM_LISTED
         LDAA 0,X                ; its kind again (the subscripts may
         STAA VARKIND            ; have named other variables)
         IF !BASIC8K
@@ -158,6 +201,35 @@ GETARR
         INS                     ; the name item
         INS
         JMP CHRGOT
+
+* DIM_LISTED: DIM goes on with a name and its counts (ARRAY_LIST).
+DIM_LISTED
+        JSR MAKE_NAME
+        JSR SEARCH_ARRAY
+        BCC .redim
+        TSX
+        LDAB DIMCOUNT
+        DECB
+        ASLB
+        ABX
+        STX DIMLIST
+        JSR CREATE_ARRAY
+        IF !BASIC8K
+        LDX ARYITEM
+        STD 2,X
+        ENDIF
+        LDX DIMLIST             ; drop the counts and the name item
+        INX
+        INX
+        INX
+        INX
+        TXS
+        JSR CHRGOT
+        CMPA #','
+        BNE .end
+        JMP ST_DIM              ; another array
+.end    JMP NEWSTT
+.redim  JMP ERR_REDIM
 
 * ---------------------------------------------------------------------
 * ELEMENT_SIZE: ELEMSIZE = bytes of one element of the array whose name
@@ -513,79 +585,3 @@ CREATE_ARRAY
         DEX
         STX DIMPTR
 .eleven RTS
-
-* ---------------------------------------------------------------------
-* DIM a(n[,n...])[, ...]: makes arrays with n+1 elements in each
-* dimension. ?REDIM'D ARRAY for an array that exists.
-* ---------------------------------------------------------------------
-ST_DIM
-        JSR CHRGET
-.array  CMPA #M_ARRNUM
-        BLO .syntax
-        CMPA #M_ARRINT
-        BHI .syntax
-        LDX TXTPTR
-        PSHX                    ; the name item
-        LDAB 1,X
-        ADDB #4
-        ABX
-        JSR SET_TXTPTR
-        CMPA #'('
-        BNE .syntax
-        CLRA
-        PSHA                    ; count of the dimensions, on top
-.dimension
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        JSR FP_TOINT
-        TSTA
-        BMI .illegal
-        ADDD #1
-        STD TMP1
-        PULA
-        INCA
-        LDX TMP1
-        PSHX
-        PSHA
-        JSR CHRGOT
-        CMPA #','
-        BEQ .dimension
-        JSR CLOSE_PAREN
-        PULA
-        STAA DIMCOUNT
-        TSX                     ; the first count lies highest
-        TAB
-        ASLB
-        ABX
-        LDX 0,X                 ; the name item
-        STX ARYITEM
-        JSR MAKE_NAME
-        JSR SEARCH_ARRAY
-        BCC .redim
-        TSX
-        LDAB DIMCOUNT
-        DECB
-        ASLB
-        ABX
-        STX DIMLIST
-        JSR CREATE_ARRAY
-        IF !BASIC8K
-        LDX ARYITEM
-        STD 2,X
-        ENDIF
-        LDX DIMLIST             ; drop the counts and the name item
-        INX
-        INX
-        INX
-        INX
-        TXS
-        JSR CHRGOT
-        CMPA #','
-        BNE .end
-        JSR CHRGET
-        BRA .array
-.end    JMP NEWSTT
-.redim  JMP ERR_REDIM
-.illegal
-        JMP ERR_ILLQTY
-.syntax JMP ERR_SYNTAX

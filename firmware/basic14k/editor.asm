@@ -271,21 +271,19 @@ STORE_LINE
         STD PTR2
         SUBD PTR1
         BEQ .copy               ; the same length: nothing moves
-        BCS .down
-        BSR MOVE_UP
-        BRA .copy
-.down
+        BCC .up
         BSR MOVE_DOWN
+        FCB SKIP2               ; (past MOVE_UP's call)
+.up
+        BSR MOVE_UP
 .copy
-        LDD TMP2                ; the new line into its place
-        BEQ .done
-        STD COUNT
+        LDD TMP2                ; the new line into its place (none
+        STD COUNT               ; when it is removed)
         LDX #CRUNCH_BUF
         STX PTR1
         LDX TMP3
         STX PTR2
         BSR MOVE_DOWN
-.done
         JMP CLEAR_ALL
 .full
         JMP ERR_MEMORY

@@ -11,8 +11,14 @@
 * bytes as its operand), so that all of them end in ERROR_NUMBER.
 SKIP2           EQU $8C
 
-* The messages' numbers: their places in MESSAGES.
-E_SYNTAX        EQU 0
+* The messages' numbers: their places in MESSAGES, counted from 1 (the
+* parts that several messages share come first).
+P_ERROR         EQU 1
+P_WITHOUT       EQU P_ERROR+1
+P_OUTOF         EQU P_WITHOUT+1
+P_ILLEGAL       EQU P_OUTOF+1
+P_STRING        EQU P_ILLEGAL+1
+E_SYNTAX        EQU P_STRING+1
 E_UNDEFLINE     EQU E_SYNTAX+1
 E_NEXTFOR       EQU E_UNDEFLINE+1
 E_RETGOSUB      EQU E_NEXTFOR+1
@@ -37,6 +43,7 @@ E_CANTCONT      EQU E_UNDEFFN+1
 E_COMPLEX       EQU E_CANTCONT+1
 E_DIRECT        EQU E_COMPLEX+1
 E_TAPE          EQU E_DIRECT+1
+        ASSERT P_STRING < T_FIRST, "a shared part's number reads as a token"
 
 ERR_SYNTAX      LDAB #E_SYNTAX
                 FCB SKIP2
@@ -85,15 +92,7 @@ ERR_TAPE        LDAB #E_TAPE
 * their frames are pulled off the stack as a return from the call would.
 * ---------------------------------------------------------------------
 ERROR_NUMBER
-        LDX #MESSAGES
-.message
-        DECB
-        BMI ERROR
-.skip   LDAA 0,X                ; past the message and its 0
-        INX
-        TSTA
-        BNE .skip
-        BRA .message
+        BSR MESSAGE_OF
 ERROR
         IF BASIC8K
         TST MON_TRAP            ; in a command of the monitor: back to it
@@ -136,8 +135,8 @@ ERROR
         LDAA #'?'
         JSR PUT_CHAR
         PULX
-REPORT_LINE                     ; the text at X, " IN n", the prompt
-        JSR PUT_TEXT
+REPORT_LINE                     ; the message at X, " IN n", the prompt
+        BSR PUT_MESSAGE
         BSR PUT_IN_LINE
         JSR PUT_NEWLINE
         JMP READY
@@ -197,48 +196,119 @@ KEEP_CONT
         STX CONTPTR
         RTS
 
-* The messages, in the order of their numbers.
+* ---------------------------------------------------------------------
+* MESSAGE_OF: X = the message numbered B (1 the first). Changes A, B.
+* ---------------------------------------------------------------------
+MESSAGE_OF
+        LDX #MESSAGES
+.message
+        DECB
+        BEQ .found
+.skip   LDAA 0,X                ; past the message and its 0
+        INX
+        TSTA
+        BNE .skip
+        BRA .message
+.found  RTS
+
+* ---------------------------------------------------------------------
+* PUT_MESSAGE: shows the message at X. Its bytes are characters, the
+* tokens of keywords (shown as the keyword) and, below T_FIRST, the
+* numbers of the parts that several messages share. Changes A, B, X.
+* ---------------------------------------------------------------------
+PUT_MESSAGE
+        LDAA 0,X
+        BEQ .done
+        INX
+        PSHX
+        CMPA #T_FIRST
+        BHS .shown
+        TAB                     ; a part: shown the same way
+        BSR MESSAGE_OF
+        BSR PUT_MESSAGE
+        BRA .next
+.shown  CMPA #' '               ; a keyword is a token from $80 or
+        BLO .keyword            ; below the characters
+        TSTA
+        BPL .char
+.keyword
+        JSR PUT_KEYWORD
+        BRA .next
+.char   JSR PUT_CHAR
+.next   PULX
+        BRA PUT_MESSAGE
+.done   RTS
+
+* The messages, in the order of their numbers: the shared parts, then
+* the errors.
 MESSAGES
-MSG_SYNTAX      FCC "SYNTAX ERROR"
+                FCC " ERR"      ; P_ERROR
+                FCB T_OR,0
+                FCC " WITHOUT " ; P_WITHOUT
                 FCB 0
-MSG_UNDEFLINE   FCC "UNDEFINED LINE"
+                FCC "OUT OF "   ; P_OUTOF
                 FCB 0
-MSG_NEXTFOR     FCC "NEXT WITHOUT FOR"
+                FCC "ILLEGAL "  ; P_ILLEGAL
                 FCB 0
-MSG_RETGOSUB    FCC "RETURN WITHOUT GOSUB"
+                FCC "STRING "   ; P_STRING
                 FCB 0
-MSG_OUTDATA     FCC "OUT OF DATA"
+MSG_SYNTAX      FCC "SYNTAX"
+                FCB P_ERROR,0
+MSG_UNDEFLINE   FCC "UN"
+                FCB T_DEF
+                FCC "INED LINE"
                 FCB 0
-MSG_ILLQTY      FCC "ILLEGAL QUANTITY"
+MSG_NEXTFOR     FCB T_NEXT,P_WITHOUT,T_FOR,0
+MSG_RETGOSUB    FCB T_RETURN,P_WITHOUT,T_GOSUB,0
+MSG_OUTDATA     FCB P_OUTOF,T_DATA,0
+MSG_ILLQTY      FCB P_ILLEGAL
+                FCC "QUANTITY"
                 FCB 0
 MSG_OVERFLOW    FCC "OVERFLOW"
                 FCB 0
-MSG_DIVZERO     FCC "DIVISION BY ZERO"
+MSG_DIVZERO     FCC "DIVISI"
+                FCB T_ON
+                FCC " BY ZERO"
                 FCB 0
 MSG_TYPE        FCC "TYPE MISMATCH"
                 FCB 0
-MSG_MEMORY      FCC "OUT OF MEMORY"
+MSG_MEMORY      FCB P_OUTOF
+                FCC "MEM"
+                FCB T_OR
+                FCC "Y"
                 FCB 0
-MSG_STRSPACE    FCC "OUT OF STRING SPACE"
+MSG_STRSPACE    FCB P_OUTOF,P_STRING
+                FCC "SPACE"
                 FCB 0
-MSG_TOOLONG     FCC "STRING TOO LONG"
+MSG_TOOLONG     FCB P_STRING,T_TO
+                FCC "O LONG"
                 FCB 0
 MSG_SUBSCRIPT   FCC "BAD SUBSCRIPT"
                 FCB 0
-MSG_REDIM       FCC "REDIM'D ARRAY"
+MSG_REDIM       FCC "RE"
+                FCB T_DIM
+                FCC "'D ARRAY"
                 FCB 0
         IF !BASIC8K
-MSG_UNDEFFN     FCC "UNDEFINED FUNCTION"
-                FCB 0
+MSG_UNDEFFN     FCC "UN"
+                FCB T_DEF
+                FCC "INED FUNCTI"
+                FCB T_ON,0
         ENDIF
-MSG_CANTCONT    FCC "CAN'T CONTINUE"
+MSG_CANTCONT    FCC "CAN'T "
+                FCB T_CONT
+                FCC "INUE"
                 FCB 0
-MSG_COMPLEX     FCC "FORMULA TOO COMPLEX"
+MSG_COMPLEX     FCB T_FOR
+                FCC "MULA "
+                FCB T_TO
+                FCC "O COMPLEX"
                 FCB 0
-MSG_DIRECT      FCC "ILLEGAL DIRECT"
+MSG_DIRECT      FCB P_ILLEGAL
+                FCC "DIRECT"
                 FCB 0
-MSG_TAPE        FCC "TAPE ERROR"
-                FCB 0
+MSG_TAPE        FCC "TAPE"
+                FCB P_ERROR,0
 MSG_IN          FCC " IN "
                 FCB 0
 MSG_BREAK       FCC "BREAK"

@@ -146,10 +146,8 @@ INPUT_VALUE
         INX                     ; "characters"
         STX STRSRC
         JSR SCAN_QUOTED
-        PSHB
-        JSR SKIP_SPACES
+        JSR SKIP_SPACES         ; (keeps B)
         STX INPTR
-        PULB
         BSR .ended
         BNE .bad
         BRA .push
@@ -231,10 +229,7 @@ NEXT_DATA
 .going
         LDAA 0,X
         CMPA #','
-        BNE .search
-        INX
-        STX INPTR
-        RTS
+        BEQ .found
 .search
         LDAA 0,X
         BEQ .endline

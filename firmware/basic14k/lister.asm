@@ -164,12 +164,10 @@ PUT_KEYWORD
         BRA .entry
 .show
         LDAA 0,X
-        INX
-        PSHA
         ANDA #$7F
         JSR PUT_CHAR
-        PULA
-        TSTA
+        TST 0,X                 ; bit 7 on its last character
+        INX
         BPL .show
         RTS
 .unknown

@@ -29,6 +29,7 @@ ST_PRINT
         JSR CHRGET
 .items
         ENDIF
+.newline
         LDAA #1
         STAA PRNL               ; a new line at the end
 .loop
@@ -51,14 +52,11 @@ ST_PRINT
         JSR FP_FOUT
         JSR PUT_TEXT
         JSR PUT_SPACE
-        BRA .printed
+        BRA .newline
 .string
         JSR POP_STR
         JSR PUT_BYTES
-.printed
-        LDAA #1
-        STAA PRNL
-        BRA .loop
+        BRA .newline
 .join
         CLR PRNL
         JSR CHRGET
@@ -79,17 +77,16 @@ ST_PRINT
 .tab
         BSR .argument
         BSR COLUMN              ; spaces up to column n, none when past
-        STAB SPACES
-        LDAB TMP1+1
-        SUBB SPACES
+        LDAA TMP1+1
+        SBA
+        TAB                     ; (keeps the carry)
         BLS .loop
-        BRA .spaces
+        BRA .spaces             ; (Z clear, as after the zone's ADDB)
 .spc
         BSR .argument
         LDAB TMP1+1
 .spaces
-        TSTB
-        BEQ .loop
+        BEQ .loop               ; (Z of B)
 .space
         JSR PUT_SPACE
         DECB

@@ -281,10 +281,7 @@ STR_ASSIGN
         LDAB 0,X
         LDX 1,X
         JSR COPY_OUT
-        LDX STRSRC
-        LDAB 0,X
-        LDX STRDEST
-        STAB 0,X
+        BSR COPY_DESC           ; the length, and the new block
         LDD STRADR
         STD 1,X
 .done
@@ -307,7 +304,8 @@ STR_ASSIGN
         STD 1,X
         RTS
 
-* COPY_DESC: the descriptor at STRSRC is copied to STRDEST. Changes A, B, X.
+* COPY_DESC: the descriptor at STRSRC is copied to STRDEST. Returns X =
+* STRDEST. Changes A, B.
 COPY_DESC
         LDX STRSRC
         LDAB 0,X
@@ -352,16 +350,12 @@ STR_CONCAT
         BSR .part
         LDX STRRIGHT
         BSR .part
-        LDX STRLEFT
-        LDAA #TS_TEMP
-        STAA 0,X
-        LDAB ALLOCLEN
-        STAB 1,X
-        LDD STRADR
-        STD 2,X
         LDX STRRIGHT
         STX TSTKP
-        RTS
+        LDX STRADR
+        LDAA #TS_TEMP
+        LDAB ALLOCLEN
+        JMP SET_LEFT
 .nothing
         JMP POP_STR
 .long
@@ -430,14 +424,11 @@ STR_COMPARE
         CMPA COUNT
 .differ
         BHI .greater
-        BLO .less
-        CLRA
-        BRA .result
+        LDAA #0                 ; 0 when equal, $FF when less (from the
+        SBCA #0                 ; carry)
+        FCB SKIP2               ; (past the load of 1)
 .greater
         LDAA #1
-        BRA .result
-.less
-        LDAA #$FF
 .result
         STAA STRCMP
         JSR POP_STR
@@ -472,12 +463,14 @@ TEMP_COPY
 .full   JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
-* FN_PAREN_STR: past the function's token, ( string expression ).
-* FN_OPEN_STR: the same without the ).
+* FN_PAREN_STR: past the function's token, ( string expression ), the
+* string taken off (POP_STR: B = its length, X = its characters).
+* FN_OPEN_STR: ( string expression, the string left on the stack.
 * ---------------------------------------------------------------------
 FN_PAREN_STR
         BSR FN_OPEN_STR
-        JMP CLOSE_PAREN
+        JSR CLOSE_PAREN
+        JMP POP_STR
 FN_OPEN_STR
         JSR CHRGET
         LDAA #'('
@@ -490,12 +483,10 @@ FN_OPEN_STR
 * ---------------------------------------------------------------------
 F_LEN
         BSR FN_PAREN_STR
-        JSR POP_STR
         BRA NUMBER_B
 
 F_ASC
         BSR FN_PAREN_STR
-        JSR POP_STR
         TSTB
         BEQ ILLEGAL_STR
         LDAB 0,X
@@ -545,7 +536,6 @@ F_STR
 * ---------------------------------------------------------------------
 F_VAL
         BSR FN_PAREN_STR
-        JSR POP_STR
         CLR VALTYPE
         TSTB
         BEQ .zero
@@ -668,7 +658,13 @@ SUBSTRING
         LDX STRADR
         LDAA #TS_TEMP
         LDAB TMP3+1
-.result STX TMP3                ; the entry: kind, length, address
+.result
+*       falls into SET_LEFT
+
+* SET_LEFT: the entry at STRLEFT = kind A, length B, address X.
+* Changes A, B, X, TMP3.
+SET_LEFT
+        STX TMP3
         LDX STRLEFT
         STD 0,X
         LDD TMP3

@@ -57,7 +57,8 @@ ST_CSAVEM   EQU ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * TAPE_NAME_ARG: after the statement's token, TAPE_NAME = the name given
-* (a string, cut to 5 characters, upper case), empty when none is given.
+* (a string, cut to 5 characters, upper case), empty when none is given
+* (the 14K BASIC's CSAVEM and CLOADM may go on with a ',' at once).
 * Returns TXTPTR past it. Changes A, B, X, PTR1.
 * ---------------------------------------------------------------------
 TAPE_NAME_ARG
@@ -65,8 +66,10 @@ TAPE_NAME_ARG
         JSR CHRGET
         JSR IS_END
         BEQ .none
+        IF !BASIC8K
         CMPA #','
         BEQ .none
+        ENDIF
         JSR EVAL_STRING
         JSR POP_STR
         CMPB #TAPE_NAME_MAX
@@ -175,22 +178,28 @@ ST_CLOAD
 * ---------------------------------------------------------------------
 * READ_BYTES: reads TAPE_LENGTH bytes from tape to X on, then their sum.
 * Returns Z set when the sum is right. Changes A, B, X, TMP1.
+* READ_SPAN: reads bytes from tape to X on, up to D. Returns B = their
+* sum. Changes A, X, TMP1.
 * ---------------------------------------------------------------------
 READ_BYTES
         STX TMP1
         LDD TMP1
-        ADDD TAPE_LENGTH
-        STD TMP1                ; where they end
+        ADDD TAPE_LENGTH        ; where they end
+        BSR READ_SPAN
+        CMPB TAPE_DATA
+        RTS
+
+READ_SPAN
+        STD TMP1
         CLRB
 .byte   CPX TMP1
-        BEQ .sum
+        BEQ .end
         LDAA TAPE_DATA
         STAA 0,X
         ADDB 0,X
         INX
         BRA .byte
-.sum    CMPB TAPE_DATA
-        RTS
+.end    RTS
 
 * ---------------------------------------------------------------------
 * FIND_RECORD: reads the tape up to the next record of type A named
@@ -230,11 +239,8 @@ FIND_RECORD
         BRA .search             ; too long: not a record
 .named  CLR 0,X
         LDX #FOUNDTYPE          ; type, start, length
-.head   LDAA TAPE_DATA
-        STAA 0,X
-        INX
-        CPX #FOUNDTYPE+5
-        BNE .head
+        LDD #FOUNDTYPE+5
+        BSR READ_SPAN
         JSR FRESH_LINE
         LDX #MSG_FOUND
         JSR PUT_TEXT

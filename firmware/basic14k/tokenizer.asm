@@ -278,12 +278,7 @@ CRUNCH_NAME
         CLR FLAGS
         BRA .write
 .array
-        LDAA 0,X                ; ( after spaces: an array
-        CMPA #' '
-        BNE .paren
-        INX
-        BRA .array
-.paren
+        JSR SKIP_SPACES         ; ( after spaces: an array
         CMPA #'('
         BNE .write
         ADDB #M_ARRNUM-M_VARNUM
@@ -293,7 +288,6 @@ CRUNCH_NAME
         LDD CRUNCHIN            ; length of the name
         SUBD TMP1
         TBA
-        TAB
         JSR EMIT
         CLRA
         JSR EMIT
@@ -330,13 +324,12 @@ CRUNCH_NUMBER
         JSR PARSE_DIGITS
         BCS .value              ; too big for a line number
         STX CRUNCHIN
-        PSHB
-        PSHA
+        PSHA                    ; (EMIT keeps B)
         LDAA #M_LINE
         JSR EMIT
         PULA
         JSR EMIT
-        PULA
+        TBA
         JSR EMIT
         CLRA
         JSR EMIT

@@ -77,7 +77,7 @@ MON_RTI
 
 * ---------------------------------------------------------------------
 * PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
-* They change A (PUT_HEX4 also B); keep X.
+* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
 * ---------------------------------------------------------------------
 PUT_HEX4
         PSHB
@@ -112,14 +112,12 @@ SHOW_REGS
         LDAB 1,X
         PSHX
         LDX 2,X
-        LDAA 0,X
+.hex    LDAA 0,X                ; its bytes, high byte first
+        BSR PUT_HEX2
+        INX
         DECB
-        BEQ .byte
-        LDD 0,X
-        BSR PUT_HEX4
-        BRA .next
-.byte   BSR PUT_HEX2
-.next   JSR PUT_SPACE
+        BNE .hex
+        JSR PUT_SPACE
         PULX
         LDAB #4
         ABX
@@ -256,7 +254,14 @@ LINE_END
 * it; carry set when no number is there. A number followed by anything
 * else is the error mark. Changes A, B, X, MON_COUNT.
 * NEED_HEX: the same, the error mark when no number is there.
+* NEED_BYTE: NEED_HEX for a number below 256, returned in B.
 * ---------------------------------------------------------------------
+NEED_BYTE
+        BSR NEED_HEX
+        TSTA
+        BNE ERROR_LINE          ; not a byte
+        RTS
+
 NEED_HEX
         BSR GET_HEX
         BCS ERROR_LINE
@@ -307,10 +312,8 @@ GET_HEX
 * PROMPT: the command loop. Never returns.
 * ---------------------------------------------------------------------
 MON_TRAPPED
-        PSHX
         BSR ERROR_SIGN
-        PULX
-        JSR PUT_TEXT
+        JSR PUT_MESSAGE
         BRA PROMPT
 ERROR_LINE
         BSR ERROR_SIGN
@@ -328,19 +331,25 @@ PROMPT
         STX MON_PTR
         JSR FOLD
         LDX #COMMANDS
-.find   LDAB 0,X
-        BEQ ERROR_LINE
-        CBA
-        BEQ .found
-        INX
-        INX
-        INX
-        BRA .find
-.found  LDX 1,X
+        LDAB #3
+        BSR FIND_LETTER
+        LDX 1,X
         JSR 0,X
         BRA PROMPT
 
-* ERROR_SIGN: a fresh row and the error mark. Changes A.
+* FIND_LETTER: X = the entry for the letter A in the table at X, whose
+* entries of B bytes start with their letter (0 ends the table); the
+* error mark when the letter has none.
+FIND_LETTER
+        TST 0,X
+        BEQ ERROR_LINE
+        CMPA 0,X
+        BEQ .found
+        ABX
+        BRA FIND_LETTER
+.found  RTS
+
+* ERROR_SIGN: a fresh row and the error mark. Changes A; keeps X.
 ERROR_SIGN
         JSR FRESH_LINE
         LDAA #ERROR_MARK
@@ -371,13 +380,12 @@ CMD_M
         STX MON_END
         BRA .byte
 .done   TST MON_PASS
-        BNE .show
+        BNE DUMP_ROW
         JSR LINE_END
         INC MON_PASS
         LDX MON_MARK
         STX MON_PTR
         BRA .pass
-.show   BRA DUMP_ROW
 .wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
@@ -396,14 +404,12 @@ CMD_D
         BCS .done
         BSR DUMP_ROW
         LDD MON_ADDR
-        ADDD #ROW_BYTES-1
-        BCS .done               ; the top of memory
-        SUBD MON_END
-        BHS .done
-        LDD MON_ADDR
         ADDD #ROW_BYTES
+        BCS .done               ; the top of memory
         STD MON_ADDR
-        BRA .row
+        LDD MON_END             ; on unless that row held end
+        SUBD MON_ADDR
+        BCC .row
 .done   RTS
 
 * ---------------------------------------------------------------------
@@ -457,9 +463,7 @@ NEED_RANGE
 * ---------------------------------------------------------------------
 CMD_F
         BSR NEED_RANGE
-        JSR NEED_HEX
-        TSTA
-        BNE .wrong
+        JSR NEED_BYTE
         JSR LINE_END            ; (keeps B)
         LDX MON_ADDR
 .fill   STAB 0,X
@@ -468,7 +472,6 @@ CMD_F
         INX
         BRA .fill
 .done   RTS
-.wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
 * G [addr]: calls addr with A, B and X as saved (or set by R), from the
@@ -526,32 +529,23 @@ CMD_R
         INX
         STX MON_PTR
         JSR FOLD
-        LDX #REGISTERS
-.find   LDAB 0,X                ; name, size, address; 0 ends
-        BEQ .wrong
-        CBA
-        BEQ .found
-        INX
-        INX
-        INX
-        INX
-        BRA .find
-.found  PSHX                    ; then the value
-        JSR NEED_HEX
-        PULX
-        LDAA 1,X
+        LDX #REGISTERS          ; name, size, address
+        LDAB #4
+        JSR FIND_LETTER
+        LDAB 1,X                ; then the value, of its size
         LDX 2,X
-        DECA
+        PSHX
+        DECB
         BNE .word
-        TST MON_VALUE
-        BNE .wrong              ; not a byte
+        JSR NEED_BYTE
+        PULX
         STAB 0,X
         BRA .reg
-.word   LDD MON_VALUE
+.word   JSR NEED_HEX
+        PULX
         STD 0,X
         BRA .reg
 .show   JMP SHOW_REGS
-.wrong  JMP ERROR_LINE
 
 * ---------------------------------------------------------------------
 * K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
@@ -599,7 +593,9 @@ CMD_B
 * ---------------------------------------------------------------------
 * TAPE_NAME_OF: TAPE_NAME = the word at MON_PTR (quotes left out, upper
 * case, cut to 5 characters), empty when there is none; the error mark
-* when more follows. Changes A, B, X.
+* when more follows. Then MON_TRAP is set (the tape routines' errors
+* come back to the monitor) and A = 'M', the type of the records that
+* S and L write and read. Changes B, X.
 * ---------------------------------------------------------------------
 TAPE_NAME_OF
         LDX MON_PTR
@@ -626,7 +622,10 @@ TAPE_NAME_OF
         LDX #TAPE_NAME
         ABX
         CLR 0,X
-        JMP LINE_END
+        JSR LINE_END
+        INC MON_TRAP
+        LDAA #'M'
+        RTS
 
 
 * ---------------------------------------------------------------------
@@ -638,8 +637,6 @@ CMD_S
         LDX MON_ADDR
         STX TAPE_START
         BSR TAPE_NAME_OF
-        INC MON_TRAP
-        LDAA #'M'
         JMP WRITE_RECORD
 
 * ---------------------------------------------------------------------
@@ -649,8 +646,6 @@ CMD_S
 * ---------------------------------------------------------------------
 CMD_L
         BSR TAPE_NAME_OF
-        INC MON_TRAP
-        LDAA #'M'
         JSR FIND_RECORD
         LDX TAPE_START
         JSR READ_BYTES

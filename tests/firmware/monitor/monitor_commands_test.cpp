@@ -113,6 +113,28 @@ TEST(MonitorCommandsTest, DumpWithoutEndShowsEightRowsAndLowerCaseCounts) {
     EXPECT_EQ(rows[12], "*");
 }
 
+TEST(MonitorCommandsTest, DumpStopsAfterTheRowThatHoldsTheEndOrAtTheTopOfMemory) {
+    struct Case {
+        const char* command;
+        std::vector<int> rows;  // the addresses the rows start at
+    };
+    const Case cases[] = {
+        {"D 3000 3007", {0x3000}},
+        {"D 3000 3008", {0x3000, 0x3008}},
+        {"D 3005 3000", {0x3005}},  // an end below the start: one row
+        {"D FFE8 FFF7", {0xFFE8, 0xFFF0}},
+        {"D FFF0 FFFF", {0xFFF0, 0xFFF8}},  // the last row, no wrap to 0000
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rows = monitor({c.command});
+        ASSERT_EQ(rows.size(), c.rows.size() + 3) << c.command << "\n" << rows_text(rows);
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(rows[2 + i].substr(0, 4), hex4(c.rows[i])) << c.command;
+        }
+        EXPECT_EQ(rows.back(), "*") << c.command;
+    }
+}
+
 TEST(MonitorCommandsTest, GoCallsCodeThatReturnsToThePrompt) {
     // LDAA #'A', JSR the BASIC's character output, RTS
     std::string code =
