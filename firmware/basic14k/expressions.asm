@@ -387,31 +387,25 @@ APPLY
 * ---------------------------------------------------------------------
 RELATION
         CLR VALTYPE
-        TSTA
-        BEQ .equal
-        BMI .less
-        LDAA #OP_GT
-        BRA .test
-.less
-        LDAA #OP_LT
-        BRA .test
-.equal
-        LDAA #OP_EQ
-.test
         STAB OPSAVE
-        ANDA OPSAVE
+        LDAB #OP_LT             ; the comparison's bit: OP_LT shifted
+        INCA                    ; left A + 1 times (OP_LT, OP_EQ, OP_GT
+.bit                            ; for A = $FF, 0, 1)
+        DECA
+        BMI .test
+        ASLB
+        BRA .bit
+.test
+        ANDB OPSAVE
         BEQ .false
         LDX #CONST_TRUE
         JMP FP_LDFAC
 .false
-        LDX #CONST_ZERO
-        JMP FP_LDFAC
+        JMP FP_ZERO
 
-* -1 and 0 as they are stored: the results of relations.
+* -1 as it is stored: the result of a relation that holds.
 CONST_TRUE
         FCB $81,$80,$00,$00,$00
-CONST_ZERO
-        FCB $00,$00,$00,$00,$00
 
 * ---------------------------------------------------------------------
 * OPERAND: evaluates one operand at TXTPTR: a number, a variable, a
