@@ -128,8 +128,6 @@ F_POS
         JSR COLUMN
         JMP NUMBER_B
 
-        IF !BASIC8K
-
 * ---------------------------------------------------------------------
 * DEF FN name(parameter) = expression: the function remembers where
 * its parameter list starts in the program text. ?ILLEGAL DIRECT in a
@@ -164,23 +162,24 @@ ST_DEF
 
 * ---------------------------------------------------------------------
 * FN_ENTRY: X = the value of the function named by the M_FN item at
-* TXTPTR (made when missing, then holding 0: undefined).
+* TXTPTR (made when missing, then holding 0: undefined). (The 8K BASIC
+* looks it up each time.)
 * ---------------------------------------------------------------------
 FN_ENTRY
         LDX TXTPTR
+        IF BASIC8K
+        JSR FIND_SIMPLE
+        ELSE
         LDD 2,X
         BNE .known
         JSR FIND_SIMPLE
         LDX TXTPTR
         STD 2,X
 .known
+        ENDIF
         STD TMP1
         LDX TMP1
         RTS
-
-        ELSE
-ST_DEF      EQU ERR_SYNTAX
-        ENDIF
 
 * ---------------------------------------------------------------------
 * SKIP_NAME: TXTPTR moves past the name item it is on. Returns A = the
@@ -193,7 +192,87 @@ SKIP_NAME
         ABX
         JMP SET_TXTPTR
 
-        IF !BASIC8K
+        IF BASIC8K
+* ---------------------------------------------------------------------
+* FN name(x): the 8K BASIC looks every name up when it is met, so the
+* parameter is a name bound to x for the time the definition's
+* expression is evaluated: FIND_SIMPLE finds it in the calls' frames
+* before the variables, and the variable of that name keeps its value
+* (it is made when missing, as in the 14K BASIC).
+* ?UNDEFINED FUNCTION when no DEF FN of that name has run.
+* The call's frame on the stack, from FNLINK up: the enclosing call's
+* frame (2, 0 = none), the parameter's name bytes (2), x (5), the
+* caller's TXTPTR (2). RESET_TEMPS forgets the frames after an error.
+* ---------------------------------------------------------------------
+FN_FR_NAME  EQU 2
+FN_FR_VALUE EQU 4
+FN_FR_BOUND EQU 7               ; the name and the value
+
+FN_CALL
+        JSR CHRGET
+        CMPA #M_FN
+        BNE .syntax
+        BSR FN_ENTRY
+        LDX 0,X
+        BEQ ERR_UNDEFFN
+        PSHX                    ; the definition's ( parameter )
+        BSR SKIP_NAME
+        LDAA #'('
+        JSR SYNCHK
+        JSR EVAL_NUMBER         ; the argument in FAC
+        JSR CLOSE_PAREN
+        PULX
+        LDD TXTPTR              ; the caller's place
+        PSHB
+        PSHA
+        STX TXTPTR
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BNE .syntax
+        JSR GETVAR              ; (NAME1, NAME2: the parameter's name)
+        DES                     ; room for x
+        DES
+        DES
+        DES
+        DES
+        LDD NAME1
+        PSHB
+        PSHA
+        LDX FNLINK
+        PSHX
+        TSX
+        STX FNLINK
+        LDAB #FN_FR_VALUE
+        ABX
+        JSR FP_STFAC
+        JSR CLOSE_PAREN
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL_NUMBER
+        PULX
+        STX FNLINK
+        TSX                     ; the name and x go
+        LDAB #FN_FR_BOUND
+        ABX
+        TXS
+        PULA
+        PULB
+        STD TXTPTR
+        RTS
+.syntax
+        JMP ERR_SYNTAX
+
+* ERR_UNDEFFN: "?UNDEFINED FUNCTION", the 14K BASIC's message (the 8K
+* BASIC's list of numbered messages leaves it out).
+ERR_UNDEFFN
+        LDX #MSG_UNDEFFN
+        JMP ERROR
+MSG_UNDEFFN     FCC "UN"
+                FCB T_DEF
+                FCC "INED FUNCTI"
+                FCB T_ON,0
+
+        ELSE
 * ---------------------------------------------------------------------
 * FN name(x): the parameter takes x for the time the definition's
 * expression is evaluated, then its own value again.
@@ -264,6 +343,4 @@ FN_CALL
         JMP ERR_UNDEFFN
 .syntax
         JMP ERR_SYNTAX
-        ELSE
-FN_CALL     EQU ERR_SYNTAX
         ENDIF

@@ -317,7 +317,6 @@ SKIP_ITEM
         INX
         BRA .dataloop
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * SKIP_STATEMENT: X moves to the 0, ':' or ELSE that ends the statement
 * it is in. Changes A and B.
@@ -332,8 +331,6 @@ SKIP_STATEMENT
         BRA SKIP_STATEMENT
 .done
         RTS
-
-        ENDIF
 
 * ---------------------------------------------------------------------
 * SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from

@@ -63,6 +63,21 @@ GETVAR
 * ---------------------------------------------------------------------
 FIND_SIMPLE
         BSR MAKE_NAME
+        IF BASIC8K
+        LDX FNLINK              ; a parameter of an FN call under way
+.parameter                      ; first, the innermost call's first
+        BEQ .variables
+        LDD FN_FR_NAME,X
+        SUBD NAME1
+        BEQ .bound
+        LDX 0,X                 ; the enclosing call
+        BRA .parameter
+.bound
+        INX                     ; its value, FN_FR_VALUE on
+        INX
+        BRA .found
+.variables
+        ENDIF
         LDX VARTAB
 .loop
         CPX VAREND
@@ -122,10 +137,8 @@ MAKE_NAME
         STAB NAME2
 .kind
         LDAA 0,X
-        IF !BASIC8K
         CMPA #M_FN
         BEQ .function
-        ENDIF
         SUBA #M_VARNUM
         CMPA #M_ARRNUM-M_VARNUM
         BLO .scalar
@@ -134,14 +147,17 @@ MAKE_NAME
         DECA
         BEQ .string
         DECA
-        IF BASIC8K
         BEQ .integer
         RTS
+        IF BASIC8K
 .integer
         JMP ERR_SYNTAX          ; integers (from a 14K program): not here
+.function
+        LDAA NAME2
+        ORAA #$80
+        STAA NAME2
+        BRA .string
         ELSE
-        BEQ .integer
-        RTS
 .function
         LDAA NAME1
         ORAA #$80
@@ -221,9 +237,15 @@ CLEAR_VARIABLES
         STD CONTPTR
 
 * ---------------------------------------------------------------------
-* RESET_TEMPS: the temporary string stack becomes empty. Changes X.
+* RESET_TEMPS: the temporary string stack becomes empty (at the prompt,
+* after an error, when the variables go); in the 8K BASIC the frames of
+* FN calls are forgotten too (FNLINK). Changes X.
 * ---------------------------------------------------------------------
 RESET_TEMPS
+        IF BASIC8K
+        LDX #0
+        STX FNLINK
+        ENDIF
         LDX #TEMP_STRINGS
         STX TSTKP
         RTS

@@ -48,7 +48,7 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
 * (files before the key routine)
         INCLUDE "../basic14k/editor.asm"
         INCLUDE "../basic14k/errors.asm"
-        INCLUDE "../basic14k/tokenizer.asm"
+        INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/tape.asm"
         INCLUDE "fp_div8k.asm"
 * (end)
@@ -85,10 +85,10 @@ KEY_TAKEN
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/fp_core.asm"
         INCLUDE "../basic14k/printing.asm"
-        INCLUDE "../basic14k/strings.asm"
+        INCLUDE "../basic14k/tokenizer.asm"
         INCLUDE "../basic14k/lister.asm"
+        INCLUDE "../basic14k/startup.asm"
         INCLUDE "screen8k.asm"
-        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 ROM_END EQU *
@@ -101,7 +101,7 @@ ROM_END EQU *
         INCLUDE "../basic14k/variables.asm"
         INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/fp_functions.asm"
-        INCLUDE "../basic14k/startup.asm"
+        INCLUDE "../basic14k/screen.asm"
 * (end)
 
 MON_END_ADDR EQU *

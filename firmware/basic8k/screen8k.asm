@@ -23,7 +23,7 @@ PUT_CHAR_BODY
         CMPA #CH_CR
         BEQ PUT_NEWLINE
         PSHB
-        BSR STROBE
+        JSR STROBE              ; (screen.asm may lie in the other ROM)
         LDAB CUR_COLUMN
         INCB
         CMPA #CH_FF

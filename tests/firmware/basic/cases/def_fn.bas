@@ -1,3 +1,4 @@
+#! 8k
 10 DEF FNA(X)=X*X+1
 20 X=5:PRINT FNA(2);FNA(X);X
 30 DEF FNB(Y)=FNA(Y)*2+X

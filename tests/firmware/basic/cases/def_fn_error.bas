@@ -1,3 +1,4 @@
+#! 8k
 10 X=5:Y=7
 20 DEF FNA(X)=X/0
 30 DEF FNB(Y)=FNA(Y+1)+Y

@@ -1,3 +1,4 @@
+#! 8k
 CLS
 PRINT FNQ(1)
 CONT

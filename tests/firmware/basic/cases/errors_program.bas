@@ -1,3 +1,4 @@
+#! 8k
 10 A=7:PRINT "START"
 20 B=A/0
 CLS:RUN
