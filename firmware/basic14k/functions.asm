@@ -158,6 +158,7 @@ ST_DEF
 .direct
         JMP ERR_DIRECT
 .syntax
+FN_SYNTAX                       ; (FN's too)
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
@@ -211,7 +212,7 @@ FN_FR_BOUND EQU 7               ; the name and the value
 FN_CALL
         JSR CHRGET
         CMPA #M_FN
-        BNE .syntax
+        BNE FN_SYNTAX
         BSR FN_ENTRY
         LDX 0,X
         BEQ ERR_UNDEFFN
@@ -228,7 +229,7 @@ FN_CALL
         STX TXTPTR
         JSR CHRGET
         CMPA #M_VARNUM
-        BNE .syntax
+        BNE FN_SYNTAX
         JSR GETVAR              ; (NAME1, NAME2: the parameter's name)
         DES                     ; room for x
         DES
@@ -259,8 +260,6 @@ FN_CALL
         PULB
         STD TXTPTR
         RTS
-.syntax
-        JMP ERR_SYNTAX
 
 * ERR_UNDEFFN: "?UNDEFINED FUNCTION", the 14K BASIC's message (the 8K
 * BASIC's list of numbered messages leaves it out).
@@ -285,7 +284,7 @@ MSG_UNDEFFN     FCC "UN"
 FN_CALL
         JSR CHRGET
         CMPA #M_FN
-        BNE .syntax
+        BNE FN_SYNTAX
         BSR FN_ENTRY
         LDX 0,X
         BEQ .undefined
@@ -302,7 +301,7 @@ FN_CALL
         STX TXTPTR
         JSR CHRGET
         CMPA #M_VARNUM
-        BNE .syntax
+        BNE FN_SYNTAX
         JSR GETVAR
         LDX VARADR              ; the parameter's own value waits on
         LDD 3,X                 ; the stack, then its address
@@ -341,6 +340,4 @@ FN_CALL
         RTS
 .undefined
         JMP ERR_UNDEFFN
-.syntax
-        JMP ERR_SYNTAX
         ENDIF
