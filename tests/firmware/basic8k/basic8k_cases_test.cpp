@@ -83,6 +83,7 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
                              "rnd",
                              "sqr",
                              "strings",
+                             "strings_gc",
                              "strings_long"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }

@@ -1,3 +1,4 @@
+#! 8k
 #! ram 16k
 10 CLEAR 300:DIM A$(9)
 20 FOR I=1 TO 500:J=I-INT(I/10)*10
