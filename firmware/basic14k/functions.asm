@@ -169,7 +169,7 @@ FN_SYNTAX                       ; (FN's too)
 FN_ENTRY
         LDX TXTPTR
         IF BASIC8K
-        JSR FIND_SIMPLE
+        JMP FIND_SIMPLE
         ELSE
         LDD 2,X
         BNE .known
@@ -177,10 +177,10 @@ FN_ENTRY
         LDX TXTPTR
         STD 2,X
 .known
-        ENDIF
         STD TMP1
         LDX TMP1
         RTS
+        ENDIF
 
 * ---------------------------------------------------------------------
 * SKIP_NAME: TXTPTR moves past the name item it is on. Returns A = the
@@ -231,11 +231,13 @@ FN_CALL
         CMPA #M_VARNUM
         BNE FN_SYNTAX
         JSR GETVAR              ; (NAME1, NAME2: the parameter's name)
-        DES                     ; room for x
+        DES                     ; x
         DES
         DES
         DES
         DES
+        TSX
+        JSR FP_STFAC
         LDD NAME1
         PSHB
         PSHA
@@ -243,9 +245,6 @@ FN_CALL
         PSHX
         TSX
         STX FNLINK
-        LDAB #FN_FR_VALUE
-        ABX
-        JSR FP_STFAC
         JSR CLOSE_PAREN
         LDAA #'='
         JSR SYNCHK

@@ -57,7 +57,8 @@ GETVAR
 
 * ---------------------------------------------------------------------
 * FIND_SIMPLE: finds the simple variable named by the item at X, makes
-* it (value 0) when it is missing. Returns D = the address of its value.
+* it (value 0) when it is missing. Returns D = X = the address of its
+* value.
 * ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2,
 * TMP1.
 * ---------------------------------------------------------------------
@@ -73,9 +74,10 @@ FIND_SIMPLE
         LDX 0,X                 ; the enclosing call
         BRA .parameter
 .bound
-        INX                     ; its value, FN_FR_VALUE on
-        INX
+        INX                     ; its value: two bytes on, then two more
+        INX                     ; at .found
         BRA .found
+        ASSERT FN_FR_VALUE == FN_FR_NAME+2
 .variables
         ENDIF
         LDX VARTAB
@@ -114,9 +116,7 @@ FIND_SIMPLE
         LDD TMP1
         ADDD #VAR_SIZE
         STD VAREND
-        LDD TMP1
-        ADDD #2
-        RTS
+        BRA .found              ; (X = TMP1 still)
 .full
         JMP ERR_MEMORY
 
