@@ -326,7 +326,7 @@ FP_MUL
         IF BASIC8K
         CLR FAC_EXT
         BSR FP_MULX
-        JMP FP_ROUND
+        BRA FP_ROUND
         ELSE
         LDAA FAC_EXP
         BEQ .zero               ; 0 x y
