@@ -1,8 +1,8 @@
 // Random lines typed into the 8K BASIC: its keywords, the ones it leaves out, names,
-// digits, punctuation and quotes in any order, some numbered (stored, then run), some
-// run at once. After each line a short run and Escape stop whatever it started. The
-// processor must never meet an undefined opcode, the prompt must always come back, and
-// the program typed before the random lines must still be there.
+// digits, punctuation and quotes in any order (and pieces of FN definitions and calls), some
+// numbered (stored, then run), some run at once. After each line a short run and Escape stop
+// whatever it started. The processor must never meet an undefined opcode, the prompt must always
+// come back, and the program typed before the random lines must still be there.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,16 +15,17 @@ namespace {
 
 // NEW and POKE may legitimately wipe the program, MON leaves BASIC: left out.
 const std::vector<std::string> kWords = {
-    "PRINT ", "?",       "IF ",    " THEN ", " ELSE ", "GOTO ", "GOSUB ", "RETURN", "FOR ",
-    " TO ",   " STEP ",  "NEXT",   "END",    "STOP",   "CONT",  "REM",    "'",      "DATA ",
-    "READ ",  "RESTORE", "DIM ",   "LET ",   "INPUT ", "LIST",  "RUN",    "CLEAR",  "CLS",
-    "CSAVE",  "CLOAD",   "ON ",    "DEF ",   "FN",     "TAB(",  "SPC(",   "NOT ",   " AND ",
-    " OR ",   "TIMER",   "INKEY$", "SGN(",   "INT(",   "ABS(",  "SQR(",   "RND(",   "SIN(",
-    "PEEK(",  "LEN(",    "LEFT$(", "CHR$(",  "A",      "B",     "I",      "X",      "A$",
-    "B$",     "N%",      "AB",     "Q(",     "S$(",    "1",     "2",      "0",      "9",
-    "10",     "255",     "1E9",    ".5",     "1E40",   "-",     "+",      "*",      "/",
-    "^",      "=",       "<",      ">",      "(",      ")",     ",",      ";",      ":",
-    "\"",     "\"T\"",   "$",      "%",      ".",      " ",     "@",      "\\xC1",  "\\x85"};
+    "PRINT ",      "?",       "IF ",    " THEN ",  " ELSE ", "GOTO ", "GOSUB ", "RETURN", "FOR ",
+    " TO ",        " STEP ",  "NEXT",   "END",     "STOP",   "CONT",  "REM",    "'",      "DATA ",
+    "READ ",       "RESTORE", "DIM ",   "LET ",    "INPUT ", "LIST",  "RUN",    "CLEAR",  "CLS",
+    "CSAVE",       "CLOAD",   "ON ",    "DEF ",    "FN",     "TAB(",  "SPC(",   "NOT ",   " AND ",
+    " OR ",        "TIMER",   "INKEY$", "SGN(",    "INT(",   "ABS(",  "SQR(",   "RND(",   "SIN(",
+    "PEEK(",       "LEN(",    "LEFT$(", "CHR$(",   "A",      "B",     "I",      "X",      "A$",
+    "B$",          "N%",      "AB",     "Q(",      "S$(",    "1",     "2",      "0",      "9",
+    "10",          "255",     "1E9",    ".5",      "1E40",   "-",     "+",      "*",      "/",
+    "^",           "=",       "<",      ">",       "(",      ")",     ",",      ";",      ":",
+    "\"",          "\"T\"",   "$",      "%",       ".",      " ",     "@",      "\\xC1",  "\\x85",
+    "DEF FNA(X)=", "FNA(",    "FNB(X)", "CLEAR 50"};
 
 class Basic8kRobustnessTest : public ::testing::TestWithParam<unsigned> {};
 
