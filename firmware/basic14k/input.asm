@@ -32,13 +32,11 @@ ST_INPUT
         JSR SCAN_QUOTED
         STAB PROMPTLEN
         JSR SET_TXTPTR
-        CMPA #';'
+        CMPA #','               ; then ',' or ';'
         BEQ .separator
-        CMPA #','
-        BEQ .separator
-        JMP ERR_SYNTAX
+        LDAA #';'
 .separator
-        JSR CHRGET
+        JSR SYNCHK
 .noprompt
         LDX TXTPTR
         STX INPUTVARS
