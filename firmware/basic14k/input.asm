@@ -21,9 +21,7 @@ ST_INPUT
         LDX TXTPTR
         DEX
         STX INPUTSTMT           ; for CONT: the byte before INPUT
-        CLRA
-        CLRB
-        STD PROMPTADR
+        CLR PROMPTLEN           ; no prompt
         JSR CHRGET
         CMPA #'"'
         BNE .noprompt
@@ -43,10 +41,8 @@ ST_INPUT
         CLR INPUTFLG
 .ask
         LDX PROMPTADR
-        BEQ .mark
         LDAB PROMPTLEN
         JSR PUT_BYTES
-.mark
         LDX #MSG_ASK
         BSR .line
         LDX INPUTVARS
