@@ -420,7 +420,7 @@ CMD_M
         LDX MON_MARK
         STX MON_PTR
         BRA .pass
-.wrong  JMP ERROR_LINE
+.wrong  BRA ERROR_LINE
 
 * ---------------------------------------------------------------------
 * D addr [end]: rows of 8 bytes from addr up to the row that holds end.
