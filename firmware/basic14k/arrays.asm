@@ -400,9 +400,33 @@ SHIFT_FACTOR
 
 * ---------------------------------------------------------------------
 * MUL16: D = D * MULBY (unsigned); carry set when the product does not
-* fit in 16 bits. Changes MULA, MULR.
+* fit in 16 bits. Keeps X. Changes MULA, MULBY (the 8K BASIC), MULR.
+* The 8K BASIC adds and shifts, one bit of MULBY at a time from the
+* top (smaller, and slow only for the arrays of several dimensions): the
+* product only grows, so a carry out of any step means it cannot fit.
 * ---------------------------------------------------------------------
 MUL16
+        IF BASIC8K
+        PSHX
+        STD MULA
+        CLRA
+        CLRB
+        LDX #16                 ; the bits of MULBY
+.bit    ASLD                    ; the product so far x 2
+        BCS .over
+        ASL MULBY+1
+        ROL MULBY
+        BCC .next
+        ADDD MULA               ; + MULA for a 1
+        BCS .over
+.next   DEX
+        BNE .bit
+        PULX                    ; (carry clear)
+        RTS
+.over   PULX
+        SEC
+        RTS
+        ELSE
         STD MULA
         TST MULA
         BEQ .small
@@ -435,6 +459,7 @@ MUL16
 .over
         SEC
         RTS
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FIND_ARRAY: the array named by the item at ARYITEM, made with 11

@@ -21,9 +21,7 @@ ST_INPUT
         LDX TXTPTR
         DEX
         STX INPUTSTMT           ; for CONT: the byte before INPUT
-        CLRA
-        CLRB
-        STD PROMPTADR
+        CLR PROMPTLEN           ; no prompt
         JSR CHRGET
         CMPA #'"'
         BNE .noprompt
@@ -32,23 +30,19 @@ ST_INPUT
         JSR SCAN_QUOTED
         STAB PROMPTLEN
         JSR SET_TXTPTR
-        CMPA #';'
+        CMPA #','               ; then ',' or ';'
         BEQ .separator
-        CMPA #','
-        BEQ .separator
-        JMP ERR_SYNTAX
+        LDAA #';'
 .separator
-        JSR CHRGET
+        JSR SYNCHK
 .noprompt
         LDX TXTPTR
         STX INPUTVARS
         CLR INPUTFLG
 .ask
         LDX PROMPTADR
-        BEQ .mark
         LDAB PROMPTLEN
         JSR PUT_BYTES
-.mark
         LDX #MSG_ASK
         BSR .line
         LDX INPUTVARS

@@ -109,8 +109,7 @@ LIST_LINE
         BLS .token
         CMPA #$80
         BLO .char               ; (PUT_KEYWORD shows the other bytes
-.token  STX LISTPTR             ; that are no keyword as they are)
-        CMPA #T_REM
+.token  CMPA #T_REM             ; that are no keyword as they are)
         BEQ .rem
         CMPA #T_DATA
         BNE .word
@@ -118,8 +117,9 @@ LIST_LINE
         FCB SKIP2
 .rem    LDAB #LS_REM
         STAB LSTATE
-.word   BSR PUT_KEYWORD
-        LDX LISTPTR
+.word   PSHX
+        BSR PUT_KEYWORD
+        PULX
         BRA .item
 .comment
         LDAB #LS_REM

@@ -35,8 +35,7 @@ ST_PRINT
 .loop
         JSR CHRGOT
         JSR IS_END
-        BNE .item
-        BRA .end
+        BEQ .end
 .item
         CMPA #';'
         BEQ .join

@@ -62,14 +62,16 @@ PUT_CHAR
 
         ENDIF
 
-* STROBE: sends A to the terminal, the key flag kept. Changes B.
+* STROBE: sends A to the terminal, the key flag kept. The flag is read
+* at the last instruction before the strobe, so that a key that comes
+* meanwhile has the least time to be lost. Changes B.
 STROBE
         STAA TERM_CHAR
+        PSHA
+        LDAA #TERM_STROBE_CODE
         LDAB KBD_FLAG
-        PSHB
-        LDAB #TERM_STROBE_CODE
-        STAB TERM_STROBE
-        PULB
+        STAA TERM_STROBE
+        PULA
         TSTB
         BPL .nokey
         STAB KBD_FLAG

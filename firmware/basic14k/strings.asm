@@ -194,16 +194,14 @@ GC
         DEX
         DEX
         DEX
+        STX GCSTART
         LDAB 0,X                ; the trailer
         STAB GCLEN
         LDD 1,X
         STD GCOWNER
-        STX GCSTART
-        LDAB GCLEN
-        CLRA
-        STD STRTMP
         LDD GCSTART
-        SUBD STRTMP
+        SUBB GCLEN
+        SBCA #0
         STD GCSTART             ; first character of the block
         LDX GCOWNER             ; still its owner's?
         CPX #TEMP_STRINGS

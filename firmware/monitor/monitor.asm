@@ -92,11 +92,11 @@ PUT_HEX2
         BSR .digit
         PULA
         ANDA #$0F
-.digit  ADDA #'0'
-        CMPA #'9'
-        BLS .put
-        ADDA #'A'-'9'-1
-.put    JMP PUT_CHAR
+.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
+        DAA                     ; the decimal adjusts carry the letters
+        ADCA #$40               ; past the digits
+        DAA
+        JMP PUT_CHAR
 
 * ---------------------------------------------------------------------
 * SHOW_REGS: the registers saved at the last entry, in one row:
@@ -226,6 +226,40 @@ NEXT_SLOT
         RTS
 
 SWI_OPCODE  EQU $3F
+
+* ---------------------------------------------------------------------
+* K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
+* all are in use or addr is 0. Without an address: their addresses.
+* ---------------------------------------------------------------------
+CMD_K
+        BSR GET_HEX
+        BCS .show
+        BEQ .wrong              ; (D = 0: no breakpoint there)
+        BSR LINE_END
+        LDX #MON_BREAKS         ; set already: cleared
+.same   LDD 0,X
+        SUBD MON_VALUE
+        BEQ .store              ; (D = 0)
+        BSR NEXT_SLOT
+        BNE .same
+        LDX #MON_BREAKS         ; else a free slot takes it
+.free   LDD 0,X
+        BEQ .set
+        BSR NEXT_SLOT
+        BNE .free
+.wrong  JMP ERROR_LINE
+.set    LDD MON_VALUE
+.store  STD 0,X
+        RTS
+.show   BSR LINE_END
+        LDX #MON_BREAKS
+.list   LDD 0,X
+        BEQ .skip
+        JSR PUT_HEX4
+        JSR PUT_SPACE
+.skip   BSR NEXT_SLOT
+        BNE .list
+        JMP FRESH_LINE
 
 * ---------------------------------------------------------------------
 * SKIP_BLANKS: X moves past spaces. Returns A = the character there,
@@ -386,7 +420,7 @@ CMD_M
         LDX MON_MARK
         STX MON_PTR
         BRA .pass
-.wrong  JMP ERROR_LINE
+.wrong  BRA ERROR_LINE
 
 * ---------------------------------------------------------------------
 * D addr [end]: rows of 8 bytes from addr up to the row that holds end.
@@ -546,41 +580,6 @@ CMD_R
         STD 0,X
         BRA .reg
 .show   JMP SHOW_REGS
-
-* ---------------------------------------------------------------------
-* K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
-* all are in use or addr is 0. Without an address: their addresses.
-* ---------------------------------------------------------------------
-CMD_K
-        JSR GET_HEX
-        BCS .show
-        BEQ .wrong              ; (D = 0: no breakpoint there)
-        JSR LINE_END
-        LDX #MON_BREAKS         ; set already: cleared
-.same   LDD 0,X
-        SUBD MON_VALUE
-        BEQ .store              ; (D = 0)
-        BSR .step
-        BNE .same
-        LDX #MON_BREAKS         ; else a free slot takes it
-.free   LDD 0,X
-        BEQ .set
-        BSR .step
-        BNE .free
-.wrong  JMP ERROR_LINE
-.set    LDD MON_VALUE
-.store  STD 0,X
-        RTS
-.show   JSR LINE_END
-        LDX #MON_BREAKS
-.list   LDD 0,X
-        BEQ .skip
-        JSR PUT_HEX4
-        JSR PUT_SPACE
-.skip   BSR .step
-        BNE .list
-        JMP FRESH_LINE
-.step   JMP NEXT_SLOT
 
 * ---------------------------------------------------------------------
 * B: back to BASIC, the program kept.
