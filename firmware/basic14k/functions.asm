@@ -208,6 +208,7 @@ SKIP_NAME
 FN_FR_NAME  EQU 2
 FN_FR_VALUE EQU 4
 FN_FR_BOUND EQU 7               ; the name and the value
+        ASSERT FN_FR_BOUND == FN_FR_VALUE+5-FN_FR_NAME
 
 FN_CALL
         JSR CHRGET

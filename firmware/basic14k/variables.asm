@@ -58,15 +58,16 @@ GETVAR
 * ---------------------------------------------------------------------
 * FIND_SIMPLE: finds the simple variable named by the item at X, makes
 * it (value 0) when it is missing. Returns D = X = the address of its
-* value.
+* value. In the 8K BASIC the parameters of the FN calls under way come
+* first: such a name stands for the call's argument, in its frame.
 * ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2,
 * TMP1.
 * ---------------------------------------------------------------------
 FIND_SIMPLE
         BSR MAKE_NAME
         IF BASIC8K
-        LDX FNLINK              ; a parameter of an FN call under way
-.parameter                      ; first, the innermost call's first
+        LDX FNLINK              ; the innermost call's frame first
+.parameter
         BEQ .variables
         LDD FN_FR_NAME,X
         SUBD NAME1
