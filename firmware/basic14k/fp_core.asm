@@ -789,24 +789,19 @@ FP_CMP
         BCC .signed
         LDAA #$FF
 .signed LDAB ARG_SGN            ; both negative: the other way round
-        BPL .done
+.by_b   BPL .done               ; (B negative: A the other way round)
         NEGA
 .done   TSTA
         RTS
 .arg_sign
-        LDAB ARG_SGN
-        BRA .sign_of_b
+        LDAA #1                 ; the sign of x
+        BRA .signed
 .arg_zero
         LDAB FAC_EXP
         BEQ .equal
-        LDAB FAC_SGN            ; 0 against y: the opposite sign of y
-        COMB
-.sign_of_b
-        LDAA #1
-        TSTB
-        BPL .done
-        LDAA #$FF
-        RTS
+        LDAA #$FF               ; 0 against y: the opposite sign of y
+        LDAB FAC_SGN
+        BRA .by_b
 .equal  CLRA
         RTS
 
