@@ -70,20 +70,14 @@ FP_TOINT
 FP_TOADDR
         BSR TO_WHOLE
         BEQ .done
-        STD CNV_V0
-        LDAA FAC_SGN
-        BMI TO_NEGATIVE
-        LDD CNV_V0
-.done   RTS
-
-* TO_NEGATIVE: D = -(CNV_V0), which must be 1..32768.
-TO_NEGATIVE
-        LDD CNV_V0
-        SUBD #1
+        TST FAC_SGN
+        BPL .done
+        SUBD #1                 ; a negative one: -D, with D 1..32768
         BMI TO_ILLEGAL
         COMA
         COMB
-        RTS
+.done   RTS
+
 TO_ILLEGAL
         JMP ERR_ILLQTY
 
@@ -101,8 +95,7 @@ TO_WHOLE
         BSR WHOLE32
         LDD CNV_V2              ; (never 0 here)
         RTS
-.none   CLRA
-        CLRB
+.none   CLRA                    ; (and B = 0)
         RTS
         ELSE
         LDAB FAC_EXP
