@@ -50,7 +50,7 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/tape.asm"
-        INCLUDE "fp_div8k.asm"
+        INCLUDE "../basic14k/printing.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -84,7 +84,7 @@ KEY_TAKEN
         INCLUDE "../basic14k/arrays.asm"
         INCLUDE "../basic14k/interp.asm"
         INCLUDE "../basic14k/fp_core.asm"
-        INCLUDE "../basic14k/printing.asm"
+        INCLUDE "fp_div8k.asm"
         INCLUDE "../basic14k/tokenizer.asm"
         INCLUDE "../basic14k/lister.asm"
         INCLUDE "../basic14k/startup.asm"

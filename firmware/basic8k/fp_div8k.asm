@@ -1,7 +1,9 @@
 * 8K BASIC: the division of the floating-point package, one quotient bit
 * at a time. It gives the same quotients as the 14K BASIC's division by
 * digits (the first 40 bits of ARG / FAC, truncated), in fewer bytes and
-* about two and a half times the cycles.
+* about two and a half times the cycles; a quotient that ends early (as
+* K/K or K/2 do, nothing left of the dividend after a byte) takes its
+* zero bytes at once.
 
 DV_R        EQU FP_SCRATCH      ; remainder, 5 bytes: 32 bits lined up
                                 ; with the divisor, then the dividend
@@ -88,7 +90,7 @@ FP_DIVX
         SEC
 .q      ROL FAC_EXT
         BCC .shift
-        TST FAC_M0              ; a byte done: the last one?
+.byte   TST FAC_M0              ; a byte done: the last one?
         BMI .done
         LDD FAC_M1
         STD FAC_M0
@@ -96,7 +98,14 @@ FP_DIVX
         STD FAC_M2
         LDAA #1
         STAA FAC_EXT
-        BRA .shift
+        LDAA DV_R               ; nothing left of the dividend: the
+        ORAA DV_R+1             ; quotient's other bits are 0, a byte
+        ORAA DV_R+2             ; at a time
+        ORAA DV_R+3
+        ORAA DV_R+4
+        BNE .shift
+        CLR FAC_EXT
+        BRA .byte
 .done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
         CLRA
         ADDB ARG_EXP
