@@ -50,12 +50,16 @@ CHRGOT
         RTS
 
 SET_TXTPTR
+        IF BASIC8K
+        JSR SKIP_SPACES         ; (in fewer bytes and more cycles)
+        ELSE
         LDAA 0,X
         CMPA #' '
         BNE .done
         INX
         BRA SET_TXTPTR
 .done
+        ENDIF
         STX TXTPTR
         RTS
 

@@ -29,18 +29,16 @@ GETVAR
         IF BASIC8K
         BSR FIND_SIMPLE         ; (the 8K BASIC keeps no caches)
         STD VARADR
-        LDX TXTPTR
+        JMP SKIP_NAME
         ELSE
         LDD 2,X
         BEQ .lookup
         STD VARADR
-        ENDIF
 .skip
         LDAB 1,X
         ADDB #4
         ABX
         JMP SET_TXTPTR
-        IF !BASIC8K
 .lookup
         BSR FIND_SIMPLE
         STD VARADR
