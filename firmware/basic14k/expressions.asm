@@ -168,10 +168,22 @@ PEEK_OP
         SUBB #'*'
         CMPB #'>'-'*'
         BHI .other
+        IF BASIC8K
+        LDX #OP_PACKED          ; code x 16 + priority
+        ABX
+        LDAA 0,X
+        TAB
+        ANDB #$0F
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        ELSE
         LDX #OP_PRIO
         ABX
         LDAA OP_CODE-OP_PRIO,X
         LDAB 0,X
+        ENDIF
         RTS
 .other
         ADDB #'*'
@@ -200,6 +212,17 @@ PEEK_OP
         LDAB #PR_OR
         RTS
 
+        IF BASIC8K
+* Characters '*' to '>': the code of their operator x 16 + its priority
+* (the 8K BASIC's one table, in fewer bytes).
+OP_PACKED
+        FCB OP_MUL*16+PR_MUL,OP_ADD*16+PR_ADD,0       ; * + ,
+        FCB OP_SUB*16+PR_ADD,0,OP_DIV*16+PR_MUL       ; - . /
+        FCB 0,0,0,0,0,0,0,0,0,0                       ; digits
+        FCB 0,0,OP_LT*16+PR_REL,OP_EQ*16+PR_REL       ; : ; < =
+        FCB OP_GT*16+PR_REL                           ; >
+        ASSERT OP_OR < 16 && PR_POW < 16
+        ELSE
 * Characters '*' to '>': the priority and the code of their operator.
 OP_PRIO
         FCB PR_MUL,PR_ADD,0,PR_ADD,0,PR_MUL  ; * + , - . /
@@ -209,6 +232,7 @@ OP_CODE
         FCB OP_MUL,OP_ADD,0,OP_SUB,0,OP_DIV
         FCB 0,0,0,0,0,0,0,0,0,0
         FCB 0,0,OP_LT,OP_EQ,OP_GT
+        ENDIF
 
 * ---------------------------------------------------------------------
 * TAKE_OP: moves past the operator at TXTPTR (A = its code, B = its
