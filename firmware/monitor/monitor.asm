@@ -262,10 +262,11 @@ CMD_K
         JMP FRESH_LINE
 
 * ---------------------------------------------------------------------
-* SKIP_BLANKS: X moves past spaces. Returns A = the character there,
-* flags of TSTA (Z: the end of the line), MON_PTR = X.
+* SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
+* character there, flags of TSTA (Z: the end of the line).
 * ---------------------------------------------------------------------
 SKIP_BLANKS
+        LDX MON_PTR
         JSR SKIP_SPACES
         STX MON_PTR
         TSTA
@@ -276,7 +277,6 @@ SKIP_BLANKS
 * Changes A, X.
 * ---------------------------------------------------------------------
 LINE_END
-        LDX MON_PTR
         BSR SKIP_BLANKS
         BNE ERROR_LINE
         RTS
@@ -302,7 +302,6 @@ NEED_HEX
         RTS
 
 GET_HEX
-        LDX MON_PTR
         BSR SKIP_BLANKS
         CLRA
         CLRB
@@ -359,6 +358,7 @@ PROMPT
         JSR PUT_CHAR
         JSR READ_LINE
         BCS PROMPT              ; Escape: the line is abandoned
+        STX MON_PTR
         BSR SKIP_BLANKS
         BEQ PROMPT              ; an empty line
         INX
@@ -557,8 +557,7 @@ CODE_RETURNED
 * most for A, B and C), then shows them all.
 * ---------------------------------------------------------------------
 CMD_R
-.reg    LDX MON_PTR
-        JSR SKIP_BLANKS
+.reg    JSR SKIP_BLANKS
         BEQ .show
         INX
         STX MON_PTR
@@ -597,7 +596,6 @@ CMD_B
 * S and L write and read. Changes B, X.
 * ---------------------------------------------------------------------
 TAPE_NAME_OF
-        LDX MON_PTR
         JSR SKIP_BLANKS
         CLRB
 .char   LDAA 0,X
