@@ -47,6 +47,7 @@ PROMPT_MARK EQU '*'
 ERROR_MARK  EQU '?'
 DUMP_ROWS   EQU 8              ; rows of D without an end address
 ROW_BYTES   EQU 8
+MON_DIGIT   EQU MON_COUNT      ; GET_HEX: the digit being added
 
 * ---------------------------------------------------------------------
 * MON_RESET: takes away the key flag that a cold start leaves, clears
@@ -286,7 +287,7 @@ LINE_END
 * it ends at a space or the end of the line, the last four digits
 * counting). Returns carry clear and D = MON_VALUE = it, MON_PTR past
 * it; carry set when no number is there. A number followed by anything
-* else is the error mark. Changes A, B, X, MON_COUNT.
+* else is the error mark. Changes A, B, X, MON_DIGIT.
 * NEED_HEX: the same, the error mark when no number is there.
 * NEED_BYTE: NEED_HEX for a number below 256, returned in B.
 * ---------------------------------------------------------------------
@@ -306,7 +307,6 @@ GET_HEX
         CLRA
         CLRB
         STD MON_VALUE
-        STAA MON_COUNT
 .digit  LDAA 0,X
         JSR FOLD
         SUBA #'0'
@@ -317,23 +317,24 @@ GET_HEX
         BLO .end
         CMPA #15
         BHI .end
-.take   LDAB #4
-.shift  ASL MON_VALUE+1
-        ROL MON_VALUE
-        DECB
-        BNE .shift
-        ORAA MON_VALUE+1
-        STAA MON_VALUE+1
-        INC MON_COUNT
+.take   STAA MON_DIGIT
+        LDD MON_VALUE           ; the value x 16 + the digit
+        ASLD
+        ASLD
+        ASLD
+        ASLD
+        ORAB MON_DIGIT
+        STD MON_VALUE
         INX
         BRA .digit
-.end    STX MON_PTR
-        LDAA 0,X                ; a space or the end must follow
+.end    LDAA 0,X                ; a space or the end must follow
         BEQ .ended
         CMPA #' '
         BNE ERROR_LINE
-.ended  LDAA MON_COUNT
-        CMPA #1                 ; carry set: no digit
+.ended  CPX MON_PTR             ; no digit: carry set (else X is past
+        BNE .digits             ; MON_PTR: carry clear)
+        SEC
+.digits STX MON_PTR
         LDD MON_VALUE
         RTS
 
