@@ -252,8 +252,7 @@ CMD_K
 .set    LDD MON_VALUE
 .store  STD 0,X
         RTS
-.show   BSR LINE_END
-        LDX #MON_BREAKS
+.show   LDX #MON_BREAKS         ; (at the end of the line)
 .list   LDD 0,X
         BEQ .skip
         JSR PUT_HEX4
@@ -286,8 +285,9 @@ LINE_END
 * GET_HEX: the hexadecimal number at MON_PTR (spaces before it skipped;
 * it ends at a space or the end of the line, the last four digits
 * counting). Returns carry clear and D = MON_VALUE = it, MON_PTR past
-* it; carry set when no number is there. A number followed by anything
-* else is the error mark. Changes A, B, X, MON_DIGIT.
+* it; carry set when no number is there, that is at the end of the line
+* (anything else is the error mark, as is a number followed by anything
+* but a space). Changes A, B, X, MON_DIGIT.
 * NEED_HEX: the same, the error mark when no number is there.
 * NEED_BYTE: NEED_HEX for a number below 256, returned in B.
 * ---------------------------------------------------------------------
@@ -414,9 +414,8 @@ CMD_M
         INX
         STX MON_END
         BRA .byte
-.done   TST MON_PASS
+.done   TST MON_PASS            ; (at the end of the line)
         BNE DUMP_ROW
-        JSR LINE_END
         INC MON_PASS
         LDX MON_MARK
         STX MON_PTR
