@@ -262,6 +262,20 @@ CMD_K
         JMP FRESH_LINE
 
 * ---------------------------------------------------------------------
+* NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
+* end, D = the byte count; the error mark when end is below start.
+* ---------------------------------------------------------------------
+NEED_RANGE
+        BSR NEED_HEX
+        STD MON_ADDR
+        BSR NEED_HEX
+        STD MON_END
+        SUBD MON_ADDR
+        BCS ERROR_LINE
+        ADDD #1
+        RTS
+
+* ---------------------------------------------------------------------
 * SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
 * character there, flags of TSTA (Z: the end of the line).
 * ---------------------------------------------------------------------
@@ -478,25 +492,10 @@ DUMP_ROW
         JMP PUT_NEWLINE
 
 * ---------------------------------------------------------------------
-* NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
-* end, D = the byte count; the error mark when end is below start.
-* ---------------------------------------------------------------------
-NEED_RANGE
-        JSR NEED_HEX
-        STD MON_ADDR
-        JSR NEED_HEX
-        STD MON_END
-        SUBD MON_ADDR
-        BCS .wrong
-        ADDD #1
-        RTS
-.wrong  JMP ERROR_LINE
-
-* ---------------------------------------------------------------------
 * F start end bb: fills the range with bb.
 * ---------------------------------------------------------------------
 CMD_F
-        BSR NEED_RANGE
+        JSR NEED_RANGE
         JSR NEED_BYTE
         JSR LINE_END            ; (keeps B)
         LDX MON_ADDR
