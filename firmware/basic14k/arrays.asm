@@ -517,11 +517,9 @@ SEARCH_ARRAY
         CPX STRBOT
         BEQ .none
         LDD 0,X
-        CMPA NAME1
-        BNE .next
-        CMPB NAME2
-        BEQ .found
-.next
+        SUBD NAME1              ; (NAME2 follows it)
+        ASSERT NAME2 == NAME1+1
+        BEQ .found              ; (carry clear)
         STX TMP1
         LDD 2,X
         ADDD TMP1
@@ -531,7 +529,6 @@ SEARCH_ARRAY
 .found
         STX TMP1
         LDD TMP1
-        CLC
         RTS
 .none
         SEC

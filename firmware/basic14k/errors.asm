@@ -127,8 +127,7 @@ ERROR
         PSHX                    ; the message
         JSR UNPATCH             ; a byte VAL changed goes back
         CLR CRUNCH_BUF+4        ; a line half stored is no line
-        JSR RESET_TEMPS
-        CLRA
+        CLRA                    ; (READY empties the temporary strings)
         CLRB
         STD CONTPTR
         JSR FRESH_LINE

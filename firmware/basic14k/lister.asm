@@ -55,9 +55,8 @@ LIST_LINE
         JSR PUT_UNSIGNED
         JSR PUT_SPACE
         CLR LSTATE
-        LDX LISTPTR
-        LDAB #4
-        BRA .skip
+        LDAB #3                 ; the text after length and number
+        BRA .after
 .marker CMPA #M_NUM
         BEQ .number
         CMPA #M_NUMTXT

@@ -614,21 +614,19 @@ SUBSTRING
         STAA TMP4               ; its length
         PULB                    ; n, m for MID$
         PULA                    ; which
-        TSTA
-        BEQ .left
-        DECA
-        BEQ .right
+        CMPA #2
+        BNE .leftright
         DECB                    ; MID$: from m - 1
         BRA .first
-.right  STAB TMP3+1             ; RIGHT$: n before the end
-        LDAA TMP4
-        SBA
-        TAB
+.leftright
+        STAB TMP3+1             ; n at most
+        CLRB                    ; LEFT$: from the first
+        TSTA
+        BEQ .first
+        LDAB TMP4               ; RIGHT$: n before the end
+        SUBB TMP3+1
         BCC .first
         CLRB                    ; (from the first when n is larger)
-        BRA .first
-.left   STAB TMP3+1             ; LEFT$: from the first
-        CLRB
 .first  STAB TMP3
         LDAA TMP4               ; the characters from there to the end,
         SBA                     ; n at most

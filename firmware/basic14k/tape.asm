@@ -212,7 +212,6 @@ READ_SPAN
 * ---------------------------------------------------------------------
 FIND_RECORD
         STAA TAPETYPE
-        STS TAPESP
 .search LDX #0                  ; zero bytes in a row
 .scan   JSR BREAK_PRESSED
         BCS .break
@@ -221,8 +220,7 @@ FIND_RECORD
         INX
         BNE .scan
         JMP ERR_TAPE            ; nothing but zeros: no record
-.break  LDS TAPESP
-        JMP DO_BREAK
+.break  JMP DO_BREAK            ; (the stack is as at the call)
 .t      CMPA #'T'
         BNE .search
         LDAA TAPE_DATA

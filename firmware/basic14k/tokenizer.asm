@@ -313,9 +313,8 @@ CRUNCH_NAME
 * Changes A, B, X, TMP1..TMP4, FAC.
 * ---------------------------------------------------------------------
 CRUNCH_NUMBER
-        LDX CRUNCHIN
+        LDX CRUNCHIN            ; start of the number
         DEX
-        STX TMP1                ; start of the number
         TST LNCONTEXT
         BEQ .value
         LDAA 0,X
@@ -336,10 +335,10 @@ CRUNCH_NUMBER
         JMP EMIT
 .value
         CLR LNCONTEXT
-        LDX CRUNCHIN            ; (PARSE_DIGITS changes TMP1)
+        LDX CRUNCHIN            ; (PARSE_DIGITS moved X)
         DEX
-        STX TMP1
         IF !BASIC8K
+        STX TMP1                ; for the text as typed
         JSR SKIP_DIGITS         ; an E after the digits in upper case,
         LDAA 0,X                ; for the text kept with the number
         CMPA #'.'

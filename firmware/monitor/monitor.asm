@@ -47,6 +47,7 @@ PROMPT_MARK EQU '*'
 ERROR_MARK  EQU '?'
 DUMP_ROWS   EQU 8              ; rows of D without an end address
 ROW_BYTES   EQU 8
+MON_DIGIT   EQU MON_COUNT      ; GET_HEX: the digit being added
 
 * ---------------------------------------------------------------------
 * MON_RESET: takes away the key flag that a cold start leaves, clears
@@ -251,8 +252,7 @@ CMD_K
 .set    LDD MON_VALUE
 .store  STD 0,X
         RTS
-.show   BSR LINE_END
-        LDX #MON_BREAKS
+.show   LDX #MON_BREAKS         ; (at the end of the line)
 .list   LDD 0,X
         BEQ .skip
         JSR PUT_HEX4
@@ -262,10 +262,25 @@ CMD_K
         JMP FRESH_LINE
 
 * ---------------------------------------------------------------------
-* SKIP_BLANKS: X moves past spaces. Returns A = the character there,
-* flags of TSTA (Z: the end of the line), MON_PTR = X.
+* NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
+* end, D = the byte count; the error mark when end is below start.
+* ---------------------------------------------------------------------
+NEED_RANGE
+        BSR NEED_HEX
+        STD MON_ADDR
+        BSR NEED_HEX
+        STD MON_END
+        SUBD MON_ADDR
+        BCS ERROR_LINE
+        ADDD #1
+        RTS
+
+* ---------------------------------------------------------------------
+* SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
+* character there, flags of TSTA (Z: the end of the line).
 * ---------------------------------------------------------------------
 SKIP_BLANKS
+        LDX MON_PTR
         JSR SKIP_SPACES
         STX MON_PTR
         TSTA
@@ -276,7 +291,6 @@ SKIP_BLANKS
 * Changes A, X.
 * ---------------------------------------------------------------------
 LINE_END
-        LDX MON_PTR
         BSR SKIP_BLANKS
         BNE ERROR_LINE
         RTS
@@ -285,8 +299,9 @@ LINE_END
 * GET_HEX: the hexadecimal number at MON_PTR (spaces before it skipped;
 * it ends at a space or the end of the line, the last four digits
 * counting). Returns carry clear and D = MON_VALUE = it, MON_PTR past
-* it; carry set when no number is there. A number followed by anything
-* else is the error mark. Changes A, B, X, MON_COUNT.
+* it; carry set when no number is there, that is at the end of the line
+* (anything else is the error mark, as is a number followed by anything
+* but a space). Changes A, B, X, MON_DIGIT.
 * NEED_HEX: the same, the error mark when no number is there.
 * NEED_BYTE: NEED_HEX for a number below 256, returned in B.
 * ---------------------------------------------------------------------
@@ -302,12 +317,10 @@ NEED_HEX
         RTS
 
 GET_HEX
-        LDX MON_PTR
         BSR SKIP_BLANKS
         CLRA
         CLRB
         STD MON_VALUE
-        STAA MON_COUNT
 .digit  LDAA 0,X
         JSR FOLD
         SUBA #'0'
@@ -318,23 +331,24 @@ GET_HEX
         BLO .end
         CMPA #15
         BHI .end
-.take   LDAB #4
-.shift  ASL MON_VALUE+1
-        ROL MON_VALUE
-        DECB
-        BNE .shift
-        ORAA MON_VALUE+1
-        STAA MON_VALUE+1
-        INC MON_COUNT
+.take   STAA MON_DIGIT
+        LDD MON_VALUE           ; the value x 16 + the digit
+        ASLD
+        ASLD
+        ASLD
+        ASLD
+        ORAB MON_DIGIT
+        STD MON_VALUE
         INX
         BRA .digit
-.end    STX MON_PTR
-        LDAA 0,X                ; a space or the end must follow
+.end    LDAA 0,X                ; a space or the end must follow
         BEQ .ended
         CMPA #' '
         BNE ERROR_LINE
-.ended  LDAA MON_COUNT
-        CMPA #1                 ; carry set: no digit
+.ended  CPX MON_PTR             ; no digit: carry set (else X is past
+        BNE .digits             ; MON_PTR: carry clear)
+        SEC
+.digits STX MON_PTR
         LDD MON_VALUE
         RTS
 
@@ -359,6 +373,7 @@ PROMPT
         JSR PUT_CHAR
         JSR READ_LINE
         BCS PROMPT              ; Escape: the line is abandoned
+        STX MON_PTR
         BSR SKIP_BLANKS
         BEQ PROMPT              ; an empty line
         INX
@@ -413,9 +428,8 @@ CMD_M
         INX
         STX MON_END
         BRA .byte
-.done   TST MON_PASS
+.done   TST MON_PASS            ; (at the end of the line)
         BNE DUMP_ROW
-        JSR LINE_END
         INC MON_PASS
         LDX MON_MARK
         STX MON_PTR
@@ -478,25 +492,10 @@ DUMP_ROW
         JMP PUT_NEWLINE
 
 * ---------------------------------------------------------------------
-* NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
-* end, D = the byte count; the error mark when end is below start.
-* ---------------------------------------------------------------------
-NEED_RANGE
-        JSR NEED_HEX
-        STD MON_ADDR
-        JSR NEED_HEX
-        STD MON_END
-        SUBD MON_ADDR
-        BCS .wrong
-        ADDD #1
-        RTS
-.wrong  JMP ERROR_LINE
-
-* ---------------------------------------------------------------------
 * F start end bb: fills the range with bb.
 * ---------------------------------------------------------------------
 CMD_F
-        BSR NEED_RANGE
+        JSR NEED_RANGE
         JSR NEED_BYTE
         JSR LINE_END            ; (keeps B)
         LDX MON_ADDR
@@ -557,8 +556,7 @@ CODE_RETURNED
 * most for A, B and C), then shows them all.
 * ---------------------------------------------------------------------
 CMD_R
-.reg    LDX MON_PTR
-        JSR SKIP_BLANKS
+.reg    JSR SKIP_BLANKS
         BEQ .show
         INX
         STX MON_PTR
@@ -597,7 +595,6 @@ CMD_B
 * S and L write and read. Changes B, X.
 * ---------------------------------------------------------------------
 TAPE_NAME_OF
-        LDX MON_PTR
         JSR SKIP_BLANKS
         CLRB
 .char   LDAA 0,X
