@@ -424,7 +424,8 @@ MUL_EXP_B
 * ---------------------------------------------------------------------
 * MUL_MANTISSAS: FAC_M0..FAC_X4 = MUL_A (4 bytes) x MUL_F (5 bytes, or
 * 4 bytes and FAC_X4 left alone), from the row X = FAC_M0+4 (or +3) up.
-* Changes A, B, X.
+* (The 8K BASIC adds each of a row's four products by one routine, in
+* fewer bytes and more cycles.) Changes A, B, X.
 * ---------------------------------------------------------------------
 MUL_MANTISSAS
         LDD #0
@@ -433,6 +434,39 @@ MUL_MANTISSAS
         STD FAC_EXT
         STD FAC_X2
         STAA FAC_X4
+        IF BASIC8K
+.row    LDAB MUL_F0-FAC_M0,X
+        BEQ .next
+        STAB MUL_BYTE
+        PSHX
+        LDAA MUL_A0             ; MUL_A(k) x the byte into bytes k, k+1
+        BSR .add                ; of the row
+        INX
+        LDAA MUL_A1
+        BSR .add
+        INX
+        LDAA MUL_A2
+        BSR .add
+        INX
+        LDAA MUL_A3
+        BSR .add
+        PULX
+.next   DEX
+        CPX #FAC_M0-1
+        BNE .row
+        RTS
+.add    LDAB MUL_BYTE           ; A x the byte added at X, the carry
+        MUL                     ; taken up as far as it goes
+        PSHX
+        ADDD 0,X
+        STD 0,X
+        BCC .added
+.carry  DEX
+        INC 0,X
+        BEQ .carry
+.added  PULX
+        RTS
+        ELSE
 .row    LDAB MUL_F0-FAC_M0,X
         BEQ .next
         STAB MUL_BYTE
@@ -471,6 +505,7 @@ MUL_MANTISSAS
         CPX #FAC_M0-1
         BNE .row
         RTS
+        ENDIF
 
 
         IF !BASIC8K
