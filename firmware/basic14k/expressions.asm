@@ -248,19 +248,12 @@ TAKE_OP
         RTS
 .relation
         STAA OPSAVE             ; the first sign's bit
-        JSR CHRGET
-        LDAB #OP_LT
-        CMPA #'<'
-        BEQ .second
-        LDAB #OP_EQ
-        CMPA #'='
-        BEQ .second
-        LDAB #OP_GT
-        CMPA #'>'
+        JSR CHRGET              ; (X = TXTPTR)
+        BSR PEEK_OP
+        CMPB #PR_REL
         BNE .single
-.second
-        ORAB OPSAVE
-        STAB OPSAVE
+        ORAA OPSAVE             ; a second sign: its bit too
+        STAA OPSAVE
         JSR CHRGET
 .single
         LDAA OPSAVE
