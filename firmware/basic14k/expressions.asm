@@ -22,6 +22,7 @@ OP_DIV      EQU 11
 OP_POW      EQU 12
 OP_AND      EQU 13
 OP_OR       EQU 14
+        ASSERT (OP_AND&1) == 1 && (OP_OR&1) == 0, "AND, OR told apart by bit 0"
 
 PR_OR       EQU 1
 PR_AND      EQU 2
@@ -110,20 +111,18 @@ EVAL_PREC
         LDAB 2,X
         INCB
         BSR EVAL_PREC
-        TST VALTYPE
-        BMI .type
+        JSR CHECK_NUMBER
         JSR FP_TOINT
         TSX
         STD TMP1
         LDAA 3,X
-        CMPA #OP_AND
-        BEQ .and
-        LDD TMP1
+        LSRA                    ; C set for AND, clear for OR
+        LDD TMP1                ; (the carry stays)
+        BCS .and
         ORAA 0,X
         ORAB 1,X
         BRA .logdone
 .and
-        LDD TMP1
         ANDA 0,X
         ANDB 1,X
 .logdone

@@ -771,6 +771,9 @@ ST_FOR
         BSR .store
         JSR FP_SIGN
         ANDA #$80               ; bit 7: a step below 0
+        IF BASIC8K
+        INCA                    ; bit 0: NEXT goes back through NEWSTT
+        ENDIF
         LDX FRAMEPTR
         STAA FR_SIGN,X
         LDD CURLPTR             ; where NEXT goes back to: the byte
@@ -800,10 +803,10 @@ ST_FOR
         ADDD #3
         STD FR_TEXT,X
         JMP NEWSTT
-        ENDIF
 .slow
         LDX FRAMEPTR            ; NEXT goes back through NEWSTT
         INC FR_SIGN,X
+        ENDIF
 .back
         LDD TXTPTR
         LDX FRAMEPTR

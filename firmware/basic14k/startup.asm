@@ -91,12 +91,12 @@ PROBE_RAM
         CMPA 0,X
         BNE .done
         CLR 0,X
-        STX RAM_TOP             ; next 1K page
-        LDD RAM_TOP
-        ADDD #$0400
-        STD RAM_TOP
+        STX RAM_TOP             ; next 1K page: 4 more in the high byte
+        LDAA RAM_TOP
+        ADDA #$04
+        STAA RAM_TOP
         LDX RAM_TOP
-        CPX #$8000
+        CMPA #$80
         BLO .page
 .done
         STX RAM_TOP
