@@ -419,7 +419,8 @@ RELATION
 .false
         JMP FP_ZERO
 
-* -1 as it is stored: the result of a relation that holds.
+* -1 as it is stored: the result of a relation that holds (and INT of
+* a number between -1 and 0).
 CONST_TRUE
         FCB $81,$80,$00,$00,$00
 

@@ -168,13 +168,8 @@ FP_INT
         BMI .minus_one
         JMP FP_ZERO
 .minus_one
-        LDAA #129
-        STAA FAC_EXP
-        LDD #$8000
-        STD FAC_M0
-        LDD #0
-        STD FAC_M2
-        RTS
+        LDX #CONST_TRUE         ; -1
+        JMP FP_LDFAC
 
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
