@@ -328,21 +328,11 @@ FOUT_WHOLE
 * Changes A, B, X, ARG.
 FOUT_SCALE
         LDAB FAC_EXP            ; k = (exponent - 129) x 77 / 256, floored:
-        SUBB #129               ; an estimate of log10 FAC
-        BCS .below
-        LDAA #77
+        DECB                    ; an estimate of log10 FAC, as the high
+        LDAA #77                ; byte of (exponent - 1) x 77 - 128 x 77
         MUL
+        SUBD #128*77
         TAB
-        BRA .estimate
-.below  NEGB
-        LDAA #77
-        MUL
-        COMA                    ; floor of the negative: -(high) - 1
-        NEGB                    ; unless the low byte was 0
-        BNE .borrow
-        INCA
-.borrow TAB
-.estimate
         STAB FOUT_K
         LDAA #8                 ; FAC x 10^(8-k) should lie in 1E8..1E9
         SBA
