@@ -129,34 +129,28 @@ FP_FIN
 .no_exponent
         CLR FIN_ESIGN           ; the number ends before the E
         CLR FIN_EXPV
-.scale  LDAB FIN_EXPV           ; D = the exponent after E, signed
-        CLRA
-        TST FIN_ESIGN
-        BPL .eplus
-        COMA
-        NEGB
-        BNE .eplus
-        INCA
-.eplus  STD CNV_V0
-        LDAB FIN_DEXP           ; + the exponent from the digits
-        CLRA
+.scale  LDAB FIN_DEXP           ; D = the exponent from the digits,
+        CLRA                    ; signed
         TSTB
         BPL .dplus
         COMA
-.dplus  ADDD CNV_V0
-        TSTA                    ; within -60..60 (beyond, any number of
-        BMI .negative           ; 11 digits overflows or becomes 0)
-        BNE .big
-        CMPB #60
-        BLS .power
-.big    LDAB #60
-        BRA .power
-.negative
-        CMPA #$FF
-        BNE .tiny
-        CMPB #-60
-        BHS .power
-.tiny   LDAB #-60
+.dplus  TST FIN_ESIGN           ; -+ the exponent after E
+        BMI .eminus
+        ADDB FIN_EXPV
+        ADCA #0
+        BRA .sum
+.eminus SUBB FIN_EXPV
+        SBCA #0
+.sum    ADDD #60                ; within -60..60 (beyond, any number of
+        TSTA                    ; 11 digits overflows or becomes 0)
+        BNE .out
+        CMPB #120
+        BLS .in
+.out    LDAB #120               ; above: 60, below: -60
+        TSTA
+        BPL .in
+        CLRB
+.in     SUBB #60
 .power  PSHB
         LDAA #128+40
         STAA FAC_EXP
