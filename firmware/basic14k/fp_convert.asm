@@ -172,30 +172,25 @@ SCALE10
         STAB SCALE_LEFT
 .loop   LDAB SCALE_LEFT
         BEQ .done
-        BMI .down
-        CMPB #13
-        BLS .up_last
-        SUBB #13
-        STAB SCALE_LEFT
+        BPL .size
+        NEGB
+.size   CMPB #13                ; a step of at most 13 places, which
+        BLS .step               ; SCALE_LEFT loses
         LDAB #13
-        BRA .up
-.up_last
-        CLR SCALE_LEFT
-.up     BSR POW10_X
+.step   TST SCALE_LEFT
+        BMI .down
+        PSHB
+        NEGB
+        ADDB SCALE_LEFT
+        STAB SCALE_LEFT
+        PULB
+        BSR POW10_X
         JSR FP_LDARG
         JSR FP_MULX
         BRA .loop
-.down   NEGB
-        CMPB #13
-        BLS .down_last
-        ADDB #-13
-        NEGB
+.down   PSHB
+        ADDB SCALE_LEFT
         STAB SCALE_LEFT
-        LDAB #13
-        BRA .divide
-.down_last
-        CLR SCALE_LEFT
-.divide PSHB
         BSR FAC_TO_ARGX
         PULB
         BSR POW10_X
