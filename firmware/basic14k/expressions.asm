@@ -82,8 +82,7 @@ EVAL_PREC
         LDAB 5,X
         INCB
         BSR EVAL_PREC           ; the right operand
-        TST VALTYPE
-        BMI .type
+        JSR CHECK_NUMBER
         TSX
         JSR FP_LDARG
         TSX
@@ -248,11 +247,26 @@ TAKE_OP
 .relation
         STAA OPSAVE             ; the first sign's bit
         JSR CHRGET              ; (X = TXTPTR)
-        BSR PEEK_OP
+        IF BASIC8K
+        BSR PEEK_OP             ; (the 8K BASIC: fewer bytes)
         CMPB #PR_REL
         BNE .single
         ORAA OPSAVE             ; a second sign: its bit too
         STAA OPSAVE
+        ELSE
+        LDAB #OP_LT
+        CMPA #'<'
+        BEQ .second
+        LDAB #OP_EQ
+        CMPA #'='
+        BEQ .second
+        LDAB #OP_GT
+        CMPA #'>'
+        BNE .single
+.second
+        ORAB OPSAVE
+        STAB OPSAVE
+        ENDIF
         JSR CHRGET
 .single
         LDAA OPSAVE
