@@ -194,7 +194,7 @@ ARRAY_LIST
         ADDD TMP1
         BRA .dimension
 .address
-        JSR TIMES_SIZE          ; element = its place x its size past the
+        BSR TIMES_SIZE          ; element = its place x its size past the
         ADDD TMP2               ; counts
         ADDD #2
         STD VARADR
@@ -476,7 +476,7 @@ FIND_ARRAY
         CLRA                    ; every dimension 11
         CLRB
         STD DIMLIST
-        JMP CREATE_ARRAY
+        BRA CREATE_ARRAY
 
 * ---------------------------------------------------------------------
 * ARRAY_ROOM: room for a new array of TMP1 bytes below the older ones:
@@ -565,7 +565,7 @@ CREATE_ARRAY
         ADDD TMP1
         BCS .full
         STD TMP1                ; the array's size
-        JSR ARRAY_ROOM
+        BSR ARRAY_ROOM
         LDX TMP2                ; the header
         LDD NAME1
         STD 0,X

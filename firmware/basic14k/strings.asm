@@ -278,7 +278,7 @@ STR_ASSIGN
         LDX STRSRC
         LDAB 0,X
         LDX 1,X
-        JSR COPY_OUT
+        BSR COPY_OUT
         BSR COPY_DESC           ; the length, and the new block
         LDD STRADR
         STD 1,X
@@ -583,7 +583,7 @@ F_MID
         LDAA #2
 SUBSTRING
         PSHA                    ; which function
-        JSR FN_OPEN_STR
+        BSR FN_OPEN_STR
         JSR EXPECT_COMMA
         JSR EVAL_BYTE
         PSHB                    ; n (m for MID$)

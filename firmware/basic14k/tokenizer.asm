@@ -240,7 +240,7 @@ CRUNCH_NAME
         INX
 .more
         LDAA 0,X
-        JSR FOLD
+        BSR FOLD
         CMPA #'0'
         BLO .suffix
         CMPA #'9'
@@ -344,7 +344,7 @@ CRUNCH_NUMBER
         CMPA #'.'
         BNE .exponent
         INX
-        JSR SKIP_DIGITS
+        BSR SKIP_DIGITS
 .exponent
         LDAA 0,X
         JSR FOLD
