@@ -316,26 +316,29 @@ COPY_DESC
         RTS
 
 * ---------------------------------------------------------------------
+* TOP_TWO: STRRIGHT = the top entry of the temporary stack, STRLEFT =
+* the entry under it. Changes A, B.
+* ---------------------------------------------------------------------
+TOP_TWO
+        LDD TSTKP
+        SUBD #4
+        STD STRRIGHT
+        SUBD #4
+        STD STRLEFT
+        RTS
+
+* ---------------------------------------------------------------------
 * STR_CONCAT: the two top strings are replaced by their concatenation.
 * ?STRING TOO LONG past 255 characters.
 * Changes A, B, X, PTR1, PTR2, COUNT, STRLEFT, STRRIGHT, STRADR.
 * ---------------------------------------------------------------------
 STR_CONCAT
-        LDX TSTKP
-        DEX
-        DEX
-        DEX
-        DEX
-        STX STRRIGHT
+        BSR TOP_TWO
+        LDX STRRIGHT
         JSR RESOLVE
         LDAB 0,X
         BEQ .nothing            ; + "" changes nothing
-        LDX STRRIGHT
-        DEX
-        DEX
-        DEX
-        DEX
-        STX STRLEFT
+        LDX STRLEFT
         JSR RESOLVE
         ADDB 0,X
         BCS .long
@@ -382,11 +385,7 @@ COPY_PTR1
 * less. Changes B, X, PTR1, PTR2, COUNT.
 * ---------------------------------------------------------------------
 STR_COMPARE
-        LDD TSTKP
-        SUBD #4
-        STD STRRIGHT
-        SUBD #4
-        STD STRLEFT
+        BSR TOP_TWO
         LDX STRRIGHT
         JSR RESOLVE
         LDAB 0,X
