@@ -18,7 +18,7 @@
 
 TS_OUT      EQU 0
 TS_TEMP     EQU 1
-TS_REF      EQU 2
+TS_REF      EQU $80             ; (the one kind with bit 7 set)
 TRAILER     EQU 3
 
 * ---------------------------------------------------------------------
@@ -75,16 +75,11 @@ SCAN_QUOTED
 * Keeps A and B.
 * ---------------------------------------------------------------------
 RESOLVE
-        PSHA
-        LDAA 0,X
-        CMPA #TS_REF
-        BEQ .ref
-        INX
-        PULA
-        RTS
-.ref
-        LDX 2,X
-        PULA
+        TST 0,X                 ; TS_REF?
+        BPL .own
+        LDX 2,X                 ; the variable's descriptor (one byte
+        DEX                     ; back for the step that follows)
+.own    INX
         RTS
 
 * ---------------------------------------------------------------------
@@ -96,7 +91,9 @@ RESOLVE
 * ---------------------------------------------------------------------
 POP_STR
         BSR POP_KEEP
-        LDAA 0,X
+        IF !BASIC8K
+        LDAA 0,X                ; its kind
+        ENDIF
         BSR RESOLVE
         LDAB 0,X
         LDX 1,X
