@@ -258,15 +258,14 @@ STR_ASSIGN
         BEQ .done               ; a$ = a$
         STX STRSRC
         LDAB 0,X
-        BEQ .empty
+        BEQ COPY_DESC           ; empty: no characters to keep
         LDD 1,X
         SUBD #PROGRAM
         BCS .copy               ; a buffer
         LDD 1,X
         SUBD VARTAB
-        BCC .copy               ; string space
-        BRA COPY_DESC           ; the program text: share it
-.copy
+        BCS COPY_DESC           ; the program text: share it
+.copy                           ; (string space, a buffer)
         LDAB 0,X
         LDX STRDEST
         JSR STR_ALLOC
@@ -281,15 +280,11 @@ STR_ASSIGN
         STD 1,X
 .done
         RTS
-.empty
-        LDX STRDEST
-        CLR 0,X
-        RTS
 .adopt
         INX
         STX STRSRC
         TST 0,X
-        BEQ .empty
+        BEQ COPY_DESC           ; (an empty one owns no block)
         BSR COPY_DESC
         LDX STRSRC              ; the block's trailer names its new owner
         LDAB 0,X
