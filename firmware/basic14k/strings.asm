@@ -148,12 +148,11 @@ STR_ALLOC
 .full
         JMP ERR_STRSPACE
 .take
-        LDAB ALLOCLEN
-        CLRA
-        ADDD #TRAILER
-        STD STRTMP
-        LDD FRETOP
-        SUBD STRTMP
+        LDD FRETOP              ; FRETOP - the trailer - the characters
+        SUBD #TRAILER
+        BCS .no
+        SUBB ALLOCLEN
+        SBCA #0
         BCS .no
         STD STRTMP              ; the new block
         SUBD STRBOT
@@ -165,8 +164,7 @@ STR_ALLOC
         STAB 0,X                ; trailer: length, owner
         LDD ALLOCOWN
         STD 1,X
-        LDX STRTMP
-        CLC
+        LDX STRTMP              ; (carry clear since SUBD STRBOT)
         RTS
 .no
         SEC
