@@ -214,9 +214,8 @@ MATCH_KEYWORD
         RTS
 .fail   TSTB                    ; past its last character already?
         BMI .following
-.skip   LDAA 0,X
+.skip   TST 0,X
         INX
-        TSTA
         BPL .skip
 .following
         LDAB MATCHTOK
