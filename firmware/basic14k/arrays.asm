@@ -43,7 +43,7 @@ ST_DIM
 * 0 for an element, DIM_MARK for DIM's counts (n+1 for each n, not
 * below 1: ?ILLEGAL QUANTITY), which go on at DIM_LISTED with the name
 * item in ARYITEM, DIMCOUNT counts, and the counts on the stack under the
-* name item's address, the last on top.
+* name item's address (at DIMLIST), the last on top.
 * ---------------------------------------------------------------------
 GETARR
         CLRA                    ; an element's subscripts
@@ -144,6 +144,7 @@ ARRAY_LIST
         TSX                     ; the name item lies under the subscripts
         ASLB
         ABX
+        STX DIMLIST             ; (DIM's counts lie below it)
         LDX 0,X
         STX ARYITEM
         TSTA
@@ -207,20 +208,12 @@ DIM_LISTED
         JSR MAKE_NAME
         JSR SEARCH_ARRAY
         BCC .redim
-        TSX
-        LDAB DIMCOUNT
-        DECB
-        ASLB
-        ABX
-        STX DIMLIST
         JSR CREATE_ARRAY
         IF !BASIC8K
         LDX ARYITEM
         STD 2,X
         ENDIF
         LDX DIMLIST             ; drop the counts and the name item
-        INX
-        INX
         INX
         INX
         TXS
@@ -536,7 +529,7 @@ SEARCH_ARRAY
 
 * ---------------------------------------------------------------------
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
-* DIMLIST = 0: 11 elements each, else the address of the first count,
+* DIMLIST = 0: 11 elements each, else 2 bytes above the first count,
 * the next ones 2 bytes lower each. Its elements are 0 (empty strings).
 * Returns D = its header. ?OUT OF MEMORY when it does not fit.
 * Changes A, B, X, TMP1, TMP2, FLAGS, PTR1, PTR2, COUNT, the array
@@ -602,8 +595,8 @@ CREATE_ARRAY
 .count  LDD #11                 ; D = the next count
         LDX DIMPTR
         BEQ .eleven
-        LDD 0,X
         DEX
         DEX
         STX DIMPTR
+        LDD 0,X
 .eleven RTS
