@@ -43,7 +43,7 @@ ST_DIM
 * 0 for an element, DIM_MARK for DIM's counts (n+1 for each n, not
 * below 1: ?ILLEGAL QUANTITY), which go on at DIM_LISTED with the name
 * item in ARYITEM, DIMCOUNT counts, and the counts on the stack under the
-* name item's address, the last on top.
+* name item's address (at DIMLIST), the last on top.
 * ---------------------------------------------------------------------
 GETARR
         CLRA                    ; an element's subscripts
@@ -144,6 +144,7 @@ ARRAY_LIST
         TSX                     ; the name item lies under the subscripts
         ASLB
         ABX
+        STX DIMLIST             ; (DIM's counts lie below it)
         LDX 0,X
         STX ARYITEM
         TSTA
@@ -194,7 +195,7 @@ ARRAY_LIST
         ADDD TMP1
         BRA .dimension
 .address
-        JSR TIMES_SIZE          ; element = its place x its size past the
+        BSR TIMES_SIZE          ; element = its place x its size past the
         ADDD TMP2               ; counts
         ADDD #2
         STD VARADR
@@ -207,20 +208,12 @@ DIM_LISTED
         JSR MAKE_NAME
         JSR SEARCH_ARRAY
         BCC .redim
-        TSX
-        LDAB DIMCOUNT
-        DECB
-        ASLB
-        ABX
-        STX DIMLIST
         JSR CREATE_ARRAY
         IF !BASIC8K
         LDX ARYITEM
         STD 2,X
         ENDIF
         LDX DIMLIST             ; drop the counts and the name item
-        INX
-        INX
         INX
         INX
         TXS
@@ -476,7 +469,7 @@ FIND_ARRAY
         CLRA                    ; every dimension 11
         CLRB
         STD DIMLIST
-        JMP CREATE_ARRAY
+        BRA CREATE_ARRAY
 
 * ---------------------------------------------------------------------
 * ARRAY_ROOM: room for a new array of TMP1 bytes below the older ones:
@@ -536,7 +529,7 @@ SEARCH_ARRAY
 
 * ---------------------------------------------------------------------
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
-* DIMLIST = 0: 11 elements each, else the address of the first count,
+* DIMLIST = 0: 11 elements each, else 2 bytes above the first count,
 * the next ones 2 bytes lower each. Its elements are 0 (empty strings).
 * Returns D = its header. ?OUT OF MEMORY when it does not fit.
 * Changes A, B, X, TMP1, TMP2, FLAGS, PTR1, PTR2, COUNT, the array
@@ -565,7 +558,7 @@ CREATE_ARRAY
         ADDD TMP1
         BCS .full
         STD TMP1                ; the array's size
-        JSR ARRAY_ROOM
+        BSR ARRAY_ROOM
         LDX TMP2                ; the header
         LDD NAME1
         STD 0,X
@@ -602,8 +595,8 @@ CREATE_ARRAY
 .count  LDD #11                 ; D = the next count
         LDX DIMPTR
         BEQ .eleven
-        LDD 0,X
         DEX
         DEX
         STX DIMPTR
+        LDD 0,X
 .eleven RTS

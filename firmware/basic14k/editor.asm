@@ -159,6 +159,7 @@ READ_LINE
         ABX
         STAA 0,X
         INCB
+.show
         JSR PUT_CHAR
         BRA .key
 .back
@@ -167,13 +168,11 @@ READ_LINE
         DECB
         IF BASIC8K
         LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
-        JSR PUT_CHAR            ; says that a character went
-        ELSE
+        ELSE                    ; says that a character went
         JSR PUT_CHAR            ; back, blank the cell, back again
         JSR PUT_SPACE
-        JSR PUT_CHAR
         ENDIF
-        BRA .key
+        BRA .show
 .done
         LDX #INBUF
         ABX

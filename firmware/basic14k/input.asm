@@ -185,7 +185,7 @@ ST_READ
         BSR NEXT_DATA
         LDAA #1
         STAA INPUTFLG
-        JSR INPUT_VALUE
+        BSR INPUT_VALUE
         BCS .bad
         LDX INPTR
         STX DATAPTR

@@ -75,15 +75,15 @@ ST_PRINT
         BRA .spaces
 .tab
         BSR .argument
+        TBA                     ; n
         BSR COLUMN              ; spaces up to column n, none when past
-        LDAA TMP1+1
         SBA
         TAB                     ; (keeps the carry)
         BLS .loop
         BRA .spaces             ; (Z clear, as after the zone's ADDB)
 .spc
         BSR .argument
-        LDAB TMP1+1
+        TSTB
 .spaces
         BEQ .loop               ; (Z of B)
 .space
@@ -92,10 +92,9 @@ ST_PRINT
         BNE .space
         BRA .loop
 .argument
-        JSR CHRGET              ; n) of TAB( and SPC(
+        JSR CHRGET              ; n) of TAB( and SPC(: B = n
         JSR EVAL_BYTE
-        STAB TMP1+1
-        JSR CLOSE_PAREN
+        JSR CLOSE_PAREN         ; (keeps B)
         CLR PRNL                ; the line is kept, as after ';'
         RTS
 .end

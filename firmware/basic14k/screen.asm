@@ -85,9 +85,9 @@ STROBE
 PUT_NEWLINE
         PSHA
         LDAA #CH_CR
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         LDAA #CH_LF
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         PULA
         RTS
 

@@ -18,7 +18,7 @@
 
 TS_OUT      EQU 0
 TS_TEMP     EQU 1
-TS_REF      EQU 2
+TS_REF      EQU $80             ; (the one kind with bit 7 set)
 TRAILER     EQU 3
 
 * ---------------------------------------------------------------------
@@ -75,16 +75,11 @@ SCAN_QUOTED
 * Keeps A and B.
 * ---------------------------------------------------------------------
 RESOLVE
-        PSHA
-        LDAA 0,X
-        CMPA #TS_REF
-        BEQ .ref
-        INX
-        PULA
-        RTS
-.ref
-        LDX 2,X
-        PULA
+        TST 0,X                 ; TS_REF?
+        BPL .own
+        LDX 2,X                 ; the variable's descriptor (one byte
+        DEX                     ; back for the step that follows)
+.own    INX
         RTS
 
 * ---------------------------------------------------------------------
@@ -96,7 +91,9 @@ RESOLVE
 * ---------------------------------------------------------------------
 POP_STR
         BSR POP_KEEP
-        LDAA 0,X
+        IF !BASIC8K
+        LDAA 0,X                ; its kind
+        ENDIF
         BSR RESOLVE
         LDAB 0,X
         LDX 1,X
@@ -151,12 +148,11 @@ STR_ALLOC
 .full
         JMP ERR_STRSPACE
 .take
-        LDAB ALLOCLEN
-        CLRA
-        ADDD #TRAILER
-        STD STRTMP
-        LDD FRETOP
-        SUBD STRTMP
+        LDD FRETOP              ; FRETOP - the trailer - the characters
+        SUBD #TRAILER
+        BCS .no
+        SUBB ALLOCLEN
+        SBCA #0
         BCS .no
         STD STRTMP              ; the new block
         SUBD STRBOT
@@ -168,8 +164,7 @@ STR_ALLOC
         STAB 0,X                ; trailer: length, owner
         LDD ALLOCOWN
         STD 1,X
-        LDX STRTMP
-        CLC
+        LDX STRTMP              ; (carry clear since SUBD STRBOT)
         RTS
 .no
         SEC
@@ -261,15 +256,14 @@ STR_ASSIGN
         BEQ .done               ; a$ = a$
         STX STRSRC
         LDAB 0,X
-        BEQ .empty
+        BEQ COPY_DESC           ; empty: no characters to keep
         LDD 1,X
         SUBD #PROGRAM
         BCS .copy               ; a buffer
         LDD 1,X
         SUBD VARTAB
-        BCC .copy               ; string space
-        BRA COPY_DESC           ; the program text: share it
-.copy
+        BCS COPY_DESC           ; the program text: share it
+.copy                           ; (string space, a buffer)
         LDAB 0,X
         LDX STRDEST
         JSR STR_ALLOC
@@ -278,21 +272,17 @@ STR_ASSIGN
         LDX STRSRC
         LDAB 0,X
         LDX 1,X
-        JSR COPY_OUT
+        BSR COPY_OUT
         BSR COPY_DESC           ; the length, and the new block
         LDD STRADR
         STD 1,X
 .done
         RTS
-.empty
-        LDX STRDEST
-        CLR 0,X
-        RTS
 .adopt
         INX
         STX STRSRC
         TST 0,X
-        BEQ .empty
+        BEQ COPY_DESC           ; (an empty one owns no block)
         BSR COPY_DESC
         LDX STRSRC              ; the block's trailer names its new owner
         LDAB 0,X
@@ -316,26 +306,29 @@ COPY_DESC
         RTS
 
 * ---------------------------------------------------------------------
+* TOP_TWO: STRRIGHT = the top entry of the temporary stack, STRLEFT =
+* the entry under it. Changes A, B.
+* ---------------------------------------------------------------------
+TOP_TWO
+        LDD TSTKP
+        SUBD #4
+        STD STRRIGHT
+        SUBD #4
+        STD STRLEFT
+        RTS
+
+* ---------------------------------------------------------------------
 * STR_CONCAT: the two top strings are replaced by their concatenation.
 * ?STRING TOO LONG past 255 characters.
 * Changes A, B, X, PTR1, PTR2, COUNT, STRLEFT, STRRIGHT, STRADR.
 * ---------------------------------------------------------------------
 STR_CONCAT
-        LDX TSTKP
-        DEX
-        DEX
-        DEX
-        DEX
-        STX STRRIGHT
+        BSR TOP_TWO
+        LDX STRRIGHT
         JSR RESOLVE
         LDAB 0,X
         BEQ .nothing            ; + "" changes nothing
-        LDX STRRIGHT
-        DEX
-        DEX
-        DEX
-        DEX
-        STX STRLEFT
+        LDX STRLEFT
         JSR RESOLVE
         ADDB 0,X
         BCS .long
@@ -382,11 +375,7 @@ COPY_PTR1
 * less. Changes B, X, PTR1, PTR2, COUNT.
 * ---------------------------------------------------------------------
 STR_COMPARE
-        LDD TSTKP
-        SUBD #4
-        STD STRRIGHT
-        SUBD #4
-        STD STRLEFT
+        BSR TOP_TWO
         LDX STRRIGHT
         JSR RESOLVE
         LDAB 0,X
@@ -583,7 +572,7 @@ F_MID
         LDAA #2
 SUBSTRING
         PSHA                    ; which function
-        JSR FN_OPEN_STR
+        BSR FN_OPEN_STR
         JSR EXPECT_COMMA
         JSR EVAL_BYTE
         PSHB                    ; n (m for MID$)

@@ -332,10 +332,11 @@ CHECK_PROGRAM
         SUBD TMP2
         BHI .bad
         ADDD TMP2
-        SUBD #5                 ; and holds number, text and 0
-        BCS .bad
-        ADDD #5
-        ADDD TMP1
+        TSTA                    ; and holds number, text and 0
+        BNE .long
+        CMPB #5
+        BLO .bad
+.long   ADDD TMP1
         STD TMP2                ; the next line
         LDD 2,X                 ; a number below 64000 = $FA00, above
         CMPA #$FA               ; the last one's

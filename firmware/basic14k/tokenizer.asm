@@ -214,9 +214,8 @@ MATCH_KEYWORD
         RTS
 .fail   TSTB                    ; past its last character already?
         BMI .following
-.skip   LDAA 0,X
+.skip   TST 0,X
         INX
-        TSTA
         BPL .skip
 .following
         LDAB MATCHTOK
@@ -240,7 +239,7 @@ CRUNCH_NAME
         INX
 .more
         LDAA 0,X
-        JSR FOLD
+        BSR FOLD
         CMPA #'0'
         BLO .suffix
         CMPA #'9'
@@ -344,7 +343,7 @@ CRUNCH_NUMBER
         CMPA #'.'
         BNE .exponent
         INX
-        JSR SKIP_DIGITS
+        BSR SKIP_DIGITS
 .exponent
         LDAA 0,X
         JSR FOLD
