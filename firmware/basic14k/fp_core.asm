@@ -11,34 +11,34 @@
 
 * ---------------------------------------------------------------------
 * FP_LDFAC: FAC = the number at X. Keeps X. Changes A, B.
+* (The loads and FP_STFAC move the exponent with the first mantissa
+* byte, and the next two, as words.)
 * ---------------------------------------------------------------------
+        ASSERT FAC_M0 == FAC_EXP+1 && FAC_M2 == FAC_M1+1
+        ASSERT ARG_M0 == ARG_EXP+1 && ARG_M2 == ARG_M1+1
 FP_LDFAC
-        LDAA 0,X
-        STAA FAC_EXP
-        LDAA 1,X
-        STAA FAC_SGN
-        ORAA #$80
-        STAA FAC_M0
-        LDAA 2,X
-        STAA FAC_M1
-        LDD 3,X
-        STD FAC_M2
+        LDD 0,X
+        STAB FAC_SGN
+        ORAB #$80
+        STD FAC_EXP             ; and FAC_M0
+        LDD 2,X
+        STD FAC_M1              ; and FAC_M2
+        LDAA 4,X
+        STAA FAC_M3
         RTS
 
 * ---------------------------------------------------------------------
 * FP_LDARG: ARG = the number at X. Keeps X. Changes A, B.
 * ---------------------------------------------------------------------
 FP_LDARG
-        LDAA 0,X
-        STAA ARG_EXP
-        LDAA 1,X
-        STAA ARG_SGN
-        ORAA #$80
-        STAA ARG_M0
-        LDAA 2,X
-        STAA ARG_M1
-        LDD 3,X
-        STD ARG_M2
+        LDD 0,X
+        STAB ARG_SGN
+        ORAB #$80
+        STD ARG_EXP             ; and ARG_M0
+        LDD 2,X
+        STD ARG_M1              ; and ARG_M2
+        LDAA 4,X
+        STAA ARG_M3
         RTS
 
 * ---------------------------------------------------------------------
@@ -46,17 +46,16 @@ FP_LDARG
 * as five zero bytes. Keeps X and FAC. Changes A, B.
 * ---------------------------------------------------------------------
 FP_STFAC
+        LDAB FAC_SGN
+        ORAB #$7F               ; $FF when negative, $7F when positive
+        ANDB FAC_M0
         LDAA FAC_EXP
         BEQ .zero
-        STAA 0,X
-        LDAA FAC_SGN
-        ORAA #$7F               ; $FF when negative, $7F when positive
-        ANDA FAC_M0
-        STAA 1,X
-        LDAA FAC_M1
-        STAA 2,X
-        LDD FAC_M2
-        STD 3,X
+        STD 0,X
+        LDD FAC_M1
+        STD 2,X
+        LDAA FAC_M3
+        STAA 4,X
         RTS
 .zero   CLRB
         STD 0,X
