@@ -439,6 +439,35 @@ CONST_TRUE
         FCB $81,$80,$00,$00,$00
 
 * ---------------------------------------------------------------------
+* OPERAND_VARIABLE: the value of the variable or element named at TXTPTR
+* (for OPERAND), TXTPTR past the name and subscripts.
+* ---------------------------------------------------------------------
+OPERAND_VARIABLE
+        JSR GETVAR
+        LDX VARADR
+        LDAA VARKIND
+        CMPA #M_VARNUM
+        BEQ .real
+        CMPA #M_ARRNUM
+        BEQ .real
+        IF !BASIC8K
+        CMPA #M_VARINT
+        BEQ .integer
+        CMPA #M_ARRINT
+        BEQ .integer
+        ENDIF
+        JMP PUSH_STR_REF
+.real
+        CLR VALTYPE
+        JMP FP_LDFAC
+        IF !BASIC8K
+.integer
+        CLR VALTYPE
+        LDD 0,X
+        JMP FP_FROMD
+        ENDIF
+
+* ---------------------------------------------------------------------
 * OPERAND: evaluates one operand at TXTPTR: a number, a variable, a
 * string in quotes, ( expression ), unary - or +, NOT, FN or a function.
 * Returns the value and TXTPTR past it.
@@ -467,7 +496,7 @@ OPERAND
         BHI .other
         CMPA #M_VARNUM
         IF BASIC8K
-        BHS .variable
+        BHS OPERAND_VARIABLE
         ELSE
         BHI .variable
         ENDIF
@@ -515,10 +544,6 @@ OPERAND
         JMP 0,X
 .syntax
         JMP ERR_SYNTAX
-        IF BASIC8K
-.variable
-        BRA OPERAND_VARIABLE
-        ENDIF
 .literal
         INX                     ; the characters up to the closing
         STX TMP1                ; quote or the end of the line
@@ -548,32 +573,6 @@ OPERAND
         COMA
         COMB
         JMP FP_FROMD
-
-* OPERAND_VARIABLE: the value of the variable or element named at TXTPTR.
-OPERAND_VARIABLE
-        JSR GETVAR
-        LDX VARADR
-        LDAA VARKIND
-        CMPA #M_VARNUM
-        BEQ .real
-        CMPA #M_ARRNUM
-        BEQ .real
-        IF !BASIC8K
-        CMPA #M_VARINT
-        BEQ .integer
-        CMPA #M_ARRINT
-        BEQ .integer
-        ENDIF
-        JMP PUSH_STR_REF
-.real
-        CLR VALTYPE
-        JMP FP_LDFAC
-        IF !BASIC8K
-.integer
-        CLR VALTYPE
-        LDD 0,X
-        JMP FP_FROMD
-        ENDIF
 
 * ---------------------------------------------------------------------
 * EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
