@@ -106,11 +106,10 @@ FIND_SIMPLE
         BHI .full
         LDD NAME1
         STD 0,X
-        CLRA
-        STAA 2,X
-        STAA 3,X
-        STAA 4,X
-        STAA 5,X
+        CLRA                    ; the value 0
+        CLRB
+        STD 2,X
+        STD 4,X
         STAA 6,X
         LDD TMP1
         ADDD #VAR_SIZE
