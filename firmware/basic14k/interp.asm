@@ -637,15 +637,13 @@ ST_ON
 ST_IF
         JSR CHRGET
         JSR EVAL_NUMBER
-        JSR FP_SIGN
-        PSHA
-        JSR CHRGOT
+        LDAB FAC_EXP            ; 0: the condition is false
+        JSR CHRGOT              ; (keeps B)
         CMPA #T_THEN
         BEQ .then
         CMPA #T_GOTO
         BNE .syntax
 .then
-        PULB
         TSTB
         BEQ .false
         CMPA #T_GOTO
