@@ -112,9 +112,7 @@ FP_RETURN
 * ARG is kept. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_SUB
-        LDAA FAC_SGN
-        EORA #$80
-        STAA FAC_SGN
+        JSR FP_NEG
 FP_ADD
         LDAB ARG_EXP
         BEQ FP_RETURN           ; x + 0 = x
@@ -218,9 +216,7 @@ FP_ADD
         SBCB FAC_M1
         SBCA FAC_M0
         STD FAC_M0
-        LDAA FAC_SGN
-        EORA #$80
-        STAA FAC_SGN
+        JSR FP_NEG
         BRA FP_NORMALIZE
 .same   LDAA 4,X
         STAA FAC_EXT
