@@ -404,17 +404,20 @@ MUL_EXP_B
         ADDA FAC_EXP
         BCS .high
         SBA
-        BLS .under
-        BRA .store
+        BHI EXP_SIGN
+        JMP FP_ZERO             ; below the smallest
 .high   SBA                     ; the sum passed 255: the result fits
-        BCC .over               ; only if it is below B
-.store  STAA FAC_EXP
+        BCS EXP_SIGN            ; only if it is below B
+        JMP ERR_OVERFLOW
+
+* EXP_SIGN: FAC_EXP = A, and FAC's sign that of ARG x FAC (or ARG / FAC).
+* Changes A.
+EXP_SIGN
+        STAA FAC_EXP
         LDAA FAC_SGN
         EORA ARG_SGN
         STAA FAC_SGN
         RTS
-.under  JMP FP_ZERO
-.over   JMP ERR_OVERFLOW
 
 * ---------------------------------------------------------------------
 * MUL_MANTISSAS: FAC_M0..FAC_X4 = MUL_A (4 bytes) x MUL_F (5 bytes, or
@@ -783,11 +786,8 @@ DIV_CORE
         BNE .over
         TSTB
         BEQ .under
-        STAB FAC_EXP
-        LDAA FAC_SGN
-        EORA ARG_SGN
-        STAA FAC_SGN
-        RTS
+        TBA
+        JMP EXP_SIGN
 .under  JMP FP_ZERO
 .over   JMP ERR_OVERFLOW
 

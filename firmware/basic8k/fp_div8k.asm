@@ -116,10 +116,7 @@ FP_DIVX
         BNE .over
         TSTB
         BEQ .under
-        STAB FAC_EXP
-        LDAA FAC_SGN
-        EORA ARG_SGN
-        STAA FAC_SGN
-        RTS
+        TBA
+        JMP EXP_SIGN
 .under  JMP FP_ZERO
 .over   JMP ERR_OVERFLOW
