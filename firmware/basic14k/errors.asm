@@ -226,14 +226,7 @@ PUT_MESSAGE
         BSR MESSAGE_OF
         BSR PUT_MESSAGE
         BRA .next
-.shown  CMPA #' '               ; a keyword is a token from $80 or
-        BLO .keyword            ; below the characters
-        TSTA
-        BPL .char
-.keyword
-        JSR PUT_KEYWORD
-        BRA .next
-.char   JSR PUT_CHAR
+.shown  JSR PUT_KEYWORD         ; a keyword or a character
 .next   PULX
         BRA PUT_MESSAGE
 .done   RTS
