@@ -137,8 +137,7 @@ ERROR
 REPORT_LINE                     ; the message at X, " IN n", the prompt
         BSR PUT_MESSAGE
         BSR PUT_IN_LINE
-        JSR PUT_NEWLINE
-        JMP READY
+        JMP READY               ; (which ends the row)
 
 * ---------------------------------------------------------------------
 * PUT_IN_LINE: " IN n" with the current line number while a program
