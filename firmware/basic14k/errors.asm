@@ -137,8 +137,7 @@ ERROR
 REPORT_LINE                     ; the message at X, " IN n", the prompt
         BSR PUT_MESSAGE
         BSR PUT_IN_LINE
-        JSR PUT_NEWLINE
-        JMP READY
+        JMP READY               ; (which ends the row)
 
 * ---------------------------------------------------------------------
 * PUT_IN_LINE: " IN n" with the current line number while a program
@@ -226,14 +225,7 @@ PUT_MESSAGE
         BSR MESSAGE_OF
         BSR PUT_MESSAGE
         BRA .next
-.shown  CMPA #' '               ; a keyword is a token from $80 or
-        BLO .keyword            ; below the characters
-        TSTA
-        BPL .char
-.keyword
-        JSR PUT_KEYWORD
-        BRA .next
-.char   JSR PUT_CHAR
+.shown  JSR PUT_KEYWORD         ; a keyword or a character
 .next   PULX
         BRA PUT_MESSAGE
 .done   RTS

@@ -17,7 +17,6 @@ ST_INPUT
         BNE .program
         JMP ERR_DIRECT
 .program
-        STS INPUTSP
         LDX TXTPTR
         DEX
         STX INPUTSTMT           ; for CONT: the byte before INPUT
@@ -68,7 +67,7 @@ ST_INPUT
 .line
         JSR PUT_TEXT            ; the question at X, then the line typed
         JSR READ_LINE
-        BCS .break              ; (INPUTSP drops the return address)
+        BCS .break              ; (READY drops the return address)
         STX INPTR
         RTS
 .last
@@ -84,7 +83,6 @@ ST_INPUT
         JSR PUT_TEXT
         BRA .ask
 .break
-        LDS INPUTSP
         LDX INPUTSTMT
         STX TXTPTR
         JSR KEEP_CONT

@@ -104,12 +104,8 @@ LIST_LINE
         BEQ .comment
         CMPA #M_LAST
         BLS .marker
-        CMPA #T_LOW_LAST
-        BLS .token
-        CMPA #$80
-        BLO .char               ; (PUT_KEYWORD shows the other bytes
-.token  CMPA #T_REM             ; that are no keyword as they are)
-        BEQ .rem
+        CMPA #T_REM             ; a token or a character (PUT_KEYWORD
+        BEQ .rem                ; shows one that is no keyword as it is)
         CMPA #T_DATA
         BNE .word
         LDAB #LS_DATA
@@ -145,10 +141,15 @@ LIST_LINE
         JMP PUT_NEWLINE
 * ---------------------------------------------------------------------
 * PUT_KEYWORD: shows the keyword of token A (the byte itself when it is
-* no keyword). Changes A, B, X.
+* no keyword: the characters ' '..$7F at once). Changes A, B, X.
 * ---------------------------------------------------------------------
+        ASSERT T_LOW_LAST < ' ' && T_END >= $80
 PUT_KEYWORD
-        LDX #KEYWORDS
+        CMPA #' '               ; (no token lies in ' '..$7F)
+        BLO .table
+        TSTA
+        BPL .unknown
+.table  LDX #KEYWORDS
         LDAB #T_FIRST
 .entry
         CBA

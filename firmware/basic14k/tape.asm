@@ -203,8 +203,10 @@ READ_SPAN
 
 * ---------------------------------------------------------------------
 * FIND_RECORD: reads the tape up to the next record of type A named
-* TAPE_NAME (any name when it is empty), showing "FOUND name" for
-* every record on the way; the records passed are skipped whole.
+* TAPE_NAME (any name when it is empty), showing "FOUND name" on a row
+* of its own for every record on the way (the 8K BASIC leaves the last
+* row open: what follows starts a fresh one); the records passed are
+* skipped whole.
 * Returns TAPE_START, TAPE_LENGTH with the tape at the record's bytes.
 * ?TAPE ERROR after 65536 zero bytes in a row (the end of the tape);
 * BREAK stops the search (the stack as at the call). Changes A, B, X,
@@ -244,7 +246,9 @@ FIND_RECORD
         JSR PUT_TEXT
         LDX #TAPE_FOUND
         JSR PUT_TEXT
-        JSR PUT_NEWLINE
+        IF !BASIC8K
+        JSR PUT_NEWLINE         ; (CLOADM may go on printing)
+        ENDIF
         LDAA FOUNDTYPE
         CMPA TAPETYPE
         BNE .skip

@@ -261,13 +261,15 @@ CRUNCH_NAME
         BNE .notstr
         LDAB #M_VARSTR
         INX
+        IF !BASIC8K
         BRA .kind
 .notstr
-        IF !BASIC8K
         CMPA #'%'
         BNE .kind
         LDAB #M_VARINT
         INX
+        ELSE
+.notstr                         ; (no % names: on at once)
         ENDIF
 .kind
         STX CRUNCHIN

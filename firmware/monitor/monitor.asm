@@ -101,7 +101,8 @@ PUT_HEX2
 
 * ---------------------------------------------------------------------
 * SHOW_REGS: the registers saved at the last entry, in one row:
-* "P=pppp A=aa B=bb X=xxxx S=ssss C=cc". Changes A, B, X.
+* "P=pppp A=aa B=bb X=xxxx S=ssss C=cc", left open (the prompt that
+* follows starts a fresh row). Changes A, B, X.
 * ---------------------------------------------------------------------
 SHOW_REGS
         LDX #REGISTERS
@@ -123,7 +124,7 @@ SHOW_REGS
         LDAB #4
         ABX
         BRA .reg
-.end    JMP PUT_NEWLINE
+.end    RTS
 
 REGISTERS
         FCB 'P',2
@@ -259,7 +260,7 @@ CMD_K
         JSR PUT_SPACE
 .skip   BSR NEXT_SLOT
         BNE .list
-        JMP FRESH_LINE
+        RTS                     ; (the prompt starts a fresh row)
 
 * ---------------------------------------------------------------------
 * NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
