@@ -9,38 +9,34 @@
 * The long chains of operations on packed numbers are written as scripts
 * for FP_RUN, two bytes an operation instead of six.
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_RUN: runs the script that follows the JSR FP_RUN, then goes on after
 * its end. A script is a list of operations, two bytes each: the
 * operation (FS_...) and its operand, the address of a packed number:
 * from $80 up the direct page (FP_T1 and kin), below $80 an offset from
-* FP_CONSTS (C_...), for FS_POLY and FS_PCOR from FP_POLYS (P_...).
+* FP_CONSTS (C_...), for FS_POLY from FP_POLYS (P_...).
 * Operations without an operand take a 0 byte there; FS_END (one byte)
-* ends the script. An outer script's place waits on the stack while an
-* operation runs another. Changes A, B, X and what the operations change.
+* ends the script. No operation runs a script itself: FPS_PTR holds the
+* one place. Changes A, B, X and what the operations change.
 * ---------------------------------------------------------------------
 FS_END      EQU 0
 FS_LD       EQU 2               ; FAC = [x]
-FS_LDA      EQU 4               ; ARG = [x]
-FS_ST       EQU 6               ; [x] = FAC
-FS_MUL      EQU 8               ; FAC = FAC x [x]
-FS_ADD      EQU 10              ; FAC = FAC + [x]
-FS_RSUB     EQU 12              ; FAC = [x] - FAC
-FS_RDIV     EQU 14              ; FAC = [x] / FAC
+FS_ST       EQU 4               ; [x] = FAC
+FS_MUL      EQU 6               ; FAC = FAC x [x]
+FS_ADD      EQU 8               ; FAC = FAC + [x]
+FS_RSUB     EQU 10              ; FAC = [x] - FAC
+FS_NEG      EQU 12              ; FAC = -FAC
+FS_INT      EQU 14              ; FAC = INT(FAC)
+* (only the 14K BASIC's functions use these)
 FS_DIV      EQU 16              ; FAC = FAC / [x]
-FS_POLY     EQU 18              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_PCOR     EQU 20              ; FAC = t + t z P(z) (POLY_CORRECT)
-FS_SQ       EQU 22              ; FAC = FAC x FAC
-FS_NEG      EQU 24              ; FAC = -FAC
-FS_INT      EQU 26              ; FAC = INT(FAC)
-FS_SPLIT    EQU 28              ; MUL_SPLIT
+FS_LDA      EQU 18              ; ARG = [x]
+FS_RDIV     EQU 20              ; FAC = [x] / FAC
+FS_POLY     EQU 22              ; FAC = P(FAC), the table [x] (FP_POLY)
+FS_SQ       EQU 24              ; FAC = FAC x FAC
+FS_SPLIT    EQU 26              ; MUL_SPLIT
 
 FP_RUN
-        LDD FPS_PTR             ; an outer script's place waits
-        PULX                    ; this script follows the call
-        PSHB
-        PSHA
+        PULX                    ; the script follows the call
 .next   LDAB 0,X                ; the operation, 0 at the end
         BEQ .end
         LDAA 1,X                ; its operand
@@ -63,15 +59,15 @@ FP_RUN
         PSHA
         PULX
         RTS
-.end    PULA
-        PULB
-        STD FPS_PTR
-        JMP 1,X
+.end    JMP 1,X
 
 FPS_TABLE
-        FDB FP_LDFAC,FP_LDARG,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,DIV_INTO
-        FDB DIV_BY,POLY_AT,PCOR_AT,SQUARE,FP_NEG,FP_INT,MUL_SPLIT
+        FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_NEG,FP_INT
+        ASSERT *-FPS_TABLE == FS_INT
+        IF !BASIC8K
+        FDB DIV_BY,FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT
         ASSERT *-FPS_TABLE == FS_SPLIT
+        ENDIF
 
 * ---------------------------------------------------------------------
 * Small helpers: FAC op= the number at X. They change A, B, X and ARG.
@@ -83,6 +79,7 @@ ADD_TO  JSR FP_LDARG            ; FAC = FAC + [X]
 SUB_FROM
         JSR FP_LDARG            ; FAC = [X] - FAC
         JMP FP_SUB
+        IF !BASIC8K
 DIV_INTO
         JSR FP_LDARG            ; FAC = [X] / FAC
         JMP FP_DIV
@@ -91,6 +88,7 @@ DIV_BY  PSHX                    ; FAC = FAC / [X]
         PULX
         JSR FP_LDFAC
         JMP FP_DIV
+        ENDIF
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
         JMP FP_MUL
 
@@ -100,8 +98,10 @@ SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
 * the table at X + P_BASE (a script's operand). Changes A, B, X, ARG,
 * FP_T4.
 * ---------------------------------------------------------------------
+        IF !BASIC8K
 POLY_AT LDAB #P_BASE
         ABX
+        ENDIF
 FP_POLY
         PSHX
         LDX #FP_T4
@@ -125,24 +125,15 @@ FP_POLY
         RTS
 
 * POLY_CORRECT: FAC = t + t z P(z), where t is at FP_T3 and z = FAC,
-* P from the table at X (PCOR_AT: at X + P_BASE). Changes A, B, X, ARG,
-* FP_T2, FP_T4.
-PCOR_AT LDAB #P_BASE
-        ABX
+* P from the table at X. Changes A, B, X, ARG, FP_T4.
 POLY_CORRECT
-        PSHX
-        LDX #FP_T2
-        JSR FP_STFAC            ; z
-        PULX
         BSR FP_POLY
         JSR FP_RUN
-        FCB FS_MUL,FP_T2
+        FCB FS_MUL,FP_T4        ; z, where FP_POLY keeps it
         FCB FS_MUL,FP_T3
         FCB FS_ADD,FP_T3
         FCB FS_END
         RTS
-
-        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_SQR: FAC = the square root of FAC, correctly rounded; ERR_ILLQTY
@@ -232,73 +223,61 @@ FP_SQR
         JMP FP_NORMALIZE        ; (R's last) is the top of FAC_EXT
 .done   RTS
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_SIN, FP_COS: FAC = SIN(FAC), COS(FAC). FP_TAN: FAC = TAN(FAC).
 * x = k pi/2 + r with |r| <= pi/4; k x (pi/2) is taken off in three
 * parts, the first two short enough that their multiples are exact for
 * |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of x. COS uses the
-* quadrant after SIN's. Change A, B, X, ARG, FP_T1..FP_T4.
+* quadrant after SIN's: TRIG is either with A = 0 (SIN) or 1 (COS).
+* Change A, B, X, ARG, FP_T1..FP_T4 (TAN also TAN_X, TAN_COS).
 * ---------------------------------------------------------------------
-FP_COS
+        IF !BASIC8K             ; (the 8K BASIC enters TRIG from F_COS
+FP_COS                          ; and F_SIN)
         LDAA #1
         BRA TRIG
 FP_SIN
         CLRA
+        ENDIF
 TRIG    STAA FN_QUAD
         BSR TRIG_REDUCE
+        LDX #FP_T3
+        JSR FP_STFAC            ; r
+        JSR SQUARE              ; z = r^2
         LDAA FN_QUAD
-        BITA #1
-        BNE .cos
-        BSR SIN_CORE
+        LSRA
+        BCS .cos
+        LDX #SIN_POLY           ; sin r = r + r z P(z)
+        JSR POLY_CORRECT
         BRA .sign
-.cos    BSR COS_CORE
+.cos    LDX #COS_POLY           ; cos r = 1 + z P(z)
+        JSR FP_POLY
+        JSR FP_RUN
+        FCB FS_MUL,FP_T4
+        FCB FS_ADD,C_ONE
+        FCB FS_END
 .sign   LDAA FN_QUAD
         BITA #2
         BEQ .done
         JMP FP_NEG
 .done   RTS
 
+        IF !BASIC8K
+* TAN x = SIN x / COS x: both reduce x alike, so that the quotient is
+* sin r / cos r, or -cos r / sin r in an odd quadrant, as if r were taken
+* once.
 FP_TAN
-        CLR FN_QUAD
-        BSR TRIG_REDUCE
-        LDX #FP_T1
-        JSR FP_STFAC            ; r
-        BSR COS_CORE
-        LDX #FP_T1
-        JSR FP_LDARG            ; r in ARG, cos in FAC
-        LDX #FP_T1
-        JSR FP_STFAC            ; cos
-        JSR FP_ARG2FAC
-        BSR SIN_CORE
-        LDAA FN_QUAD
-        BITA #1
-        BNE .odd
-        LDX #FP_T1              ; sin / cos
+        JSR FP_RUN
+        FCB FS_ST,TAN_X
+        FCB FS_END
+        BSR FP_COS
+        JSR FP_RUN
+        FCB FS_ST,TAN_COS
+        FCB FS_LD,TAN_X
+        FCB FS_END
+        BSR FP_SIN
+        LDX #TAN_COS
         JMP DIV_BY
-.odd    LDX #FP_T1              ; -cos / sin
-        JSR DIV_INTO
-        JMP FP_NEG
-
-* SIN_CORE: FAC = sin r for r = FAC, |r| <= pi/4.
-SIN_CORE
-        LDX #FP_T3
-        JSR FP_STFAC
-        JSR SQUARE
-        LDX #SIN_POLY
-        JMP POLY_CORRECT
-
-* COS_CORE: FAC = cos r for r = FAC, |r| <= pi/4.
-COS_CORE
-        JSR SQUARE
-        LDX #FP_T3
-        LDD #$8100              ; t = 1: cos r = 1 + z P(z)
-        STD 0,X
-        CLRA
-        STD 2,X
-        STAA 4,X
-        LDX #COS_POLY
-        JMP POLY_CORRECT
+        ENDIF
 
 * TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
 TRIG_REDUCE
@@ -309,10 +288,13 @@ TRIG_REDUCE
         FCB FS_INT,0            ; k
         FCB FS_END
         LDAA FAC_EXP
-        BNE .turns
+        IF !BASIC8K             ; (the 8K BASIC takes off 0 x pi/2,
+        BNE .turns              ; which leaves x as it is)
         LDX #FP_T1              ; |x| < pi/4: r = x
         JMP FP_LDFAC
-.turns  CLRB
+.turns
+        ENDIF
+        CLRB
         CMPA #128+32
         BHI .quadrant           ; beyond 2^32 the low bits are 0
         JSR WHOLE32
@@ -343,6 +325,7 @@ TRIG_REDUCE
         JMP FP_ZERO
 .done   RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_ATN: FAC = ATN(FAC), in -pi/2..pi/2. Beyond 1 it uses
 * pi/2 - atn(1/x); above tan(pi/12), pi/6 + atn((x sqr 3 - 1)/(x + sqr 3)).
@@ -770,15 +753,12 @@ FP_RND
         BEQ .value
         LDAB FAC_SGN
         BPL .step
-        EORA FAC_M3             ; a seed from all the bits of FAC
-        STAA RND_SEED+3
-        LDAA FAC_M2
-        STAA RND_SEED+2
-        LDAA FAC_M1
-        STAA RND_SEED+1
-        LDAA FAC_M0
+        LDD FAC_M2              ; a seed from all the bits of FAC
+        EORB FAC_EXP
+        STD RND_SEED+2
+        LDD FAC_M0
         EORA FAC_EXP
-        STAA RND_SEED
+        STD RND_SEED
 .step   LDX RND_SEED            ; s x a, a = $0019660D: the low half of
         STX MUL_A0              ; the 64-bit product (FAC_EXT..FAC_X3)
         LDX RND_SEED+2
@@ -807,8 +787,6 @@ FP_RND
         STAA FAC_EXP
         JMP FP_NORMALIZE
 
-
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * Constants: scripts name them by their offset from FP_CONSTS (C_...),
 * the polynomials by theirs from FP_POLYS (P_...).
@@ -816,18 +794,20 @@ FP_RND
 FP_CONSTS
 FP_HALF     FCB $80,$00,$00,$00,$00
 FP_ONE      FCB $81,$00,$00,$00,$00
-FP_TWO      FCB $82,$00,$00,$00,$00
 TWO_OVER_PI FCB $80,$22,$F9,$83,$6E
 PIO2_1      FCB $81,$49,$0F,$00,$00   ; pi/2 in three parts: 16 bits,
 PIO2_2      FCB $71,$5A,$A2,$00,$00   ; 16 bits,
 PIO2_3      FCB $5F,$05,$A3,$08,$D3   ; and 32 more
-LN2_1       FCB $80,$31,$72,$17,$00   ; ln 2 in two parts: 24 bits,
-LN2_2       FCB $68,$77,$D1,$CF,$7A   ; and the rest
-LOG2_E      FCB $81,$38,$AA,$3B,$29
+        IF !BASIC8K
 SQRT3       FCB $81,$5D,$B3,$D7,$43
 PI_6        FCB $80,$06,$0A,$91,$C1
 PI_2        FCB $81,$49,$0F,$DA,$A2
 TAN_PI_12   FCB $7F,$09,$30,$A2,$F5
+FP_TWO      FCB $82,$00,$00,$00,$00
+LN2_1       FCB $80,$31,$72,$17,$00   ; ln 2 in two parts: 24 bits,
+LN2_2       FCB $68,$77,$D1,$CF,$7A   ; and the rest
+LOG2_E      FCB $81,$38,$AA,$3B,$29
+        ENDIF
 
 * Polynomials fitted to each range (relative error below 0.1 ulp).
 FP_POLYS
@@ -844,6 +824,7 @@ COS_POLY                        ; cos r = 1 + z P(z)
         FCB $77,$B6,$0B,$59,$6B
         FCB $7C,$2A,$AA,$AA,$A2
         FCB $80,$80,$00,$00,$00
+        IF !BASIC8K
 ATN_POLY                        ; atn x = x + x z P(z), z = x^2
         FCB 4
         FCB $7D,$9B,$ED,$9F,$EA
@@ -866,19 +847,21 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $7C,$2A,$AA,$AA,$03
         FCB $7E,$2A,$AA,$AA,$D0
         FCB $80,$00,$00,$00,$00
-        
+        ENDIF
+
 C_HALF      EQU FP_HALF-FP_CONSTS
 C_ONE       EQU FP_ONE-FP_CONSTS
-C_TWO       EQU FP_TWO-FP_CONSTS
 C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
 C_PIO2_1    EQU PIO2_1-FP_CONSTS
 C_PIO2_2    EQU PIO2_2-FP_CONSTS
 C_PIO2_3    EQU PIO2_3-FP_CONSTS
+        ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
+        IF !BASIC8K
+C_SQRT3     EQU SQRT3-FP_CONSTS
+C_TWO       EQU FP_TWO-FP_CONSTS
 C_LN2_1     EQU LN2_1-FP_CONSTS
 C_LN2_2     EQU LN2_2-FP_CONSTS
 C_LOG2_E    EQU LOG2_E-FP_CONSTS
-C_SQRT3     EQU SQRT3-FP_CONSTS
-        ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
 P_BASE      EQU FP_POLYS-FP_CONSTS
 P_LOG       EQU LOG_POLY-FP_POLYS
 P_EXP       EQU EXP_POLY-FP_POLYS

@@ -41,13 +41,17 @@ FRAME_GOSUB EQU GOSUB_SIZE
 * CHRGET: TXTPTR moves to the next character that is not a space.
 * Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
 * startup.asm), where each of its many calls takes two bytes.
-* CHRGOT: A = the current character, X = TXTPTR.
+* CHRGOT: A = the current character, X = TXTPTR. (The 8K BASIC's runs
+* from the direct page too, through CHRGET's end: TXTPTR is never on a
+* space, so that it stays; the flags are not those of A.)
 * SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
 * ---------------------------------------------------------------------
+        IF !BASIC8K
 CHRGOT
         LDX TXTPTR
         LDAA 0,X
         RTS
+        ENDIF
 
 SET_TXTPTR
         IF BASIC8K

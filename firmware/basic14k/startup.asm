@@ -44,8 +44,8 @@ COLD_START
 * ---------------------------------------------------------------------
 * DP_IMAGE: what the cold start puts in the direct page from TICKS on:
 * the tick counter, the IRQ hook, the USR vector, and CHRGET, which runs
-* there (its calls take two bytes), and in the 8K BASIC the jumps to
-* three more routines. CHRGET: TXTPTR moves to the next character that
+* there (its calls take two bytes), and in the 8K BASIC CHRGOT and the
+* jumps to three more routines. CHRGET: TXTPTR moves to the next character that
 * is not a space; returns A = it, X = TXTPTR.
 * ---------------------------------------------------------------------
 DP_IMAGE
@@ -60,12 +60,15 @@ DP_IMAGE
         ASSERT *-DP_IMAGE == CHRGET-TICKS
         LDX TXTPTR              ; CHRGET
 .skip   INX
-        LDAA 0,X
+.char   LDAA 0,X
         CMPA #' '
         BEQ .skip
         STX TXTPTR
         RTS
         IF BASIC8K
+        ASSERT *-DP_IMAGE == CHRGOT-TICKS
+        LDX TXTPTR              ; CHRGOT (TXTPTR is never on a space)
+        BRA .char
         JMP EMIT_BODY           ; EMIT
         JMP PUT_TEXT_BODY       ; PUT_TEXT
         JMP PUT_CHAR_BODY       ; PUT_CHAR

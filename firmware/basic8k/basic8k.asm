@@ -50,7 +50,7 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/strings.asm"
         INCLUDE "../basic14k/tape.asm"
-        INCLUDE "../basic14k/printing.asm"
+        INCLUDE "../basic14k/variables.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -89,6 +89,7 @@ KEY_TAKEN
         INCLUDE "../basic14k/lister.asm"
         INCLUDE "../basic14k/startup.asm"
         INCLUDE "screen8k.asm"
+        INCLUDE "../basic14k/printing.asm"
 * (end)
 
 ROM_END EQU *
@@ -98,7 +99,6 @@ ROM_END EQU *
         ORG $F800
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
-        INCLUDE "../basic14k/variables.asm"
         INCLUDE "../basic14k/expressions.asm"
         INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "../basic14k/screen.asm"

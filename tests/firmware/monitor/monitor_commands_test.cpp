@@ -199,9 +199,11 @@ TEST(MonitorCommandsTest, WrongCommandsShowTheErrorMarkAndThePromptAgain) {
 }
 
 TEST(MonitorCommandsTest, BreakStopsALongDumpAndEscapeAbandonsALine) {
+    // (Echoing a character acknowledges the key: one that comes between the echo's read
+    // of the key flag and its strobe is lost, so the press is timed off those points.)
     ScratchFolder folder;
     BasicRun run = run_8k({"--stop-on-invalid", "--type-text", "CLS\\nMON\\nD 0000 FFFF\\n",
-                           "--cycles", "300000", "--press", "\\e", "--type-text", "M 30", "--press",
+                           "--cycles", "301000", "--press", "\\e", "--type-text", "M 30", "--press",
                            "\\e", "--type-text", "M 3000 55\\n", "--until-prompt"},
                           folder);
     ASSERT_EQ(run.status, 0) << run.errors;

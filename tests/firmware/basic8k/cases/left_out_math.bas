@@ -1,0 +1,4 @@
+CLS
+X=ATN(1)
+X=LOG(2)
+X=EXP(1)
