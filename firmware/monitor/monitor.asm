@@ -444,7 +444,9 @@ CMD_D
         JSR NEED_HEX
         STD MON_ADDR
         ADDD #DUMP_ROWS*ROW_BYTES-1
-        STD MON_END
+        BCC .end
+        LDD #$FFFF              ; the rows end at the top of memory
+.end    STD MON_END
         JSR GET_HEX
         BCS .range
         STD MON_END
