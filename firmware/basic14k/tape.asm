@@ -157,13 +157,11 @@ ST_CLOAD
         LDX TAPE_START
         JSR CHECK_PROGRAM
         BCS .bad
-        LDX TAPE_START          ; it is a program: move it in place
-        STX PTR1
-        LDX #PROGRAM
+        LDX #PROGRAM            ; it is a program: move it in place
         STX PTR2
         LDD TAPE_LENGTH
-        STD COUNT
-        JSR MOVE_DOWN
+        LDX TAPE_START
+        JSR MOVE_FROM
         LDX PTR2                ; (the end of the copy)
         STX VARTAB
         JSR CLEAR_ALL
