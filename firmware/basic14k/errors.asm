@@ -130,9 +130,13 @@ ERROR
         CLRA                    ; (READY empties the temporary strings)
         CLRB
         STD CONTPTR
+        IF BASIC8K
+        JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
+        ELSE
         JSR FRESH_LINE
         LDAA #'?'
         JSR PUT_CHAR
+        ENDIF
         PULX
 REPORT_LINE                     ; the message at X, " IN n", the prompt
         BSR PUT_MESSAGE

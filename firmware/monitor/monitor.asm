@@ -399,7 +399,8 @@ FIND_LETTER
         BRA FIND_LETTER
 .found  RTS
 
-* ERROR_SIGN: a fresh row and the error mark. Changes A; keeps X.
+* ERROR_SIGN: a fresh row and the error mark (the BASIC's errors start
+* with it too). Changes A; keeps X.
 ERROR_SIGN
         JSR FRESH_LINE
         LDAA #ERROR_MARK
