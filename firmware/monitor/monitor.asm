@@ -600,6 +600,7 @@ CMD_B
 * ---------------------------------------------------------------------
 TAPE_NAME_OF
         JSR SKIP_BLANKS
+        CLR TAPE_NAME
         CLRB
 .char   LDAA 0,X
         BEQ .end
@@ -608,20 +609,9 @@ TAPE_NAME_OF
         INX
         CMPA #'"'
         BEQ .char
-        CMPB #TAPE_NAME_MAX
-        BHS .char
-        JSR FOLD
-        PSHX
-        LDX #TAPE_NAME
-        ABX
-        STAA 0,X
-        PULX
-        INCB
+        JSR NAME_CHAR
         BRA .char
 .end    STX MON_PTR
-        LDX #TAPE_NAME
-        ABX
-        CLR 0,X
         JSR LINE_END
         INC MON_TRAP
         LDAA #'M'
