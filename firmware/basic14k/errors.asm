@@ -95,9 +95,11 @@ ERROR_NUMBER
         BSR MESSAGE_OF
 ERROR
         IF BASIC8K
-        TST MON_TRAP            ; in a command of the monitor: back to it
-        BEQ .basic
-        JMP MON_TRAPPED
+        TST MON_TRAP            ; in a command of the monitor (its tape
+        BEQ .basic              ; routines): "?", the message, and back
+        JSR ERROR_SIGN          ; to the monitor's prompt
+        BSR PUT_MESSAGE
+        JMP PROMPT
 .basic
         ENDIF
         IF !BASIC8K

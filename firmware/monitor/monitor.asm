@@ -354,16 +354,11 @@ GET_HEX
         RTS
 
 * ---------------------------------------------------------------------
-* MON_TRAPPED: an error or BREAK inside a command (the tape routines of the
-* BASIC come here while MON_TRAP is set): "?" and the message at X,
-* then the prompt.
 * ERROR_LINE: "?" alone, then the prompt.
-* PROMPT: the command loop. Never returns.
+* PROMPT: the command loop (an error or BREAK of the BASIC's tape
+* routines inside a command comes back here while MON_TRAP is set, its
+* message shown). Never returns.
 * ---------------------------------------------------------------------
-MON_TRAPPED
-        BSR ERROR_SIGN
-        JSR PUT_MESSAGE
-        BRA PROMPT
 ERROR_LINE
         BSR ERROR_SIGN
 PROMPT
