@@ -481,12 +481,12 @@ FIND_ARRAY
 ARRAY_ROOM
         LDD FRAMEPTR
         SUBD TMP1
-        BCS .full
+        BCS ROOM_FULL
         STD PTR2                ; the frames' new place
         SUBD VAREND
-        BCS .full
+        BCS ROOM_FULL
         SUBD #STACK_SPARE
-        BCS .full
+        BCS ROOM_FULL
         LDD ARYBOT
         SUBD TMP1
         STD TMP2
@@ -498,7 +498,10 @@ ARRAY_ROOM
         LDX PTR2
         STX FRAMEPTR
         JMP MOVE_DOWN
-.full   JMP ERR_MEMORY
+
+* ROOM_FULL: ?OUT OF MEMORY, for the arrays.
+ROOM_FULL
+        JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
 * SEARCH_ARRAY: looks for the array NAME1, NAME2. Returns carry clear
@@ -547,7 +550,7 @@ CREATE_ARRAY
         STD MULBY
         LDD IDX
         JSR MUL16
-        BCS .full
+        BCS ROOM_FULL
         DEC FLAGS
         BNE .product
         STD TMP1                ; + the header and the counts
@@ -556,7 +559,7 @@ CREATE_ARRAY
         ASLD
         ADDD #ARY_HEADER
         ADDD TMP1
-        BCS .full
+        BCS ROOM_FULL
         STD TMP1                ; the array's size
         BSR ARRAY_ROOM
         LDX TMP2                ; the header
@@ -586,7 +589,6 @@ CREATE_ARRAY
 .made   LDD TMP2
         STD ARYBOT
         RTS
-.full   JMP ERR_MEMORY
 .counts LDX DIMLIST             ; the counts from the first, DIMCOUNT of
         STX DIMPTR              ; them (FLAGS counts down)
         LDAA DIMCOUNT

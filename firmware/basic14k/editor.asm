@@ -276,13 +276,11 @@ STORE_LINE
 .up
         BSR MOVE_UP
 .copy
-        LDD TMP2                ; the new line into its place (none
-        STD COUNT               ; when it is removed)
+        LDX TMP3                ; the new line into its place (none
+        STX PTR2                ; when it is removed)
+        LDD TMP2
         LDX #CRUNCH_BUF
-        STX PTR1
-        LDX TMP3
-        STX PTR2
-        BSR MOVE_DOWN
+        BSR MOVE_FROM
         JMP CLEAR_ALL
 .full
         JMP ERR_MEMORY
@@ -290,6 +288,7 @@ STORE_LINE
 * ---------------------------------------------------------------------
 * MOVE_DOWN: copies COUNT bytes from PTR1 to PTR2 in ascending order
 * (right when the blocks overlap and PTR2 is below PTR1).
+* MOVE_FROM: the same with PTR1 = X and COUNT = D.
 * MOVE_UP: copies COUNT bytes from PTR1 to PTR2 in descending order
 * (right when the blocks overlap and PTR2 is above PTR1).
 * In the 14K BASIC both take 8 bytes at a time through the floating-point
@@ -302,6 +301,9 @@ MV_BLOCK    EQU FP_SCRATCH      ; 8 bytes on their way
 MV_END      EQU FP_SCRATCH+8    ; 2: where the copy of the blocks ends
         ENDIF
 
+MOVE_FROM
+        STX PTR1
+        STD COUNT
 MOVE_DOWN
         LDD COUNT
         BEQ .done

@@ -95,9 +95,11 @@ ERROR_NUMBER
         BSR MESSAGE_OF
 ERROR
         IF BASIC8K
-        TST MON_TRAP            ; in a command of the monitor: back to it
-        BEQ .basic
-        JMP MON_TRAPPED
+        TST MON_TRAP            ; in a command of the monitor (its tape
+        BEQ .basic              ; routines): "?", the message, and back
+        JSR ERROR_SIGN          ; to the monitor's prompt
+        BSR PUT_MESSAGE
+        JMP PROMPT
 .basic
         ENDIF
         IF !BASIC8K
@@ -130,9 +132,13 @@ ERROR
         CLRA                    ; (READY empties the temporary strings)
         CLRB
         STD CONTPTR
+        IF BASIC8K
+        JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
+        ELSE
         JSR FRESH_LINE
         LDAA #'?'
         JSR PUT_CHAR
+        ENDIF
         PULX
 REPORT_LINE                     ; the message at X, " IN n", the prompt
         BSR PUT_MESSAGE

@@ -358,15 +358,12 @@ STR_CONCAT
 *       falls into COPY_OUT
 
 * ---------------------------------------------------------------------
-* COPY_OUT: copies the B characters at X to PTR2 on. COPY_PTR1: the
-* same from PTR1. Changes A, B, X, PTR1, PTR2, COUNT.
+* COPY_OUT: copies the B characters at X to PTR2 on.
+* Changes A, B, X, PTR1, PTR2, COUNT.
 * ---------------------------------------------------------------------
 COPY_OUT
-        STX PTR1
-COPY_PTR1
         CLRA
-        STD COUNT
-        JMP MOVE_DOWN
+        JMP MOVE_FROM
 
 * ---------------------------------------------------------------------
 * STR_COMPARE: compares the two top strings character by character (a
@@ -634,12 +631,11 @@ SUBSTRING
         STX PTR2
         LDX STRLEFT
         JSR RESOLVE             ; (the collector may have moved s)
-        LDD 1,X
-        ADDB TMP3
-        ADCA #0
-        STD PTR1
+        LDX 1,X
+        LDAB TMP3               ; from the first character taken
+        ABX
         LDAB TMP3+1
-        JSR COPY_PTR1
+        JSR COPY_OUT
         LDX STRADR
         LDAA #TS_TEMP
         LDAB TMP3+1

@@ -72,25 +72,17 @@ TAPE_NAME_ARG
         ENDIF
         JSR EVAL_STRING
         JSR POP_STR
-        CMPB #TAPE_NAME_MAX
-        BLS .cut
-        LDAB #TAPE_NAME_MAX
-.cut    STX PTR1                ; the characters, copied from the last
-        LDX #TAPE_NAME
-        ABX
-        CLR 0,X                 ; the 0 after them
-.copy   DEX
-        DECB
-        BMI .none
-        PSHX
-        LDX PTR1
-        ABX
+        STAB PTR1               ; the characters left
+        CLRB
+.copy   LDAA PTR1
+        BEQ .none
+        DEC PTR1
         LDAA 0,X
-        JSR FOLD
-        PULX
-        STAA 0,X
+        INX
+        JSR NAME_CHAR
         BRA .copy
 .none   RTS
+
 
 * ---------------------------------------------------------------------
 * WRITE_RECORD: writes a record of type A named TAPE_NAME with the
@@ -157,13 +149,11 @@ ST_CLOAD
         LDX TAPE_START
         JSR CHECK_PROGRAM
         BCS .bad
-        LDX TAPE_START          ; it is a program: move it in place
-        STX PTR1
-        LDX #PROGRAM
+        LDX #PROGRAM            ; it is a program: move it in place
         STX PTR2
         LDD TAPE_LENGTH
-        STD COUNT
-        JSR MOVE_DOWN
+        LDX TAPE_START
+        JSR MOVE_FROM
         LDX PTR2                ; (the end of the copy)
         STX VARTAB
         JSR CLEAR_ALL
@@ -368,3 +358,21 @@ CHECK_PROGRAM
         BNE .bad
         CLC
         RTS
+
+* ---------------------------------------------------------------------
+* NAME_CHAR: the character A, in upper case, becomes the name's B-th
+* (from 0) and B counts it, the name ended after it; past the fifth it
+* is left out. Changes A; keeps X.
+* ---------------------------------------------------------------------
+NAME_CHAR
+        CMPB #TAPE_NAME_MAX
+        BHS .full
+        JSR FOLD
+        PSHX
+        LDX #TAPE_NAME
+        ABX
+        STAA 0,X
+        CLR 1,X
+        PULX
+        INCB
+.full   RTS

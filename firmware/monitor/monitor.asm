@@ -354,16 +354,11 @@ GET_HEX
         RTS
 
 * ---------------------------------------------------------------------
-* MON_TRAPPED: an error or BREAK inside a command (the tape routines of the
-* BASIC come here while MON_TRAP is set): "?" and the message at X,
-* then the prompt.
 * ERROR_LINE: "?" alone, then the prompt.
-* PROMPT: the command loop. Never returns.
+* PROMPT: the command loop (an error or BREAK of the BASIC's tape
+* routines inside a command comes back here while MON_TRAP is set, its
+* message shown). Never returns.
 * ---------------------------------------------------------------------
-MON_TRAPPED
-        BSR ERROR_SIGN
-        JSR PUT_MESSAGE
-        BRA PROMPT
 ERROR_LINE
         BSR ERROR_SIGN
 PROMPT
@@ -399,7 +394,8 @@ FIND_LETTER
         BRA FIND_LETTER
 .found  RTS
 
-* ERROR_SIGN: a fresh row and the error mark. Changes A; keeps X.
+* ERROR_SIGN: a fresh row and the error mark (the BASIC's errors start
+* with it too). Changes A; keeps X.
 ERROR_SIGN
         JSR FRESH_LINE
         LDAA #ERROR_MARK
@@ -444,7 +440,9 @@ CMD_D
         JSR NEED_HEX
         STD MON_ADDR
         ADDD #DUMP_ROWS*ROW_BYTES-1
-        STD MON_END
+        BCC .end
+        LDD #$FFFF              ; the rows end at the top of memory
+.end    STD MON_END
         JSR GET_HEX
         BCS .range
         STD MON_END
@@ -597,6 +595,7 @@ CMD_B
 * ---------------------------------------------------------------------
 TAPE_NAME_OF
         JSR SKIP_BLANKS
+        CLR TAPE_NAME
         CLRB
 .char   LDAA 0,X
         BEQ .end
@@ -605,20 +604,9 @@ TAPE_NAME_OF
         INX
         CMPA #'"'
         BEQ .char
-        CMPB #TAPE_NAME_MAX
-        BHS .char
-        JSR FOLD
-        PSHX
-        LDX #TAPE_NAME
-        ABX
-        STAA 0,X
-        PULX
-        INCB
+        JSR NAME_CHAR
         BRA .char
 .end    STX MON_PTR
-        LDX #TAPE_NAME
-        ABX
-        CLR 0,X
         JSR LINE_END
         INC MON_TRAP
         LDAA #'M'

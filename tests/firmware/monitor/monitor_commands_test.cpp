@@ -124,6 +124,9 @@ TEST(MonitorCommandsTest, DumpStopsAfterTheRowThatHoldsTheEndOrAtTheTopOfMemory)
         {"D 3005 3000", {0x3005}},  // an end below the start: one row
         {"D FFE8 FFF7", {0xFFE8, 0xFFF0}},
         {"D FFF0 FFFF", {0xFFF0, 0xFFF8}},  // the last row, no wrap to 0000
+        {"D FFF0", {0xFFF0, 0xFFF8}},       // no end: the 8 rows cut at the top
+        {"D FFC8", {0xFFC8, 0xFFD0, 0xFFD8, 0xFFE0, 0xFFE8, 0xFFF0, 0xFFF8}},
+        {"D FFC0", {0xFFC0, 0xFFC8, 0xFFD0, 0xFFD8, 0xFFE0, 0xFFE8, 0xFFF0, 0xFFF8}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rows = monitor({c.command});
