@@ -136,6 +136,105 @@ POLY_CORRECT
         RTS
 
 * ---------------------------------------------------------------------
+* FP_SIN, FP_COS: FAC = SIN(FAC), COS(FAC). FP_TAN: FAC = TAN(FAC).
+* x = k pi/2 + r with |r| <= pi/4; k x (pi/2) is taken off in three
+* parts, the first two short enough that their multiples are exact for
+* |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of x. COS uses the
+* quadrant after SIN's: TRIG is either with A = 0 (SIN) or 1 (COS).
+* Change A, B, X, ARG, FP_T1..FP_T4 (TAN also TAN_X, TAN_SIN).
+* ---------------------------------------------------------------------
+FP_COS
+        LDAA #1
+        BRA TRIG
+FP_SIN
+        CLRA
+TRIG    STAA FN_QUAD
+        BSR TRIG_REDUCE
+        LDX #FP_T3
+        JSR FP_STFAC            ; r
+        BSR SQUARE              ; z = r^2
+        LDAA FN_QUAD
+        LSRA
+        BCS .cos
+        LDX #SIN_POLY           ; sin r = r + r z P(z)
+        BSR POLY_CORRECT
+        BRA .sign
+.cos    LDX #COS_POLY           ; cos r = 1 + z P(z)
+        BSR FP_POLY
+        JSR FP_RUN
+        FCB FS_MUL,FP_T4
+        FCB FS_ADD,C_ONE
+        FCB FS_END
+.sign   LDAA FN_QUAD
+        BITA #2
+        BEQ .done
+        JMP FP_NEG
+.done   RTS
+
+* TAN x = SIN x / COS x: both reduce x alike, so that the quotient is
+* sin r / cos r, or -cos r / sin r in an odd quadrant, as if r were taken
+* once.
+FP_TAN
+        JSR FP_RUN
+        FCB FS_ST,TAN_X
+        FCB FS_END
+        BSR FP_SIN
+        JSR FP_RUN
+        FCB FS_ST,TAN_SIN
+        FCB FS_LD,TAN_X
+        FCB FS_END
+        BSR FP_COS
+        LDX #TAN_SIN
+        JSR FP_LDARG
+        JMP FP_DIV
+
+* TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
+TRIG_REDUCE
+        JSR FP_RUN
+        FCB FS_ST,FP_T1         ; x
+        FCB FS_MUL,C_TWO_OVER_PI
+        FCB FS_ADD,C_HALF
+        FCB FS_INT,0            ; k
+        FCB FS_END
+        LDAA FAC_EXP
+        IF !BASIC8K             ; (the 8K BASIC takes off 0 x pi/2,
+        BNE .turns              ; which leaves x as it is)
+        LDX #FP_T1              ; |x| < pi/4: r = x
+        JMP FP_LDFAC
+.turns
+        ENDIF
+        CLRB
+        CMPA #128+32
+        BHI .quadrant           ; beyond 2^32 the low bits are 0
+        JSR WHOLE32
+        LDAB CNV_V2+1
+        LDAA FAC_SGN
+        BPL .quadrant
+        NEGB
+.quadrant
+        ADDB FN_QUAD
+        STAB FN_QUAD
+        JSR FP_RUN              ; r = x - k x (pi/2), in three parts
+        FCB FS_ST,FP_T2         ; k
+        FCB FS_MUL,C_PIO2_1
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_LD,FP_T2
+        FCB FS_MUL,C_PIO2_2
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_LD,FP_T2
+        FCB FS_MUL,C_PIO2_3
+        FCB FS_RSUB,FP_T1
+        FCB FS_ST,FP_T1
+        FCB FS_END
+        LDAA FAC_EXP            ; far too large an x can leave |r| >= 1:
+        CMPA #129               ; r = 0 keeps the result within -1..1
+        BLO .done
+        JMP FP_ZERO
+.done   RTS
+
+* ---------------------------------------------------------------------
 * FP_SQR: FAC = the square root of FAC, correctly rounded; ERR_ILLQTY
 * when negative. Digit by digit on whole numbers: for FAC = 0.m 2^(e-128)
 * (m the 32-bit mantissa) the root's mantissa and its rounding bit are
@@ -221,108 +320,6 @@ FP_SQR
         ADDA #64+6              ; top one 6 places below the top of
         STAA FAC_EXP            ; FAC_M0; normalised, the rounding bit
         JMP FP_NORMALIZE        ; (R's last) is the top of FAC_EXT
-.done   RTS
-
-* ---------------------------------------------------------------------
-* FP_SIN, FP_COS: FAC = SIN(FAC), COS(FAC). FP_TAN: FAC = TAN(FAC).
-* x = k pi/2 + r with |r| <= pi/4; k x (pi/2) is taken off in three
-* parts, the first two short enough that their multiples are exact for
-* |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of x. COS uses the
-* quadrant after SIN's: TRIG is either with A = 0 (SIN) or 1 (COS).
-* Change A, B, X, ARG, FP_T1..FP_T4 (TAN also TAN_X, TAN_COS).
-* ---------------------------------------------------------------------
-        IF !BASIC8K             ; (the 8K BASIC enters TRIG from F_COS
-FP_COS                          ; and F_SIN)
-        LDAA #1
-        BRA TRIG
-FP_SIN
-        CLRA
-        ENDIF
-TRIG    STAA FN_QUAD
-        BSR TRIG_REDUCE
-        LDX #FP_T3
-        JSR FP_STFAC            ; r
-        JSR SQUARE              ; z = r^2
-        LDAA FN_QUAD
-        LSRA
-        BCS .cos
-        LDX #SIN_POLY           ; sin r = r + r z P(z)
-        JSR POLY_CORRECT
-        BRA .sign
-.cos    LDX #COS_POLY           ; cos r = 1 + z P(z)
-        JSR FP_POLY
-        JSR FP_RUN
-        FCB FS_MUL,FP_T4
-        FCB FS_ADD,C_ONE
-        FCB FS_END
-.sign   LDAA FN_QUAD
-        BITA #2
-        BEQ .done
-        JMP FP_NEG
-.done   RTS
-
-        IF !BASIC8K
-* TAN x = SIN x / COS x: both reduce x alike, so that the quotient is
-* sin r / cos r, or -cos r / sin r in an odd quadrant, as if r were taken
-* once.
-FP_TAN
-        JSR FP_RUN
-        FCB FS_ST,TAN_X
-        FCB FS_END
-        BSR FP_COS
-        JSR FP_RUN
-        FCB FS_ST,TAN_COS
-        FCB FS_LD,TAN_X
-        FCB FS_END
-        BSR FP_SIN
-        LDX #TAN_COS
-        JMP DIV_BY
-        ENDIF
-
-* TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
-TRIG_REDUCE
-        JSR FP_RUN
-        FCB FS_ST,FP_T1         ; x
-        FCB FS_MUL,C_TWO_OVER_PI
-        FCB FS_ADD,C_HALF
-        FCB FS_INT,0            ; k
-        FCB FS_END
-        LDAA FAC_EXP
-        IF !BASIC8K             ; (the 8K BASIC takes off 0 x pi/2,
-        BNE .turns              ; which leaves x as it is)
-        LDX #FP_T1              ; |x| < pi/4: r = x
-        JMP FP_LDFAC
-.turns
-        ENDIF
-        CLRB
-        CMPA #128+32
-        BHI .quadrant           ; beyond 2^32 the low bits are 0
-        JSR WHOLE32
-        LDAB CNV_V2+1
-        LDAA FAC_SGN
-        BPL .quadrant
-        NEGB
-.quadrant
-        ADDB FN_QUAD
-        STAB FN_QUAD
-        JSR FP_RUN              ; r = x - k x (pi/2), in three parts
-        FCB FS_ST,FP_T2         ; k
-        FCB FS_MUL,C_PIO2_1
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
-        FCB FS_LD,FP_T2
-        FCB FS_MUL,C_PIO2_2
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
-        FCB FS_LD,FP_T2
-        FCB FS_MUL,C_PIO2_3
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
-        FCB FS_END
-        LDAA FAC_EXP            ; far too large an x can leave |r| >= 1:
-        CMPA #129               ; r = 0 keeps the result within -1..1
-        BLO .done
-        JMP FP_ZERO
 .done   RTS
 
         IF !BASIC8K
@@ -739,14 +736,19 @@ POW_EXACT
 * one again; < 0: the generator is seeded from FAC's bytes, then steps.
 * The generator is s = s x 1664525 + 1013904223 (mod 2^32), whose period
 * is 2^32; the number is s / 2^32. Changes A, B, X, FP_SCRATCH.
-* FP_RNDINIT: the seed of a cold start. Changes A, B, X.
+* FP_RNDINIT: the seed of a cold start (the 8K BASIC's cold start sets it
+* itself). Changes A, B, X.
 * ---------------------------------------------------------------------
+RND_SEED_HI EQU $5EED
+RND_SEED_LO EQU $2718
+        IF !BASIC8K
 FP_RNDINIT
-        LDX #$5EED
+        LDX #RND_SEED_HI
         STX RND_SEED
-        LDX #$2718
+        LDX #RND_SEED_LO
         STX RND_SEED+2
         RTS
+        ENDIF
 
 FP_RND
         LDAA FAC_EXP

@@ -48,28 +48,17 @@ F_EXP   BSR FN_PAREN_NUM
 F_LOG       EQU ERR_SYNTAX
 F_EXP       EQU ERR_SYNTAX
         ENDIF
-        IF BASIC8K
-F_COS   LDAA #1                 ; TRIG's quadrant: 1 for COS, 0 for SIN
-        BRA F_TRIG
-F_SIN   CLRA
-F_TRIG  PSHA
-        BSR FN_PAREN_NUM
-        PULA
-        JMP TRIG
-        ELSE
 F_COS   BSR FN_PAREN_NUM
         JMP FP_COS
 F_SIN   BSR FN_PAREN_NUM
         JMP FP_SIN
-        ENDIF
-        IF !BASIC8K
 F_TAN   BSR FN_PAREN_NUM
         JMP FP_TAN
+        IF !BASIC8K
 F_ATN   BSR FN_PAREN_NUM
         JMP FP_ATN
 
         ELSE
-F_TAN       EQU ERR_SYNTAX
 F_ATN       EQU ERR_SYNTAX
         ENDIF
 

@@ -5,7 +5,7 @@
 * ---------------------------------------------------------------------
 * COLD_START: from the monitor's reset. Sets the tick counter, the IRQ
 * hook, USR (at ?ILLEGAL QUANTITY) and the direct page's code from
-* DP_IMAGE (startup.asm), the stack, finds the RAM, starts an empty program with the
+* DP_IMAGE (startup.asm), the stack, RND's seed, finds the RAM, starts an empty program with the
 * default string space, clears the screen and shows the banner with the
 * free bytes, then the prompt.
 * ---------------------------------------------------------------------
@@ -18,7 +18,10 @@ COLD_START
         CPX #DP_IMAGE
         BNE .image
         LDS #STACK_TOP
-        JSR FP_RNDINIT
+        LDX #RND_SEED_HI        ; RND's seed
+        STX RND_SEED
+        LDX #RND_SEED_LO
+        STX RND_SEED+2
         JSR PROBE_RAM
         LDD RAM_TOP             ; the last byte stays free, as in the 14K
         SUBD #1                 ; BASIC

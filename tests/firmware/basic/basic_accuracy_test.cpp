@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Basics, BasicAccuracyTest,
                                                  "basic14k.map",
                                                  {"SQR", "SIN", "COS", "TAN", "ATN", "LOG", "EXP",
                                                   "^"}},
-                                           Basic{"8k", "basic8k.map", {"SQR", "SIN", "COS"}}),
+                                           Basic{"8k", "basic8k.map", {"SQR", "SIN", "COS", "TAN"}}),
                          [](const ::testing::TestParamInfo<Basic>& info) {
                              std::string map = info.param.map;
                              return map.substr(0, map.find('.'));

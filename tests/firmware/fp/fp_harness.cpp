@@ -58,7 +58,8 @@ void FpMachine::start(RomId id) {
     machine_config.ram_setting = 1;
     machine_cold_start();
     ASSERT_EQ(machine.rom_map, machine_config.basic_setting);
-    call("FP_RNDINIT");
+    // RND's seed (the 8K BASIC's cold start sets it itself, without a routine of its own).
+    if (id == RomId::basic14k) call("FP_RNDINIT");
 }
 
 int FpMachine::symbol(std::string_view name) {

@@ -1,5 +1,5 @@
 CLS
-X=TAN(1)+SQR(4)
+X=ATN(1)+SQR(4)
 X=2^3
 X=TIMER
 X$=INKEY$

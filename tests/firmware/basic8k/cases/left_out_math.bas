@@ -1,4 +1,3 @@
 CLS
-X=ATN(1)
 X=LOG(2)
 X=EXP(1)
