@@ -118,6 +118,19 @@ ARRAY_LIST
         TSX                     ; each waits on the stack
         CPX #STACK_LIMIT+EVAL_STACK
         BLO .complex
+        IF BASIC8K
+        JSR EVAL_NUMBER         ; a subscript, or a count of DIM
+        JSR FP_TOINT
+        TSX                     ; (the flags of the count's byte)
+        TSTA
+        BPL .whole
+        TST 0,X                 ; below 0: DIM's is an illegal quantity,
+        BMI .illegal            ; an element's a bad subscript
+        BRA .bad
+.whole  TST 0,X
+        BPL .insert
+        ADDD #1                 ; DIM: the count of the elements
+        ELSE
         TST 0,X
         BMI .count
         JSR SUBSCRIPT
@@ -127,6 +140,7 @@ ARRAY_LIST
         TSTA
         BMI .illegal
         ADDD #1
+        ENDIF
 .insert STD TMP1                ; pushed under the count
         PULA
         INCA
@@ -268,19 +282,13 @@ TIMES_SIZE
 .done
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * SUBSCRIPT: the subscript at TXTPTR: D = its whole part, TXTPTR past it.
 * A variable or a number alone before ',' or ')' is read where it is
 * stored, anything else evaluated. ?BAD SUBSCRIPT outside 0..32767.
 * ---------------------------------------------------------------------
 SUBSCRIPT
-        IF BASIC8K
-        JSR EVAL_NUMBER
-        JSR FP_TOINT
-        TSTA
-        BMI .bad
-        RTS
-        ELSE
         LDX TXTPTR
         LDAA 0,X
         CMPA #M_VARNUM
@@ -318,9 +326,9 @@ SUBSCRIPT
         BSR PACKED_INDEX
         BCS .bad
         RTS
-        ENDIF
 .bad
         JMP ERR_SUBSCRIPT
+        ENDIF
 
         IF !BASIC8K
 * ---------------------------------------------------------------------

@@ -1,0 +1,6 @@
+CLS
+DIM A(3),B(2,2)
+PRINT A(-1)
+PRINT B(1,-1)
+DIM D(2,-1)
+DIM E(0):E(0)=7:PRINT E(0)
