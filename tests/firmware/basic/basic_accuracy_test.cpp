@@ -171,15 +171,14 @@ TEST_P(BasicAccuracyTest, FunctionsAreWithinAFewLastBitsOfTheHostResults) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Basics, BasicAccuracyTest,
-                         ::testing::Values(Basic{"14k",
-                                                 "basic14k.map",
-                                                 {"SQR", "SIN", "COS", "TAN", "ATN", "LOG", "EXP",
-                                                  "^"}},
-                                           Basic{"8k", "basic8k.map", {"SQR", "SIN", "COS", "TAN"}}),
-                         [](const ::testing::TestParamInfo<Basic>& info) {
-                             std::string map = info.param.map;
-                             return map.substr(0, map.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Basics, BasicAccuracyTest,
+    ::testing::Values(
+        Basic{"14k", "basic14k.map", {"SQR", "SIN", "COS", "TAN", "ATN", "LOG", "EXP", "^"}},
+        Basic{"8k", "basic8k.map", {"SQR", "SIN", "COS", "TAN"}}),
+    [](const ::testing::TestParamInfo<Basic>& info) {
+        std::string map = info.param.map;
+        return map.substr(0, map.find('.'));
+    });
 
 }  // namespace
