@@ -885,10 +885,10 @@ ST_NEXT
         JSR FP_LDARG
         LDX FRAMEPTR
         LDX FR_VAR,X
-        JSR FP_LDFAC
+        JSR FP_LDFAC            ; (keeps X: the variable's address)
+        PSHX
         JSR FP_ADD
-        LDX FRAMEPTR
-        LDX FR_VAR,X
+        PULX
         JSR FP_STFAC
         LDX FRAMEPTR            ; the limit against v
         LDAB #FR_LIMIT
