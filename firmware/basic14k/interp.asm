@@ -729,14 +729,12 @@ ST_FOR
         BNE .new
         LDD FR_VAR,X
         SUBD VARADR
-        BEQ .found
+        TPA                     ; (Z kept across the step to the next frame)
         LDAB #FOR_SIZE
         ABX
-        BRA .walk
-.found
-        LDAB #FOR_SIZE
-        ABX
-        STX FRAMEPTR
+        TAP
+        BNE .walk
+        STX FRAMEPTR            ; found: it and the loops inside it go
 .new
         LDAB #FOR_SIZE
         JSR FRAME_ALLOC
