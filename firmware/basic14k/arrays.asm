@@ -88,8 +88,7 @@ ARRAY_LIST
         PULA                    ; the subscript
         PULB
         STD IDX
-        INS                     ; the count and the name item
-        INS
+        PULX                    ; the count and the name item
         INS
         LDX ARYHDR
         LDAA 4,X
@@ -213,8 +212,7 @@ ARRAY_LIST
         ADDD TMP2               ; counts
         ADDD #2
         STD VARADR
-        INS                     ; the name item
-        INS
+        PULX                    ; the name item
         JMP CHRGOT
 
 * DIM_LISTED: DIM goes on with a name and its counts (ARRAY_LIST).
