@@ -70,11 +70,9 @@ EVAL_PREC
         ENDIF
 .push
         PSHA                    ; the operator and its priority,
-        PSHB                    ; then the left operand
-        DES
-        DES
-        DES
-        DES
+        PSHB                    ; then the left operand, in five bytes
+        PSHX                    ; made by two pushes and a DES
+        PSHX
         DES
         TSX
         JSR FP_STFAC
@@ -125,10 +123,8 @@ EVAL_PREC
         ANDA 0,X
         ANDB 1,X
 .logdone
-        INS
-        INS
-        INS
-        INS
+        PULX                    ; the left operand and the operator go
+        PULX                    ; (D kept)
         JSR FP_FROMD
         JMP .loop
 .string
