@@ -233,10 +233,8 @@ FN_CALL
         CMPA #M_VARNUM
         BNE FN_SYNTAX
         JSR GETVAR              ; (NAME1, NAME2: the parameter's name)
-        DES                     ; x
-        DES
-        DES
-        DES
+        PSHX                    ; x, in five bytes made by two pushes
+        PSHX                    ; and a DES
         DES
         TSX
         JSR FP_STFAC
