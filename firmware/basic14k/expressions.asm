@@ -83,10 +83,9 @@ EVAL_PREC
         JSR CHECK_NUMBER
         TSX
         JSR FP_LDARG
-        TSX
-        LDAB #5
-        ABX
-        TXS
+        PULX                    ; the left operand's five bytes go
+        PULX
+        INS
         PULB
         PULA
         JSR APPLY
