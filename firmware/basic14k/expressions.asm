@@ -125,7 +125,7 @@ EVAL_PREC
         PULX                    ; the left operand and the operator go
         PULX                    ; (D kept)
         JSR FP_FROMD
-        JMP .loop
+        BRA .loop
 .string
         CMPA #OP_ADD            ; strings take + and the relations
         BEQ .strok

@@ -48,7 +48,7 @@ WARM_START
         STX FRAMEPTR
         CLR MON_TRAP
         CLI
-        JMP READY_NO_CONT
+        BRA READY_NO_CONT
 
 * ---------------------------------------------------------------------
 * MON: enters the monitor as a breakpoint would (SWI). The monitor's G
