@@ -51,10 +51,7 @@ ARRAY_LIST
         LDX TXTPTR
         PSHX                    ; the name item
         PSHA                    ; the count of the subscripts, on top
-        LDAB 1,X
-        ADDB #4
-        ABX
-        JSR SET_TXTPTR
+        JSR SKIP_NAME
         CMPA #'('
         BNE NOT_ARRAY
         IF BASIC8K
