@@ -194,22 +194,33 @@ SKIP_NAME
         ABX
         JMP SET_TXTPTR
 
+* ---------------------------------------------------------------------
+* FN name(x): the definition's expression evaluated with its parameter
+* standing for x. ?UNDEFINED FUNCTION when no DEF FN of that name has
+* run. Both BASICs read the call and the definition's parameter alike;
+* they differ in how the parameter stands for x:
+*
+* - the 8K BASIC looks every name up when it is met, so the parameter is
+*   a name bound to x for the time of the evaluation: FIND_SIMPLE finds
+*   it in the calls' frames before the variables, and the variable of
+*   that name keeps its value (it is made when missing, as in the 14K
+*   BASIC). The call's frame on the stack, from FNLINK up: the enclosing
+*   call's frame (2, 0 = none), the parameter's name bytes (2), x (5),
+*   the caller's TXTPTR (2). RESET_TEMPS forgets the frames after an
+*   error.
+* - the 14K BASIC puts x into the parameter for the time of the
+*   evaluation, then its own value again. The call's frame on the stack,
+*   from FNLINK up: the enclosing call's frame (2), the parameter's
+*   address (2), its own value (5), the caller's TXTPTR (2). The frames
+*   are chained through FNLINK so that an error inside the definition
+*   gives every parameter its value back.
+* ---------------------------------------------------------------------
         IF BASIC8K
-* ---------------------------------------------------------------------
-* FN name(x): the 8K BASIC looks every name up when it is met, so the
-* parameter is a name bound to x for the time the definition's
-* expression is evaluated: FIND_SIMPLE finds it in the calls' frames
-* before the variables, and the variable of that name keeps its value
-* (it is made when missing, as in the 14K BASIC).
-* ?UNDEFINED FUNCTION when no DEF FN of that name has run.
-* The call's frame on the stack, from FNLINK up: the enclosing call's
-* frame (2, 0 = none), the parameter's name bytes (2), x (5), the
-* caller's TXTPTR (2). RESET_TEMPS forgets the frames after an error.
-* ---------------------------------------------------------------------
 FN_FR_NAME  EQU 2
 FN_FR_VALUE EQU 4
 FN_FR_BOUND EQU 7               ; the name and the value
         ASSERT FN_FR_BOUND == FN_FR_VALUE+5-FN_FR_NAME
+        ENDIF
 
 FN_CALL
         JSR CHRGET
@@ -217,7 +228,7 @@ FN_CALL
         BNE FN_SYNTAX
         BSR FN_ENTRY
         LDX 0,X
-        BEQ ERR_UNDEFFN
+        BEQ .undefined
         PSHX                    ; the definition's ( parameter )
         BSR SKIP_NAME
         LDAA #'('
@@ -233,6 +244,7 @@ FN_CALL
         CMPA #M_VARNUM
         BNE FN_SYNTAX
         JSR GETVAR              ; (NAME1, NAME2: the parameter's name)
+        IF BASIC8K
         PSHX                    ; x, in five bytes made by two pushes
         PSHX                    ; and a DES
         DES
@@ -260,6 +272,7 @@ FN_CALL
         STD TXTPTR
         RTS
 
+.undefined
 * ERR_UNDEFFN: "?UNDEFINED FUNCTION", the 14K BASIC's message (the 8K
 * BASIC's list of numbered messages leaves it out).
 ERR_UNDEFFN
@@ -271,37 +284,6 @@ MSG_UNDEFFN     FCC "UN"
                 FCB T_ON,0
 
         ELSE
-* ---------------------------------------------------------------------
-* FN name(x): the parameter takes x for the time the definition's
-* expression is evaluated, then its own value again.
-* ?UNDEFINED FUNCTION when no DEF FN of that name has run.
-* The call's frame on the stack, from FNLINK up: the enclosing call's
-* frame (2), the parameter's address (2), its own value (5), the
-* caller's TXTPTR (2). The frames are chained through FNLINK so that an
-* error inside the definition gives every parameter its value back.
-* ---------------------------------------------------------------------
-FN_CALL
-        JSR CHRGET
-        CMPA #M_FN
-        BNE FN_SYNTAX
-        BSR FN_ENTRY
-        LDX 0,X
-        BEQ .undefined
-        PSHX                    ; the definition's ( parameter )
-        BSR SKIP_NAME
-        LDAA #'('
-        JSR SYNCHK
-        JSR EVAL_NUMBER         ; the argument in FAC
-        JSR CLOSE_PAREN
-        PULX
-        LDD TXTPTR              ; the caller's place
-        PSHB
-        PSHA
-        STX TXTPTR
-        JSR CHRGET
-        CMPA #M_VARNUM
-        BNE FN_SYNTAX
-        JSR GETVAR
         LDX VARADR              ; the parameter's own value waits on
         LDD 3,X                 ; the stack, then its address
         PSHB
