@@ -145,11 +145,7 @@ class DebuggerWindowTest : public QObject {
         QVERIFY(shell.debugger_window.isNull());
     }
 
-    void texts_follow_the_language_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void texts_follow_the_language_data() { add_language_rows(); }
     void texts_follow_the_language() {
         QFETCH(int, language);
         Desktop desktop(language);

@@ -75,11 +75,7 @@ class DialogsTest : public QObject {
         QCOMPARE(english.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
     }
 
-    void the_about_box_shows_version_and_texts_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void the_about_box_shows_version_and_texts_data() { add_language_rows(); }
     void the_about_box_shows_version_and_texts() {
         QFETCH(int, language);
         Desktop desktop(language);
@@ -126,11 +122,7 @@ class DialogsTest : public QObject {
         QTRY_VERIFY(shell.help_window.isNull());
     }
 
-    void keyboard_help_by_character_is_in_the_language_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void keyboard_help_by_character_is_in_the_language_data() { add_language_rows(); }
     void keyboard_help_by_character_is_in_the_language() {
         QFETCH(int, language);
         Desktop desktop(language);

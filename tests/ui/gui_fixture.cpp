@@ -66,6 +66,12 @@ void ModalAnswerer::poll() {
     }
 }
 
+void add_language_rows() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("French") << 0;
+    QTest::newRow("English") << 1;
+}
+
 void reset_program_state() {
     transcript_abandon();
     reset_emulation();

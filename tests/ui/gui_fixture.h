@@ -65,6 +65,10 @@ class Desktop {
     std::unique_ptr<MainWindow> window_;
 };
 
+// The rows of a test run in both languages: an int column "language", French (0)
+// and English (1), as Desktop takes it.
+void add_language_rows();
+
 // Resets every global the desktop program keeps, as at program load.
 void reset_program_state();
 

@@ -52,11 +52,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void title_and_menus_follow_the_language_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void title_and_menus_follow_the_language_data() { add_language_rows(); }
     void title_and_menus_follow_the_language() {
         QFETCH(int, language);
         Desktop desktop(language);

@@ -33,11 +33,7 @@ class SettingsWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void the_keyboard_mode_is_chosen_here_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void the_keyboard_mode_is_chosen_here_data() { add_language_rows(); }
     void the_keyboard_mode_is_chosen_here() {
         QFETCH(int, language);
         Desktop desktop(language);

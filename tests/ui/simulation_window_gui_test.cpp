@@ -99,11 +99,7 @@ class SimulationWindowTest : public QObject {
         QGuiApplication::clipboard()->clear();
     }
 
-    void texts_follow_the_language_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void texts_follow_the_language_data() { add_language_rows(); }
     void texts_follow_the_language() {
         QFETCH(int, language);
         Desktop desktop(language);
@@ -344,11 +340,7 @@ class SimulationWindowTest : public QObject {
         QVERIFY(machine.total_cycles > cycles);  // the machine runs on its own again
     }
 
-    void the_progress_line_counts_and_stop_ends_the_typing_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void the_progress_line_counts_and_stop_ends_the_typing_data() { add_language_rows(); }
     void the_progress_line_counts_and_stop_ends_the_typing() {
         QFETCH(int, language);
         Desktop desktop(language);

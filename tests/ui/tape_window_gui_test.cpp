@@ -95,11 +95,7 @@ class TapeWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void texts_follow_the_language_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("French") << 0;
-        QTest::newRow("English") << 1;
-    }
+    void texts_follow_the_language_data() { add_language_rows(); }
     void texts_follow_the_language() {
         QFETCH(int, language);
         Desktop desktop(language);
