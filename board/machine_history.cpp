@@ -110,26 +110,16 @@ bool same_cpu(const Cpu6803& a, const Cpu6803& b) {
     return a.a == b.a && a.b == b.b && a.x == b.x && a.sp == b.sp && a.pc == b.pc && a.cc == b.cc;
 }
 
-void encode_registers(std::vector<std::uint8_t>& bytes) {
+void encode_registers_and_io(std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     StateWriter out(bytes);
-    out.u8(machine.cpu.a);
-    out.u8(machine.cpu.b);
-    out.u16(machine.cpu.x);
-    out.u16(machine.cpu.sp);
-    out.u16(machine.cpu.pc);
-    out.u8(machine.cpu.cc);
+    encode_registers(out, machine.cpu);
     out.bytes(machine.io);
 }
 
-void decode_registers(const std::vector<std::uint8_t>& bytes) {
+void decode_registers_and_io(const std::vector<std::uint8_t>& bytes) {
     StateReader in(bytes);
-    machine.cpu.a = in.u8();
-    machine.cpu.b = in.u8();
-    machine.cpu.x = in.u16();
-    machine.cpu.sp = in.u16();
-    machine.cpu.pc = in.u16();
-    machine.cpu.cc = in.u8();
+    decode_registers(in, machine.cpu);
     in.bytes(machine.io);
 }
 
@@ -176,7 +166,7 @@ void log_changes() {
     Logged& logged = history.logged;
     std::vector<std::uint8_t>& scratch = history.scratch;
     if (!same_cpu(machine.cpu, logged.cpu) || machine.io != logged.io) {
-        encode_registers(scratch);
+        encode_registers_and_io(scratch);
         add_entry(EntryKind::registers, scratch);
         logged.cpu = machine.cpu;
         logged.io = machine.io;
@@ -319,7 +309,7 @@ void run_to(std::uint64_t target) {
 void apply(const Entry& entry) {
     switch (entry.kind) {
         case EntryKind::state: break;
-        case EntryKind::registers: decode_registers(entry.bytes); break;
+        case EntryKind::registers: decode_registers_and_io(entry.bytes); break;
         case EntryKind::pacing: replay.paced = entry.bytes[0] != 0; break;
         case EntryKind::key_queue: {
             StateReader in(entry.bytes);

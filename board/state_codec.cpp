@@ -49,12 +49,7 @@ bool decode(StateReader& in, MachineSetup& setup) {
 // debugger's watch belongs to the debugger and stays as it is.
 
 void encode(StateWriter& out, const Machine& m) {
-    out.u8(m.cpu.a);
-    out.u8(m.cpu.b);
-    out.u16(m.cpu.x);
-    out.u16(m.cpu.sp);
-    out.u16(m.cpu.pc);
-    out.u8(m.cpu.cc);
+    encode_registers(out, m.cpu);
     out.bytes(m.memory);
     out.bytes(m.io);
     out.i32(m.ram_size);
@@ -69,12 +64,7 @@ void encode(StateWriter& out, const Machine& m) {
 }
 
 bool decode(StateReader& in, Machine& m) {
-    m.cpu.a = in.u8();
-    m.cpu.b = in.u8();
-    m.cpu.x = in.u16();
-    m.cpu.sp = in.u16();
-    m.cpu.pc = in.u16();
-    m.cpu.cc = in.u8();
+    decode_registers(in, m.cpu);
     in.bytes(m.memory);
     in.bytes(m.io);
     m.ram_size = in.i32();
@@ -304,6 +294,24 @@ std::uint32_t firmware_checksum(std::span<const std::uint8_t> rom_window) {
 bool has_state_magic(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= kStateMagic.size() &&
            std::equal(kStateMagic.begin(), kStateMagic.end(), bytes.begin());
+}
+
+void encode_registers(StateWriter& out, const Cpu6803& cpu) {
+    out.u8(cpu.a);
+    out.u8(cpu.b);
+    out.u16(cpu.x);
+    out.u16(cpu.sp);
+    out.u16(cpu.pc);
+    out.u8(cpu.cc);
+}
+
+void decode_registers(StateReader& in, Cpu6803& cpu) {
+    cpu.a = in.u8();
+    cpu.b = in.u8();
+    cpu.x = in.u16();
+    cpu.sp = in.u16();
+    cpu.pc = in.u16();
+    cpu.cc = in.u8();
 }
 
 void encode_key_queue(StateWriter& out, const KeyQueue& queue) {

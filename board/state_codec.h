@@ -43,6 +43,9 @@ std::uint32_t firmware_checksum(std::span<const std::uint8_t> rom_window);
 
 // The records that change outside the processor's instructions, one at a time: the
 // history of the machine logs them whenever they change.
+// The processor's registers.
+void encode_registers(StateWriter& out, const Cpu6803& cpu);
+void decode_registers(StateReader& in, Cpu6803& cpu);
 void encode_key_queue(StateWriter& out, const KeyQueue& queue);
 bool decode_key_queue(StateReader& in, KeyQueue& queue);
 // The simulation without its text.
