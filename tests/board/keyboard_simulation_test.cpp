@@ -15,6 +15,7 @@
 #include "core/machine.h"
 #include "devices/keyboard_simulation.h"
 #include "tests/support/emulation_reset.h"
+#include "tests/support/key_recorder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -35,16 +36,7 @@ class KeyboardSimulationTest : public ::testing::Test {
         machine.cpu.sp = 0x7F00;
         // C800 LDX #KEY_BUFFER; JMP KEY_WAIT
         rom(kStart, {0xCE, kKeyBuffer >> 8, kKeyBuffer & 0xFF, 0x7E, 0xC9, 0xCD});
-        rom(key_read_address(), {
-                                    0xB6, 0x80, 0x06,  // C9C8 KEY_READ   LDAA $8006
-                                    0x20, 0x05,        // C9CB            BRA KEY_TAKEN
-                                    0x7D, 0x80, 0x07,  // C9CD KEY_WAIT   TST $8007
-                                    0x2A, 0xFB,        // C9D0            BPL KEY_WAIT
-                                    0x7F, 0x80, 0x07,  // C9D2 KEY_TAKEN  CLR $8007
-                                    0xA7, 0x00,        // C9D5            STAA 0,X
-                                    0x08,              // C9D7            INX
-                                    0x20, 0xF3,        // C9D8            BRA KEY_WAIT
-                                });
+        install_key_recording_routine();
         machine.cpu.pc = kStart;
         machine.memory[kBusyLoop] = 0x20;  // BRA *
         machine.memory[kBusyLoop + 1] = 0xFE;

@@ -23,6 +23,7 @@
 #include "core/machine.h"
 #include "core/message_numbers.h"
 #include "devices/keyboard_simulation.h"
+#include "tests/support/key_recorder.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/qt/main/shell_state.h"
 #include "ui/qt/windows/simulation_window.h"
@@ -46,16 +47,7 @@ void rom(int address, std::initializer_list<int> bytes) {
 // stores each one from kKeyBuffer on, with interrupts masked.
 void install_key_recorder() {
     rom(kStart, {0x0F, 0xCE, kKeyBuffer >> 8, kKeyBuffer & 0xFF, 0x7E, 0xC9, 0xCD});
-    rom(key_read_address(), {
-                                0xB6, 0x80, 0x06,  // C9C8 KEY_READ   LDAA $8006
-                                0x20, 0x05,        // C9CB            BRA KEY_TAKEN
-                                0x7D, 0x80, 0x07,  // C9CD KEY_WAIT   TST $8007
-                                0x2A, 0xFB,        // C9D0            BPL KEY_WAIT
-                                0x7F, 0x80, 0x07,  // C9D2 KEY_TAKEN  CLR $8007
-                                0xA7, 0x00,        // C9D5            STAA 0,X
-                                0x08,              // C9D7            INX
-                                0x20, 0xF3,        // C9D8            BRA KEY_WAIT
-                            });
+    install_key_recording_routine();
     machine.cpu.pc = kStart;
     machine.cpu.x = kKeyBuffer;
     machine.io[kIoKeyFlag] = 0;  // no key waits before the first one is handed over
