@@ -258,19 +258,17 @@ void DebuggerWindow::load_symbols_clicked() {
     }
     auto& files = extra_settings.symbol_files;
     if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
-    if (!save_extra_settings_for_later_runs())
-        show_problem(kDebuggerFileProblemMessage, extra_settings_path());
-    WatchStateKeeper keep(running());
-    reload_symbols();
-    fill_symbol_files();
-    fill_disassembly_list(0);
-    fill_memory_views();
-    fill_breakpoint_list();
-    fill_stack_list();
+    symbol_files_changed();
 }
 
 void DebuggerWindow::forget_symbols_clicked() {
     extra_settings.symbol_files.clear();
+    symbol_files_changed();
+}
+
+// The list of map files has changed: it is kept for later runs, and every list that
+// shows labels is filled again from the new symbols.
+void DebuggerWindow::symbol_files_changed() {
     if (!save_extra_settings_for_later_runs())
         show_problem(kDebuggerFileProblemMessage, extra_settings_path());
     WatchStateKeeper keep(running());

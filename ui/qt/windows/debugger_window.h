@@ -101,6 +101,7 @@ class DebuggerWindow : public QDialog {
     void memory_tool_clicked(int id);
     void load_symbols_clicked();
     void forget_symbols_clicked();
+    void symbol_files_changed();
     void reload_symbols();
     void fill_symbol_files();
     void trace_clicked();
