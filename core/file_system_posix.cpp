@@ -29,6 +29,14 @@ PathKind kind_of_mode(mode_t mode) {
     return PathKind::other;
 }
 
+// Why a write-only, non-blocking open of a stream failed: a FIFO without a reader
+// fails at once with ENXIO.
+FileWriteProblem problem_of_failed_open(int error, PathKind kind) {
+    if (error == ENXIO && kind == PathKind::fifo) return FileWriteProblem::no_reader;
+    if (error == EACCES || error == EPERM || error == EROFS) return FileWriteProblem::read_only;
+    return FileWriteProblem::cannot_write;
+}
+
 bool clear_non_blocking(int descriptor) {
     int flags = ::fcntl(descriptor, F_GETFL);
     return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -238,13 +246,7 @@ FileWrite write_into_stream(const std::string& path, const void* bytes, std::siz
     // the open fails at once (ENXIO) when there is none.
     int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        if (errno == ENXIO && result.kind == PathKind::fifo) {
-            result.problem = FileWriteProblem::no_reader;
-        } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            result.problem = FileWriteProblem::read_only;
-        } else {
-            result.problem = FileWriteProblem::cannot_write;
-        }
+        result.problem = problem_of_failed_open(errno, result.kind);
         return result;
     }
     struct stat info {};
@@ -269,13 +271,7 @@ FileWrite open_output_stream(const std::string& path, OutputStream& stream) {
         result.kind = kind;
         int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0) {
-            if (errno == ENXIO && kind == PathKind::fifo) {
-                result.problem = FileWriteProblem::no_reader;
-            } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
-                result.problem = FileWriteProblem::read_only;
-            } else {
-                result.problem = FileWriteProblem::cannot_write;
-            }
+            result.problem = problem_of_failed_open(errno, kind);
             return result;
         }
         struct stat info {};

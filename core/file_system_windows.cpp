@@ -101,6 +101,15 @@ HANDLE create_temporary_beside(const std::string& target, std::string& temporary
     return INVALID_HANDLE_VALUE;
 }
 
+// Why a write open of a stream failed: a pipe without a server to take it is busy
+// or not there.
+FileWriteProblem problem_of_failed_open(DWORD error, PathKind kind) {
+    if (kind == PathKind::fifo && (error == ERROR_PIPE_BUSY || error == ERROR_FILE_NOT_FOUND))
+        return FileWriteProblem::no_reader;
+    if (error == ERROR_ACCESS_DENIED) return FileWriteProblem::read_only;
+    return FileWriteProblem::cannot_write;
+}
+
 }  // namespace
 
 PathKind path_kind(const std::string& path) {
@@ -252,15 +261,7 @@ FileWrite write_into_stream(const std::string& path, const void* bytes, std::siz
         ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        DWORD error = ::GetLastError();
-        if (result.kind == PathKind::fifo &&
-            (error == ERROR_PIPE_BUSY || error == ERROR_FILE_NOT_FOUND)) {
-            result.problem = FileWriteProblem::no_reader;
-        } else if (error == ERROR_ACCESS_DENIED) {
-            result.problem = FileWriteProblem::read_only;
-        } else {
-            result.problem = FileWriteProblem::cannot_write;
-        }
+        result.problem = problem_of_failed_open(::GetLastError(), result.kind);
         return result;
     }
     if (!is_stream(kind_of_handle(handle))) {
@@ -285,15 +286,7 @@ FileWrite open_output_stream(const std::string& path, OutputStream& stream) {
             ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
-            DWORD error = ::GetLastError();
-            if (kind == PathKind::fifo &&
-                (error == ERROR_PIPE_BUSY || error == ERROR_FILE_NOT_FOUND)) {
-                result.problem = FileWriteProblem::no_reader;
-            } else if (error == ERROR_ACCESS_DENIED) {
-                result.problem = FileWriteProblem::read_only;
-            } else {
-                result.problem = FileWriteProblem::cannot_write;
-            }
+            result.problem = problem_of_failed_open(::GetLastError(), kind);
             return result;
         }
         PathKind opened = kind_of_handle(handle);
