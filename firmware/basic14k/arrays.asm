@@ -2,12 +2,12 @@
 *
 * Arrays lie between ARYBOT and STRBOT, the newest lowest; none moves
 * while the program runs, so each array name in the text keeps the
-* address of its array. A new array takes the place of the FOR and
-* GOSUB frames, which move down (ARRAY_ROOM). An array: two name bytes (as for a simple
-* variable), its size in bytes (2), the number of dimensions (1), the
-* number of elements of each dimension (2 each), then the elements,
-* the first subscript varying fastest: 5 bytes a number, 3 a string
-* descriptor, 2 an integer. An array used before any DIM gets 11
+* address of its array. A new array takes the place of the FOR and GOSUB
+* frames, which move down (ARRAY_ROOM). An array: two name bytes (as for
+* a simple variable), its size in bytes (2), the number of dimensions
+* (1), the number of elements of each dimension (2 each), then the
+* elements, the first subscript varying fastest: 5 bytes a number, 3 a
+* string descriptor, 2 an integer. An array used before any DIM gets 11
 * elements (0..10) in each dimension it is used with.
 
 ARY_HEADER  EQU 5               ; bytes before the dimensions

@@ -139,8 +139,9 @@ POLY_CORRECT
 * FP_SIN, FP_COS: FAC = SIN(FAC), COS(FAC). FP_TAN: FAC = TAN(FAC).
 * x = k pi/2 + r with |r| <= pi/4; k x (pi/2) is taken off in three
 * parts, the first two short enough that their multiples are exact for
-* |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of x. COS uses the
-* quadrant after SIN's: TRIG is either with A = 0 (SIN) or 1 (COS).
+* |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of
+* x. COS uses the quadrant after SIN's: TRIG is either with A = 0 (SIN)
+* or 1 (COS).
 * Change A, B, X, ARG, FP_T1..FP_T4 (TAN also TAN_X, TAN_SIN).
 * ---------------------------------------------------------------------
 FP_COS

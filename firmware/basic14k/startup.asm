@@ -3,9 +3,9 @@
         IF !BASIC8K
 * ---------------------------------------------------------------------
 * COLD_START: reset entry. Sets the fixed RAM words, the IRQ hook and
-* the direct page's code (DP_IMAGE), the stack, finds the RAM, starts an empty program with the default
-* string space, clears the screen and shows the banner with the free
-* bytes, then the prompt.
+* the direct page's code (DP_IMAGE), the stack, finds the RAM, starts an
+* empty program with the default string space, clears the screen and
+* shows the banner with the free bytes, then the prompt.
 * ---------------------------------------------------------------------
 COLD_START
         LDS #DP_IMAGE_END-1     ; DP_IMAGE into the direct page, pushed

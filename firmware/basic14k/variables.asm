@@ -12,11 +12,12 @@
 VAR_SIZE    EQU 7
 
 * ---------------------------------------------------------------------
-* GETVAR: the variable or array element whose name item is at TXTPTR;
-* a missing one is made (the 14K BASIC finds it once, then keeps its
-* address in the item; the 8K BASIC looks it up each time). Returns VARADR = the address of its value,
-* VARKIND = the name's marker, TXTPTR past the name (and subscripts),
-* A = the character there. ?SYNTAX ERROR when no name is there.
+* GETVAR: the variable or array element whose name item is at TXTPTR; a
+* missing one is made (the 14K BASIC finds it once, then keeps its
+* address in the item; the 8K BASIC looks it up each time). Returns
+* VARADR = the address of its value, VARKIND = the name's marker, TXTPTR
+* past the name (and subscripts), A = the character there. ?SYNTAX ERROR
+* when no name is there.
 * ---------------------------------------------------------------------
 GETVAR
         LDX TXTPTR

@@ -5,9 +5,9 @@
 * ---------------------------------------------------------------------
 * COLD_START: from the monitor's reset. Sets the tick counter, the IRQ
 * hook, USR (at ?ILLEGAL QUANTITY) and the direct page's code from
-* DP_IMAGE (startup.asm), the stack, RND's seed, finds the RAM, starts an empty program with the
-* default string space, clears the screen and shows the banner with the
-* free bytes, then the prompt.
+* DP_IMAGE (startup.asm), the stack, RND's seed, finds the RAM, starts
+* an empty program with the default string space, clears the screen and
+* shows the banner with the free bytes, then the prompt.
 * ---------------------------------------------------------------------
 COLD_START
         LDS #DP_IMAGE_END-1     ; DP_IMAGE into the direct page, pushed
