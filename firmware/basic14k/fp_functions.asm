@@ -25,15 +25,15 @@ FS_ST       EQU 4               ; [x] = FAC
 FS_MUL      EQU 6               ; FAC = FAC x [x]
 FS_ADD      EQU 8               ; FAC = FAC + [x]
 FS_RSUB     EQU 10              ; FAC = [x] - FAC
-FS_NEG      EQU 12              ; FAC = -FAC
-FS_INT      EQU 14              ; FAC = INT(FAC)
+FS_INT      EQU 12              ; FAC = INT(FAC)
 * (only the 14K BASIC's functions use these)
-FS_DIV      EQU 16              ; FAC = FAC / [x]
-FS_LDA      EQU 18              ; ARG = [x]
-FS_RDIV     EQU 20              ; FAC = [x] / FAC
-FS_POLY     EQU 22              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_SQ       EQU 24              ; FAC = FAC x FAC
-FS_SPLIT    EQU 26              ; MUL_SPLIT
+FS_DIV      EQU 14              ; FAC = FAC / [x]
+FS_LDA      EQU 16              ; ARG = [x]
+FS_RDIV     EQU 18              ; FAC = [x] / FAC
+FS_POLY     EQU 20              ; FAC = P(FAC), the table [x] (FP_POLY)
+FS_SQ       EQU 22              ; FAC = FAC x FAC
+FS_SPLIT    EQU 24              ; MUL_SPLIT
+FS_NEG      EQU 26              ; FAC = -FAC
 
 FP_RUN
         PULX                    ; the script follows the call
@@ -50,23 +50,20 @@ FP_RUN
         LDX FPS_PTR
         BRA .next
 .call   PSHX                    ; the RTS below goes to the routine, whose
-        TAB                     ; RTS comes back; X = the operand's place
-        CLRA
-        TSTB
+        LDX #0                  ; RTS comes back; X = the operand's place
+        TAB
         BMI .page
-        ADDD #FP_CONSTS
-.page   PSHB
-        PSHA
-        PULX
+        LDX #FP_CONSTS
+.page   ABX
         RTS
 .end    JMP 1,X
 
 FPS_TABLE
-        FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_NEG,FP_INT
+        FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT
         ASSERT *-FPS_TABLE == FS_INT
         IF !BASIC8K
-        FDB DIV_BY,FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT
-        ASSERT *-FPS_TABLE == FS_SPLIT
+        FDB DIV_BY,FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
+        ASSERT *-FPS_TABLE == FS_NEG
         ENDIF
 
 * ---------------------------------------------------------------------
