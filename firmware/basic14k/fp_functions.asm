@@ -157,12 +157,8 @@ TRIG    STAA FN_QUAD
         LDX #SIN_POLY           ; sin r = r + r z P(z)
         BSR POLY_CORRECT
         BRA .sign
-.cos    LDX #COS_POLY           ; cos r = 1 + z P(z)
-        BSR FP_POLY
-        JSR FP_RUN
-        FCB FS_MUL,FP_T4
-        FCB FS_ADD,C_ONE
-        FCB FS_END
+.cos    LDX #COS_POLY           ; cos r = 1 + z P(z), the 1 as the last
+        BSR FP_POLY             ; coefficient
 .sign   LDAA FN_QUAD
         BITA #2
         BEQ .done
@@ -817,13 +813,14 @@ SIN_POLY                        ; sin r = r + r z P(z), z = r^2
         FCB $74,$D0,$07,$74,$96
         FCB $7A,$08,$88,$83,$A7
         FCB $7E,$AA,$AA,$AA,$A5
-COS_POLY                        ; cos r = 1 + z P(z)
-        FCB 4
+COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
+        FCB 5
         FCB $6B,$91,$E2,$EE,$F8
         FCB $71,$50,$07,$4B,$96
         FCB $77,$B6,$0B,$59,$6B
         FCB $7C,$2A,$AA,$AA,$A2
         FCB $80,$80,$00,$00,$00
+        FCB $81,$00,$00,$00,$00
         IF !BASIC8K
 ATN_POLY                        ; atn x = x + x z P(z), z = x^2
         FCB 4
