@@ -91,9 +91,9 @@ SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
 
 * ---------------------------------------------------------------------
 * FP_POLY: FAC = c(n) z^n + ... + c(1) z + c(0) for z = FAC, from the
-* table at X: n, then the packed c(n) down to c(0). POLY_AT: the same for
-* the table at X + P_BASE (a script's operand). Changes A, B, X, ARG,
-* FP_T4.
+* table at X: the packed c(n) down to c(0), then a 0 byte (no coefficient
+* is 0). POLY_AT: the same for the table at X + P_BASE (a script's
+* operand). Changes A, B, X, ARG, FP_T4.
 * ---------------------------------------------------------------------
         IF !BASIC8K
 POLY_AT LDAB #P_BASE
@@ -104,12 +104,11 @@ FP_POLY
         LDX #FP_T4
         JSR FP_STFAC            ; z
         PULX
-        LDAA 0,X
-        STAA POLY_CNT
-        INX
-        JSR FP_LDFAC
+        JSR FP_LDFAC            ; c(n)
 .step   LDAB #5
         ABX
+        TST 0,X
+        BEQ .done               ; past c(0)
         PSHX
         LDX #FP_T4
         BSR MUL_BY
@@ -117,9 +116,8 @@ FP_POLY
         LDX 0,X
         BSR ADD_TO
         PULX
-        DEC POLY_CNT
-        BNE .step
-        RTS
+        BRA .step
+.done   RTS
 
 * POLY_CORRECT: FAC = t + t z P(z), where t is at FP_T3 and z = FAC,
 * P from the table at X. Changes A, B, X, ARG, FP_T4.
@@ -808,35 +806,34 @@ LOG2_E      FCB $81,$38,$AA,$3B,$29
 * Polynomials fitted to each range (relative error below 0.1 ulp).
 FP_POLYS
 SIN_POLY                        ; sin r = r + r z P(z), z = r^2
-        FCB 3
         FCB $6E,$36,$5B,$C5,$CA
         FCB $74,$D0,$07,$74,$96
         FCB $7A,$08,$88,$83,$A7
         FCB $7E,$AA,$AA,$AA,$A5
+        FCB 0
 COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
-        FCB 5
         FCB $6B,$91,$E2,$EE,$F8
         FCB $71,$50,$07,$4B,$96
         FCB $77,$B6,$0B,$59,$6B
         FCB $7C,$2A,$AA,$AA,$A2
         FCB $80,$80,$00,$00,$00
         FCB $81,$00,$00,$00,$00
+        FCB 0
         IF !BASIC8K
 ATN_POLY                        ; atn x = x + x z P(z), z = x^2
-        FCB 4
         FCB $7D,$9B,$ED,$9F,$EA
         FCB $7D,$61,$35,$77,$6E
         FCB $7E,$92,$3E,$32,$75
         FCB $7E,$4C,$CC,$9E,$4F
         FCB $7F,$AA,$AA,$AA,$86
+        FCB 0
 LOG_POLY                        ; ln m = 2s + s z P(z), z = s^2
-        FCB 3
         FCB $7E,$71,$D9,$A6,$70
         FCB $7F,$12,$19,$52,$47
         FCB $7F,$4C,$CD,$4E,$89
         FCB $80,$2A,$AA,$AA,$6D
+        FCB 0
 EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
-        FCB 6
         FCB $71,$4F,$6D,$44,$13
         FCB $74,$50,$D4,$0D,$E4
         FCB $77,$36,$0C,$59,$A0
@@ -844,6 +841,7 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $7C,$2A,$AA,$AA,$03
         FCB $7E,$2A,$AA,$AA,$D0
         FCB $80,$00,$00,$00,$00
+        FCB 0
         ENDIF
 
 C_HALF      EQU FP_HALF-FP_CONSTS
