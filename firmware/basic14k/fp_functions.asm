@@ -26,14 +26,15 @@ FS_MUL      EQU 6               ; FAC = FAC x [x]
 FS_ADD      EQU 8               ; FAC = FAC + [x]
 FS_RSUB     EQU 10              ; FAC = [x] - FAC
 FS_INT      EQU 12              ; FAC = INT(FAC)
+FS_TAKE     EQU 14              ; FAC = FP_T1 = FP_T1 - FP_T2 x [x]
 * (only the 14K BASIC's functions use these)
-FS_DIV      EQU 14              ; FAC = FAC / [x]
-FS_LDA      EQU 16              ; ARG = [x]
-FS_RDIV     EQU 18              ; FAC = [x] / FAC
-FS_POLY     EQU 20              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_SQ       EQU 22              ; FAC = FAC x FAC
-FS_SPLIT    EQU 24              ; MUL_SPLIT
-FS_NEG      EQU 26              ; FAC = -FAC
+FS_DIV      EQU 16              ; FAC = FAC / [x]
+FS_LDA      EQU 18              ; ARG = [x]
+FS_RDIV     EQU 20              ; FAC = [x] / FAC
+FS_POLY     EQU 22              ; FAC = P(FAC), the table [x] (FP_POLY)
+FS_SQ       EQU 24              ; FAC = FAC x FAC
+FS_SPLIT    EQU 26              ; MUL_SPLIT
+FS_NEG      EQU 28              ; FAC = -FAC
 
 FP_RUN
         PULX                    ; the script follows the call
@@ -59,8 +60,8 @@ FP_RUN
 .end    JMP 1,X
 
 FPS_TABLE
-        FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT
-        ASSERT *-FPS_TABLE == FS_INT
+        FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
+        ASSERT *-FPS_TABLE == FS_TAKE
         IF !BASIC8K
         FDB DIV_BY,FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
@@ -88,6 +89,20 @@ DIV_BY  PSHX                    ; FAC = FAC / [X]
         ENDIF
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
         JMP FP_MUL
+
+* TAKE_OFF: FAC = FP_T1 - FP_T2 x [X], stored in FP_T1 too: with k in
+* FP_T2, one of the parts of k times a constant taken off x in FP_T1.
+* Changes A, B, X, ARG.
+TAKE_OFF
+        PSHX
+        LDX #FP_T2
+        JSR FP_LDFAC
+        PULX
+        BSR MUL_BY
+        LDX #FP_T1
+        BSR SUB_FROM
+        LDX #FP_T1
+        JMP FP_STFAC
 
 * ---------------------------------------------------------------------
 * FP_POLY: FAC = c(n) z^n + ... + c(1) z + c(0) for z = FAC, from the
@@ -208,17 +223,9 @@ TRIG_REDUCE
         STAB FN_QUAD
         JSR FP_RUN              ; r = x - k x (pi/2), in three parts
         FCB FS_ST,FP_T2         ; k
-        FCB FS_MUL,C_PIO2_1
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
-        FCB FS_LD,FP_T2
-        FCB FS_MUL,C_PIO2_2
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
-        FCB FS_LD,FP_T2
-        FCB FS_MUL,C_PIO2_3
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
+        FCB FS_TAKE,C_PIO2_1
+        FCB FS_TAKE,C_PIO2_2
+        FCB FS_TAKE,C_PIO2_3
         FCB FS_END
         LDAA FAC_EXP            ; far too large an x can leave |r| >= 1:
         CMPA #129               ; r = 0 keeps the result within -1..1
@@ -538,13 +545,8 @@ EXP_SPLIT
         BEQ .reduced
         JSR FP_RUN
         FCB FS_ST,FP_T2         ; k
-        FCB FS_MUL,C_LN2_1
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1
-        FCB FS_LD,FP_T2
-        FCB FS_MUL,C_LN2_2
-        FCB FS_RSUB,FP_T1
-        FCB FS_ST,FP_T1         ; r
+        FCB FS_TAKE,C_LN2_1
+        FCB FS_TAKE,C_LN2_2     ; r
         FCB FS_END
 .reduced
         LDX #FP_T1
