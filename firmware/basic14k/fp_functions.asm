@@ -323,59 +323,54 @@ FP_SQR
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
-* FP_ATN: FAC = ATN(FAC), in -pi/2..pi/2. Beyond 1 it uses
-* pi/2 - atn(1/x); above tan(pi/12), pi/6 + atn((x sqr 3 - 1)/(x + sqr 3)).
-* Changes A, B, X, ARG, FP_T1..FP_T4.
+* FP_ATN: FAC = ATN(FAC), in -pi/2..pi/2: -atn(-x) for a negative x;
+* beyond 1, pi/2 - atn(1/x); above tan(pi/12), pi/6 + atn((x sqr 3 -
+* 1)/(x + sqr 3)). Changes A, B, X, ARG, FP_T1..FP_T4.
 * ---------------------------------------------------------------------
 FP_ATN
-        LDAA FAC_EXP
-        BEQ .done
         LDAA FAC_SGN
-        ANDA #$80
-        STAA FN_FLAGS           ; bit 7: negative
-        CLR FAC_SGN
+        BPL ATN_POSITIVE
+        JSR FP_NEG
+        BSR ATN_POSITIVE
+        JMP FP_NEG
+
+* ATN_POSITIVE: FAC = ATN(FAC) for FAC >= 0.
+ATN_POSITIVE
         LDAA FAC_EXP
         CMPA #129
-        BLO .small              ; below 1
+        BLO ATN_TO_1            ; below 1
         LDX #FP_ONE
         JSR DIV_INTO
-        INC FN_FLAGS            ; bit 0: 1/x was taken
-.small  LDX #TAN_PI_12          ; compare with tan(pi/12)
+        BSR ATN_TO_1
+        LDX #PI_2
+        JMP SUB_FROM
+
+* ATN_TO_1: FAC = ATN(FAC) for 0 <= FAC <= 1.
+ATN_TO_1
+        LDX #TAN_PI_12          ; compare with tan(pi/12)
         JSR FP_LDARG
         JSR FP_CMP
-        BPL .core               ; ARG >= FAC
+        BPL ATN_CORE            ; ARG >= FAC
         JSR FP_RUN
         FCB FS_ST,FP_T1
         FCB FS_ADD,C_SQRT3
         FCB FS_ST,FP_T2         ; x + sqr 3
         FCB FS_LD,FP_T1
         FCB FS_MUL,C_SQRT3
-        FCB FS_RSUB,C_ONE
-        FCB FS_NEG,0            ; x sqr 3 - 1
+        FCB FS_ADD,C_MINUS_ONE  ; x sqr 3 - 1
         FCB FS_DIV,FP_T2
         FCB FS_END
-        LDAA FN_FLAGS
-        ORAA #2                 ; bit 1: pi/6 to add
-        STAA FN_FLAGS
-.core   LDX #FP_T3
+        BSR ATN_CORE
+        LDX #PI_6
+        JMP ADD_TO
+
+* ATN_CORE: FAC = ATN(FAC) for 0 <= FAC <= tan(pi/12), the polynomial.
+ATN_CORE
+        LDX #FP_T3
         JSR FP_STFAC
         JSR SQUARE
         LDX #ATN_POLY
-        JSR POLY_CORRECT
-        LDAA FN_FLAGS
-        BITA #2
-        BEQ .inverse
-        LDX #PI_6
-        JSR ADD_TO
-.inverse
-        LDAA FN_FLAGS
-        BITA #1
-        BEQ .sign
-        LDX #PI_2
-        JSR SUB_FROM
-.sign   LDAA FN_FLAGS
-        STAA FAC_SGN
-.done   RTS
+        JMP POLY_CORRECT
 
 * ---------------------------------------------------------------------
 * FP_LOG: FAC = the natural logarithm of FAC; ERR_ILLQTY for FAC <= 0.
@@ -425,8 +420,7 @@ LOG_SPLIT
         BSR LOG_REDUCE
         JSR FP_RUN
         FCB FS_ST,FP_T1         ; m
-        FCB FS_RSUB,C_ONE
-        FCB FS_NEG,0
+        FCB FS_ADD,C_MINUS_ONE
         FCB FS_ST,FP_T2         ; u = m - 1, exact
         FCB FS_LD,FP_T1
         FCB FS_ADD,C_ONE
@@ -788,6 +782,9 @@ FP_RND
 * the polynomials by theirs from FP_POLYS (P_...).
 * ---------------------------------------------------------------------
 FP_CONSTS
+        IF !BASIC8K
+MINUS_ONE   FCB $81                   ; -1: this byte, then four of 1/2's
+        ENDIF
 FP_HALF     FCB $80,$00,$00,$00,$00
 FP_ONE      FCB $81,$00,$00,$00,$00
 TWO_OVER_PI FCB $80,$22,$F9,$83,$6E
@@ -847,6 +844,9 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         ENDIF
 
 C_HALF      EQU FP_HALF-FP_CONSTS
+        IF !BASIC8K
+C_MINUS_ONE EQU MINUS_ONE-FP_CONSTS
+        ENDIF
 C_ONE       EQU FP_ONE-FP_CONSTS
 C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
 C_PIO2_1    EQU PIO2_1-FP_CONSTS
