@@ -594,59 +594,85 @@ FP_POW
         BNE .y
         LDX #FP_ONE             ; x^0 = 1
         JMP FP_LDFAC
-.y      CLR FN_QUAD             ; bit 7: the result is negative
-        LDX #POW_Y              ; (not a script: x^2 is the usual power)
+.y      LDX #POW_Y              ; (not a script: x^2 is the usual power)
         JSR FP_STFAC
         JSR FP_ARG2FAC
+        LDAA FAC_SGN            ; bit 7: the sign of x, the result's for
+        STAA FN_QUAD            ; an odd y (cleared for an even one)
+        JSR FP_ABS
         LDX #POW_X
-        JSR FP_STFAC
-        LDX #POW_Y
-        JSR FP_LDFAC
-        LDAA ARG_EXP
+        JSR FP_STFAC            ; |x|
+        LDAA FAC_EXP
         BNE .x
-        LDAA FAC_SGN            ; 0^y
-        BPL .zero
+        LDAA POW_Y+1            ; 0^y: FAC = 0 for y > 0
+        BPL .done
         JMP ERR_DIVZERO
-.zero   JMP FP_ZERO
-.x      JSR FP_INT
-        LDX #POW_Y
-        JSR FP_LDARG
-        JSR FP_CMP
-        BNE .fraction
-        LDAA FAC_EXP            ; a whole y: its parity
+.x      LDX #POW_Y
+        JSR FP_LDFAC
+        LDAA FAC_EXP            ; a whole y? its parity
         CMPA #128+32
-        BHI .parity_done
+        BHI .even               ; no fraction bits; bit 0 is 0
+        CMPA #129
+        BLO .fraction           ; |y| < 1
         JSR WHOLE32
+        TSTA
+        BNE .fraction
         LDAA CNV_V2+1
         LSRA
-        BCC .parity_done
-        LDAA POW_X+1            ; odd y: the sign of x
-        ANDA #$80
-        STAA FN_QUAD
-.parity_done
-        LDAA FAC_EXP            ; |y| < 32768; when negative, |y| < 16
-        LDAB POW_Y+1            ; and 2^-8 <= |x| < 2^7, so that x^|y|
+        BCS .odd
+.even   CLR FN_QUAD
+.odd    LDAB #128+15            ; |y| < 32768; when negative, |y| < 16
+        TST POW_Y+1             ; and 2^-8 <= |x| < 2^7, so that x^|y|
         BPL .limit              ; cannot overflow where 1/x^|y| is
-        CMPA #128+4             ; only small
+        LDAA POW_X              ; only small
+        SUBA #128-7
+        CMPA #128+7-(128-7)
         BHI .logexp
-        LDAA POW_X
-        CMPA #128-7
+        LDAB #128+4
+.limit  CMPB FAC_EXP
         BLO .logexp
-        CMPA #128+7
-        BLS .repeat
+        JSR FP_ABS              ; |y| as a whole number, its bits below the
+        JSR FP_TOINT            ; leading 1 moved to the top of D with a 1
+        SEC                     ; put in after them
+.top    ROLB
+        ROLA
+        BCC .top
+        STD CNV_V0
+        LDX #POW_X              ; |x|, the first product
+        JSR FP_LDFAC
+.bit    LDX CNV_V0
+        CPX #$8000
+        BEQ .inverse            ; only the 1 put in is left
+        JSR SQUARE
+        BSR POW_EXACT
+        BNE .logexp             ; a product was rounded: the precise way
+        LDD CNV_V0
+        ASLD
+        STD CNV_V0
+        BCC .bit
+        LDX #POW_X              ; a 1: times |x|
+        JSR MUL_BY
+        BSR POW_EXACT
+        BEQ .bit
         BRA .logexp
-.limit  CMPA #128+15
-        BLS .repeat
-        BRA .logexp
+.inverse
+        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
+        BPL .sign
+        LDX #FP_ONE
+        JSR DIV_INTO
+.sign   LDAA FAC_EXP
+        BEQ .done
+        LDAA FN_QUAD
+        STAA FAC_SGN
+.done   RTS
 .fraction
-        LDAA POW_X+1
+        LDAA FN_QUAD            ; a negative x needs a whole y
         BPL .logexp
         JMP ERR_ILLQTY
 .logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
         JSR FP_LDFAC            ; the rounding of t alone would cost
-        CLR FAC_SGN             ; |t| ulp
-        LDAA #$80               ; with the correction of s
-        STAA FN_FLAGS
+        LDAA #$80               ; |t| ulp (bit 7: LOG with the correction
+        STAA FN_FLAGS           ; of s, EXP of t + dt)
         JSR LOG_SPLIT
         JSR FP_RUN
         FCB FS_LDA,POW_Y
@@ -658,48 +684,8 @@ FP_POW
         FCB FS_ST,MUL_LO
         FCB FS_LD,FP_T1
         FCB FS_END
-        LDAA #$80
-        STAA FN_FLAGS
         JSR EXP_SPLIT
         BRA .sign
-.repeat JSR FP_ABS              ; |y| as a whole number, its bits below the
-        JSR FP_TOINT            ; leading 1 moved to the top of D with a 1
-        SEC                     ; put in after them
-.top    ROLB
-        ROLA
-        BCC .top
-        STD CNV_V0
-        LDAA POW_X+1
-        ANDA #$7F
-        STAA POW_X+1            ; |x|, the first product
-        LDX #POW_X
-        JSR FP_LDFAC
-.bit    LDX CNV_V0
-        CPX #$8000
-        BEQ .inverse            ; only the 1 put in is left
-        JSR FP_FAC2ARG          ; the square
-        JSR FP_MUL
-        BSR POW_EXACT
-        BNE .inexact
-        ASL CNV_V0+1
-        ROL CNV_V0
-        BCC .bit
-        LDX #POW_X              ; a 1: times |x|
-        JSR MUL_BY
-        BSR POW_EXACT
-        BEQ .bit
-.inexact
-        BRA .logexp             ; a product was rounded: the precise way
-.inverse
-        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
-        BPL .sign
-        LDX #FP_ONE
-        JSR DIV_INTO
-.sign   LDAA FAC_EXP
-        BEQ .done
-        LDAA FN_QUAD
-        STAA FAC_SGN
-.done   RTS
 
 * POW_EXACT: Z set when the last product may stand: it lost no bits to
 * rounding, or y is a whole number from -2 to 3, whose two products at
