@@ -450,25 +450,20 @@ LOG_SPLIT
         FCB FS_RSUB,FP_T2
         FCB FS_DIV,FP_T3
         FCB FS_END
-.ds     JSR FP_RUN
-        FCB FS_ST,FP_T2         ; ds
+.ds     JSR FP_RUN              ; (doubled exactly by multiplying by 2)
+        FCB FS_MUL,C_TWO
+        FCB FS_ST,FP_T2         ; 2 ds
         FCB FS_LD,FP_T1
         FCB FS_SQ,0
         FCB FS_ST,FP_T3         ; z = s^2
         FCB FS_POLY,P_LOG
         FCB FS_MUL,FP_T3
         FCB FS_MUL,FP_T1        ; s z P(z)
-        FCB FS_LDA,FP_T2
+        FCB FS_ADD,FP_T2
+        FCB FS_ST,FP_T3
         FCB FS_END
-        LDAA ARG_EXP
-        BEQ .no_ds
-        INC ARG_EXP
-.no_ds  JSR FP_ADD              ; + 2 ds
-        LDX #FP_T3
-        JSR FP_STFAC
-        LDAB FN_COUNT
         CLRA
-        TSTB
+        LDAB FN_COUNT
         BPL .e
         COMA
 .e      JSR FP_FROMD
@@ -480,28 +475,14 @@ LOG_SPLIT
         FCB FS_LD,FP_T4
         FCB FS_MUL,C_LN2_1
         FCB FS_ST,FP_T2         ; a = e ln2 (high part), exact
-        FCB FS_END
-        LDAA FP_T1
-        BEQ .b
-        INC FP_T1               ; b = 2s, exact
-.b      JSR FP_RUN
+        FCB FS_LD,FP_T1
+        FCB FS_MUL,C_TWO
+        FCB FS_ST,FP_T1         ; b = 2s, exact
+        FCB FS_LD,FP_T2
         FCB FS_ADD,FP_T1
         FCB FS_ST,FP_T4         ; H = a + b, rounded
-        FCB FS_END
-        LDAA FP_T2              ; its rounding error, the larger first
-        CMPA FP_T1
-        BLO .b_larger
-        JSR FP_RUN
-        FCB FS_RSUB,FP_T2
-        FCB FS_ADD,FP_T1
-        FCB FS_END
-        BRA .rest
-.b_larger
-        JSR FP_RUN
-        FCB FS_RSUB,FP_T1
-        FCB FS_ADD,FP_T2
-        FCB FS_END
-.rest   JSR FP_RUN
+        FCB FS_RSUB,FP_T2       ; its rounding error (a - H) + b: |a| >
+        FCB FS_ADD,FP_T1        ; 0.69 > |b| unless a = 0 = the error
         FCB FS_ADD,FP_T3
         FCB FS_ST,FP_T3
         FCB FS_LD,FP_T4
