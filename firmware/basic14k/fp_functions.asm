@@ -496,19 +496,18 @@ LOG_SPLIT
 * Changes A, B, X, ARG, FP_T1..FP_T4.
 * ---------------------------------------------------------------------
 FP_EXP
-        CLR FN_FLAGS
+        CLR FP_T3               ; no rest: 0
 *       falls into EXP_SPLIT
 
-* EXP_SPLIT: FAC = e^(FAC + MUL_LO) when bit 7 of FN_FLAGS is set (MUL_LO
-* small), else e^FAC.
+* EXP_SPLIT: FAC = e^(FAC + FP_T3), FP_T3 small (the rest the power
+* function carries).
 EXP_SPLIT
         LDAA FAC_EXP
         CMPA #128+8
         BLO .range              ; |x| < 128
         LDAA FAC_SGN
-        BMI .zero
-        JMP ERR_OVERFLOW
-.zero   JMP FP_ZERO
+        BMI .under
+        BRA .over
 .range  JSR FP_RUN
         FCB FS_ST,FP_T1         ; x
         FCB FS_MUL,C_LOG2_E
@@ -516,25 +515,12 @@ EXP_SPLIT
         FCB FS_END
         JSR FP_TOINT            ; k, also in FAC
         STD EXP_K
-        LDAA FAC_EXP
-        BEQ .reduced
         JSR FP_RUN
         FCB FS_ST,FP_T2         ; k
         FCB FS_TAKE,C_LN2_1
-        FCB FS_TAKE,C_LN2_2     ; r
-        FCB FS_END
-.reduced
-        LDX #FP_T1
-        JSR FP_LDFAC
-        TST FN_FLAGS
-        BPL .r
-        JSR FP_RUN
-        FCB FS_ADD,MUL_LO       ; r + the small rest
-        FCB FS_ST,FP_T1
-        FCB FS_END
-.r      LDAA FAC_EXP
-        BEQ .one
-        JSR FP_RUN
+        FCB FS_TAKE,C_LN2_2
+        FCB FS_ADD,FP_T3
+        FCB FS_ST,FP_T1         ; r, with the rest
         FCB FS_SQ,0
         FCB FS_ST,FP_T2         ; r^2
         FCB FS_LD,FP_T1
@@ -543,9 +529,6 @@ EXP_SPLIT
         FCB FS_ADD,FP_T1
         FCB FS_ADD,C_ONE
         FCB FS_END
-        BRA .scale
-.one    LDX #FP_ONE
-        JSR FP_LDFAC
 .scale  LDD EXP_K               ; FAC x 2^k
         ADDB FAC_EXP
         ADCA #0
@@ -653,7 +636,7 @@ FP_POW
 .logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
         JSR FP_LDFAC            ; the rounding of t alone would cost
         LDAA #$80               ; |t| ulp (bit 7: LOG with the correction
-        STAA FN_FLAGS           ; of s, EXP of t + dt)
+        STAA FN_FLAGS           ; of s)
         JSR LOG_SPLIT
         JSR FP_RUN
         FCB FS_LDA,POW_Y
@@ -662,7 +645,7 @@ FP_POW
         FCB FS_LD,FP_T3
         FCB FS_MUL,POW_Y
         FCB FS_ADD,MUL_LO       ; dt = y L + the rest
-        FCB FS_ST,MUL_LO
+        FCB FS_ST,FP_T3
         FCB FS_LD,FP_T1
         FCB FS_END
         JSR EXP_SPLIT
