@@ -28,13 +28,12 @@ FS_RSUB     EQU 10              ; FAC = [x] - FAC
 FS_INT      EQU 12              ; FAC = INT(FAC)
 FS_TAKE     EQU 14              ; FAC = FP_T1 = FP_T1 - FP_T2 x [x]
 * (only the 14K BASIC's functions use these)
-FS_DIV      EQU 16              ; FAC = FAC / [x]
-FS_LDA      EQU 18              ; ARG = [x]
-FS_RDIV     EQU 20              ; FAC = [x] / FAC
-FS_POLY     EQU 22              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_SQ       EQU 24              ; FAC = FAC x FAC
-FS_SPLIT    EQU 26              ; MUL_SPLIT
-FS_NEG      EQU 28              ; FAC = -FAC
+FS_LDA      EQU 16              ; ARG = [x]
+FS_RDIV     EQU 18              ; FAC = [x] / FAC
+FS_POLY     EQU 20              ; FAC = P(FAC), the table [x] (FP_POLY)
+FS_SQ       EQU 22              ; FAC = FAC x FAC
+FS_SPLIT    EQU 24              ; MUL_SPLIT
+FS_NEG      EQU 26              ; FAC = -FAC
 
 FP_RUN
         PULX                    ; the script follows the call
@@ -63,7 +62,7 @@ FPS_TABLE
         FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
         ASSERT *-FPS_TABLE == FS_TAKE
         IF !BASIC8K
-        FDB DIV_BY,FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
+        FDB FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
         ENDIF
 
@@ -80,11 +79,6 @@ SUB_FROM
         IF !BASIC8K
 DIV_INTO
         JSR FP_LDARG            ; FAC = [X] / FAC
-        JMP FP_DIV
-DIV_BY  PSHX                    ; FAC = FAC / [X]
-        JSR FP_FAC2ARG
-        PULX
-        JSR FP_LDFAC
         JMP FP_DIV
         ENDIF
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
@@ -353,12 +347,12 @@ ATN_TO_1
         BPL ATN_CORE            ; ARG >= FAC
         JSR FP_RUN
         FCB FS_ST,FP_T1
-        FCB FS_ADD,C_SQRT3
-        FCB FS_ST,FP_T2         ; x + sqr 3
-        FCB FS_LD,FP_T1
         FCB FS_MUL,C_SQRT3
-        FCB FS_ADD,C_MINUS_ONE  ; x sqr 3 - 1
-        FCB FS_DIV,FP_T2
+        FCB FS_ADD,C_MINUS_ONE
+        FCB FS_ST,FP_T2         ; x sqr 3 - 1
+        FCB FS_LD,FP_T1
+        FCB FS_ADD,C_SQRT3      ; x + sqr 3
+        FCB FS_RDIV,FP_T2
         FCB FS_END
         BSR ATN_CORE
         LDX #PI_6
@@ -448,7 +442,9 @@ LOG_SPLIT
         FCB FS_LD,FP_T1
         FCB FS_MUL,FP_T4
         FCB FS_RSUB,FP_T2
-        FCB FS_DIV,FP_T3
+        FCB FS_ST,FP_T2
+        FCB FS_LD,FP_T3
+        FCB FS_RDIV,FP_T2
         FCB FS_END
 .ds     JSR FP_RUN              ; (doubled exactly by multiplying by 2)
         FCB FS_MUL,C_TWO
