@@ -370,17 +370,19 @@ ATN_CORE
 * FP_LOG: FAC = the natural logarithm of FAC; ERR_ILLQTY for FAC <= 0.
 * x = m 2^e with m in [0.707, 1.414); ln m = 2 atanh s = 2s + s z P(z)
 * with s = (m-1)/(m+1), z = s^2; e ln 2 is added in two parts. The sum
-* is formed as a number and a small rest (LOG_SPLIT), then rounded once.
-* Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
+* is formed as a number and a small rest (LOG_SUM), then rounded once.
+* Changes A, B, X, ARG, FP_T1..FP_T4.
 * ---------------------------------------------------------------------
 FP_LOG
-        CLR FN_FLAGS            ; without the correction of s
-        BSR LOG_SPLIT
+        BSR LOG_REDUCE
+        JSR FP_ZERO             ; s as it is rounded: ds = 0
+        BSR LOG_SUM
         LDX #FP_T3
         JMP ADD_TO
 
-* LOG_REDUCE: FAC = m and FN_COUNT = e for FAC = m 2^e, m in
-* [0.707, 1.414); ERR_ILLQTY for FAC <= 0.
+* LOG_REDUCE: for FAC = m 2^e, m in [0.707, 1.414): FN_COUNT = e,
+* FP_T2 = u = m - 1 (exact), FP_T3 = v = m + 1 (rounded), FAC = FP_T1 =
+* s = u / v (rounded); ERR_ILLQTY for FAC <= 0. Changes A, B, X, ARG.
 LOG_REDUCE
         LDAA FAC_EXP
         BEQ .illegal
@@ -403,15 +405,6 @@ LOG_REDUCE
 .reduced
         STAA FN_COUNT
         STAB FAC_EXP
-        RTS
-
-* LOG_SPLIT: ln FAC as FAC + FP_T3 (a number and a small rest). The sum
-* e ln2 + 2s keeps its rounding error; with bit 7 of FN_FLAGS set (for
-* the power function) the rounding of s = u/v (u = m - 1, v = m + 1 + dv
-* exact) is corrected too, by ds = (u - s v - s dv) / v with s v exact
-* from MUL_SPLIT. Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
-LOG_SPLIT
-        BSR LOG_REDUCE
         JSR FP_RUN
         FCB FS_ST,FP_T1         ; m
         FCB FS_ADD,C_MINUS_ONE
@@ -422,11 +415,16 @@ LOG_SPLIT
         FCB FS_RDIV,FP_T2
         FCB FS_ST,FP_T1         ; s = u / v
         FCB FS_END
-        TST FN_FLAGS
-        BMI .correct
-        JSR FP_ZERO             ; ds = 0
-        BRA .ds
-.correct
+        RTS
+
+* LOG_CORRECT: FAC = ds, the rounding of s = u/v (after LOG_REDUCE), for
+* the power function: with v = m + 1 + dv (dv exact), ds = (u - s v -
+* s dv) / v, s v exact from MUL_SPLIT. Then as LOG_SUM. Changes A, B, X,
+* ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
+* LOG_SUM: ln x as FAC + FP_T3 (a number and a small rest) from LOG_REDUCE's
+* e and s and FAC = ds: e ln2 + 2s + 2ds + s z P(z), the rounding error
+* of the sum e ln2 + 2s kept. Changes A, B, X, ARG, FP_T1..FP_T4.
+LOG_CORRECT
         JSR FP_RUN
         FCB FS_LD,FP_T3
         FCB FS_RSUB,C_TWO
@@ -446,7 +444,7 @@ LOG_SPLIT
         FCB FS_LD,FP_T3
         FCB FS_RDIV,FP_T2
         FCB FS_END
-.ds     JSR FP_RUN              ; (doubled exactly by multiplying by 2)
+LOG_SUM JSR FP_RUN              ; (doubled exactly by multiplying by 2)
         FCB FS_MUL,C_TWO
         FCB FS_ST,FP_T2         ; 2 ds
         FCB FS_LD,FP_T1
@@ -631,9 +629,8 @@ FP_POW
         JMP ERR_ILLQTY
 .logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
         JSR FP_LDFAC            ; the rounding of t alone would cost
-        LDAA #$80               ; |t| ulp (bit 7: LOG with the correction
-        STAA FN_FLAGS           ; of s)
-        JSR LOG_SPLIT
+        JSR LOG_REDUCE          ; |t| ulp; with the correction of s
+        JSR LOG_CORRECT
         JSR FP_RUN
         FCB FS_LDA,POW_Y
         FCB FS_SPLIT,0          ; t = y H, with its exact rest
