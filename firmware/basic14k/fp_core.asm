@@ -514,12 +514,13 @@ MUL_MANTISSAS
 * ---------------------------------------------------------------------
 MUL_SPLIT
         LDAA FAC_EXP
-        BEQ .none
+        BEQ .zero
         LDAA ARG_EXP
         BNE .both
-.none   JMP .zero
-.both
-        LDX FAC_M0
+.zero   JSR FP_ZERO             ; 0, and no rest
+        LDX #MUL_LO
+        JMP FP_STFAC
+.both   LDX FAC_M0
         STX MUL_F0
         LDX FAC_M2
         STX MUL_F0+2
@@ -530,40 +531,38 @@ MUL_SPLIT
         LDX #FAC_M0+3
         BSR MUL_MANTISSAS
         LDAB #128
-        LDAA FAC_M0
+        LDX #FAC_M0
+        LDAA 0,X
         BMI .exp
-        ASL FAC_X3              ; all 64 bits one place left
-        ROL FAC_X2
-        ROL FAC_X1
-        ROL FAC_EXT
-        ROL FAC_M3
-        ROL FAC_M2
-        ROL FAC_M1
-        ROL FAC_M0
+        ASL 7,X                 ; all 64 bits one place left (FAC_X3)
+        ROL 6,X
+        ROL 5,X
+        ROL 4,X
+        ROL 3,X
+        ROL 2,X
+        ROL 1,X
+        ROL 0,X                 ; (FAC_M0)
         INCB
 .exp    JSR MUL_EXP_B
         LDAA FAC_EXP
         BEQ .zero
-        LDAA FAC_EXT            ; the low 32 bits; rounding up makes the
-        BPL .below              ; rest negative: 2^32 minus them
-        LDD #0
-        SUBD FAC_X2
-        STD ARG_M2
-        LDAA #0
-        LDAB #0
-        SBCB FAC_X1
-        SBCA FAC_EXT
-        STD ARG_M0
-        LDAA FAC_SGN
-        EORA #$80
-        BRA .sign
-.below  LDD FAC_EXT
+        LDD FAC_EXT             ; the low 32 bits
         STD ARG_M0
         LDD FAC_X2
         STD ARG_M2
         LDAA FAC_SGN
-.sign   STAA ARG_SGN
-        LDAA FAC_EXP
+        STAA ARG_SGN
+        TST FAC_EXT
+        BPL .rest
+        LDD #0                  ; rounding up makes the rest negative:
+        SUBD ARG_M2             ; 2^32 minus them
+        STD ARG_M2
+        LDD #0                  ; (the borrow kept)
+        SBCB ARG_M1
+        SBCA ARG_M0
+        STD ARG_M0
+        COM ARG_SGN
+.rest   LDAA FAC_EXP
         SUBA #32
         BHI .lo_exp
         CLRA                    ; below the smallest number: 0
@@ -580,9 +579,6 @@ MUL_SPLIT
         JSR FP_STFAC
         LDX #MUL_HI
         JMP FP_LDFAC
-.zero   JSR FP_ZERO
-        LDX #MUL_LO
-        JMP FP_STFAC
 
         ENDIF
 
