@@ -508,9 +508,10 @@ MUL_MANTISSAS
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
-* MUL_SPLIT: FAC = ARG x FAC rounded, and MUL_LO (packed) = the exact
-* rest ARG x FAC - FAC, from the low half of the product; MUL_HI is
-* scratch. For the power function. Changes A, B, X, ARG.
+* MUL_SPLIT: FAC = ARG x FAC cut to 32 bits (not rounded), and MUL_LO
+* (packed) = the exact rest ARG x FAC - FAC, the low half of the product
+* (of FAC's sign, below FAC's last bit); MUL_HI is scratch. For the power
+* function. Changes A, B, X.
 * ---------------------------------------------------------------------
 MUL_SPLIT
         LDAA FAC_EXP
@@ -546,33 +547,18 @@ MUL_SPLIT
 .exp    JSR MUL_EXP_B
         LDAA FAC_EXP
         BEQ .zero
-        LDD FAC_EXT             ; the low 32 bits
-        STD ARG_M0
+        LDX #MUL_HI             ; the high half
+        JSR FP_STFAC
+        LDD FAC_EXT             ; the low half, 32 places below
+        STD FAC_M0
         LDD FAC_X2
-        STD ARG_M2
-        LDAA FAC_SGN
-        STAA ARG_SGN
-        TST FAC_EXT
-        BPL .rest
-        LDD #0                  ; rounding up makes the rest negative:
-        SUBD ARG_M2             ; 2^32 minus them
-        STD ARG_M2
-        LDD #0                  ; (the borrow kept)
-        SBCB ARG_M1
-        SBCA ARG_M0
-        STD ARG_M0
-        COM ARG_SGN
-.rest   LDAA FAC_EXP
+        STD FAC_M2
+        CLR FAC_EXT
+        LDAA FAC_EXP
         SUBA #32
         BHI .lo_exp
         CLRA                    ; below the smallest number: 0
-.lo_exp STAA ARG_EXP
-        JSR FP_ROUND
-        LDX #MUL_HI
-        JSR FP_STFAC
-        JSR FP_ARG2FAC
-        CLR FAC_EXT
-        LDAA FAC_EXP
+.lo_exp STAA FAC_EXP
         BEQ .lo
         JSR FP_NORM40
 .lo     LDX #MUL_LO
