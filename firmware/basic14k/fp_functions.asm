@@ -16,8 +16,8 @@
 * from $80 up the direct page (FP_T1 and kin), below $80 an offset from
 * FP_CONSTS (C_...), for FS_POLY from FP_POLYS (P_...).
 * Operations without an operand take a 0 byte there; FS_END (one byte)
-* ends the script. No operation runs a script itself: FPS_PTR holds the
-* one place. Changes A, B, X and what the operations change.
+* ends the script. The place in the script waits on the stack while an
+* operation runs. Changes A, B, X and what the operations change.
 * ---------------------------------------------------------------------
 FS_END      EQU 0
 FS_LD       EQU 2               ; FAC = [x]
@@ -42,12 +42,12 @@ FP_RUN
         LDAA 1,X                ; its operand
         INX
         INX
-        STX FPS_PTR
+        PSHX
         LDX #FPS_TABLE-2
         ABX
         LDX 0,X                 ; its routine
         BSR .call
-        LDX FPS_PTR
+        PULX
         BRA .next
 .call   PSHX                    ; the RTS below goes to the routine, whose
         LDX #0                  ; RTS comes back; X = the operand's place
