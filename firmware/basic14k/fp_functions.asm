@@ -150,7 +150,7 @@ POLY_CORRECT
 * ---------------------------------------------------------------------
 FP_COS
         LDAA #1
-        BRA TRIG
+        FCB $21                 ; (BRN, whose offset byte is the CLRA)
 FP_SIN
         CLRA
 TRIG    STAA FN_QUAD
