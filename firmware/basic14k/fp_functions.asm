@@ -598,8 +598,8 @@ FP_POW
         STD CNV_V0
         LDX #POW_X              ; |x|, the first product
         JSR FP_LDFAC
-.bit    LDX CNV_V0
-        CPX #$8000
+.bit    LDD CNV_V0
+        ASLD
         BEQ .inverse            ; only the 1 put in is left
         JSR SQUARE
         BSR POW_EXACT
