@@ -427,8 +427,9 @@ LOG_REDUCE
 LOG_CORRECT
         JSR FP_RUN
         FCB FS_LD,FP_T3
-        FCB FS_RSUB,C_TWO
-        FCB FS_ADD,FP_T2        ; dv = u - (v - 2), exact
+        FCB FS_ADD,C_MINUS_ONE
+        FCB FS_ADD,C_MINUS_ONE  ; v - 2, exact as v - 1 is
+        FCB FS_RSUB,FP_T2       ; dv = u - (v - 2), exact
         FCB FS_ST,FP_T4
         FCB FS_LD,FP_T1
         FCB FS_LDA,FP_T3
@@ -444,9 +445,10 @@ LOG_CORRECT
         FCB FS_LD,FP_T3
         FCB FS_RDIV,FP_T2
         FCB FS_END
-LOG_SUM JSR FP_RUN              ; (doubled exactly by multiplying by 2)
-        FCB FS_MUL,C_TWO
-        FCB FS_ST,FP_T2         ; 2 ds
+LOG_SUM JSR FP_RUN
+        FCB FS_ST,FP_T2
+        FCB FS_ADD,FP_T2
+        FCB FS_ST,FP_T2         ; 2 ds, exact
         FCB FS_LD,FP_T1
         FCB FS_SQ,0
         FCB FS_ST,FP_T3         ; z = s^2
@@ -470,7 +472,7 @@ LOG_SUM JSR FP_RUN              ; (doubled exactly by multiplying by 2)
         FCB FS_MUL,C_LN2_1
         FCB FS_ST,FP_T2         ; a = e ln2 (high part), exact
         FCB FS_LD,FP_T1
-        FCB FS_MUL,C_TWO
+        FCB FS_ADD,FP_T1
         FCB FS_ST,FP_T1         ; b = 2s, exact
         FCB FS_LD,FP_T2
         FCB FS_ADD,FP_T1
@@ -739,7 +741,6 @@ SQRT3       FCB $81,$5D,$B3,$D7,$43
 PI_6        FCB $80,$06,$0A,$91,$C1
 PI_2        FCB $81,$49,$0F,$DA,$A2
 TAN_PI_12   FCB $7F,$09,$30,$A2,$F5
-FP_TWO      FCB $82,$00,$00,$00,$00
 LN2_1       FCB $80,$31,$72,$17,$00   ; ln 2 in two parts: 24 bits,
 LN2_2       FCB $68,$77,$D1,$CF,$7A   ; and the rest
 LOG2_E      FCB $81,$38,$AA,$3B,$29
@@ -798,7 +799,6 @@ C_PIO2_3    EQU PIO2_3-FP_CONSTS
         ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
         IF !BASIC8K
 C_SQRT3     EQU SQRT3-FP_CONSTS
-C_TWO       EQU FP_TWO-FP_CONSTS
 C_LN2_1     EQU LN2_1-FP_CONSTS
 C_LN2_2     EQU LN2_2-FP_CONSTS
 C_LOG2_E    EQU LOG2_E-FP_CONSTS
