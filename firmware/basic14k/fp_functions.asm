@@ -474,8 +474,7 @@ LOG_SUM JSR FP_RUN
         FCB FS_LD,FP_T1
         FCB FS_ADD,FP_T1
         FCB FS_ST,FP_T1         ; b = 2s, exact
-        FCB FS_LD,FP_T2
-        FCB FS_ADD,FP_T1
+        FCB FS_ADD,FP_T2
         FCB FS_ST,FP_T4         ; H = a + b, rounded
         FCB FS_RSUB,FP_T2       ; its rounding error (a - H) + b: |a| >
         FCB FS_ADD,FP_T1        ; 0.69 > |b| unless a = 0 = the error
