@@ -384,13 +384,11 @@ FP_LOG
 * FP_T2 = u = m - 1 (exact), FP_T3 = v = m + 1 (rounded), FAC = FP_T1 =
 * s = u / v (rounded); ERR_ILLQTY for FAC <= 0. Changes A, B, X, ARG.
 LOG_REDUCE
-        LDAA FAC_EXP
-        BEQ .illegal
-        LDAB FAC_SGN
-        BPL .positive
-.illegal
+        JSR FP_SIGN
+        BGT .positive
         JMP ERR_ILLQTY
 .positive
+        LDAA FAC_EXP
         SUBA #128
         LDAB #128
         LDX FAC_M0              ; below sqr 0.5 = $B504F334: m x 2
