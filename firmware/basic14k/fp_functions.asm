@@ -145,8 +145,8 @@ POLY_CORRECT
 * parts, the first two short enough that their multiples are exact for
 * |k| < 65536 (|x| < 102943); beyond, accuracy fades with the size of
 * x. COS uses the quadrant after SIN's: TRIG is either with A = 0 (SIN)
-* or 1 (COS).
-* Change A, B, X, ARG, FP_T1..FP_T4 (TAN also TAN_X, TAN_SIN).
+* or 1 (COS), TRIG_POLY with FAC = z = r^2, FP_T3 = r and the quadrant.
+* Change A, B, X, ARG, FP_T1..FP_T4.
 * ---------------------------------------------------------------------
 FP_COS
         LDAA #1
@@ -158,6 +158,7 @@ TRIG    STAA FN_QUAD
         LDX #FP_T3
         JSR FP_STFAC            ; r
         BSR SQUARE              ; z = r^2
+TRIG_POLY
         LDAA FN_QUAD
         LSRA
         BCS .cos
@@ -172,20 +173,18 @@ TRIG    STAA FN_QUAD
         JMP FP_NEG
 .done   RTS
 
-* TAN x = SIN x / COS x: both reduce x alike, so that the quotient is
-* sin r / cos r, or -cos r / sin r in an odd quadrant, as if r were taken
-* once.
+* TAN x = SIN x / COS x: COS takes SIN's r and z (FP_T3, FP_T4) and the
+* next quadrant, so that the quotient is sin r / cos r, or -cos r / sin r
+* in an odd quadrant.
 FP_TAN
-        JSR FP_RUN
-        FCB FS_ST,TAN_X
-        FCB FS_END
         BSR FP_SIN
         JSR FP_RUN
-        FCB FS_ST,TAN_SIN
-        FCB FS_LD,TAN_X
+        FCB FS_ST,FP_T1         ; SIN x
+        FCB FS_LD,FP_T4         ; z
         FCB FS_END
-        BSR FP_COS
-        LDX #TAN_SIN
+        INC FN_QUAD
+        BSR TRIG_POLY           ; COS x
+        LDX #FP_T1
         JSR FP_LDARG
         JMP FP_DIV
 
