@@ -121,8 +121,8 @@ FP_POLY
         PSHX
         LDX #FP_T4
         BSR MUL_BY
-        TSX
-        LDX 0,X
+        PULX                    ; (and kept on the stack)
+        PSHX
         BSR ADD_TO
         PULX
         BRA .step
