@@ -69,20 +69,19 @@ FPS_TABLE
 * ---------------------------------------------------------------------
 * Small helpers: FAC op= the number at X. They change A, B, X and ARG.
 * ---------------------------------------------------------------------
-MUL_BY  JSR FP_LDARG            ; FAC = FAC x [X]
-        JMP FP_MUL
+SUB_FROM
+        JSR FP_NEG              ; FAC = [X] - FAC: -FAC + [X]
 ADD_TO  JSR FP_LDARG            ; FAC = FAC + [X]
         JMP FP_ADD
-SUB_FROM
-        JSR FP_LDARG            ; FAC = [X] - FAC
-        JMP FP_SUB
         IF !BASIC8K
 DIV_INTO
         JSR FP_LDARG            ; FAC = [X] / FAC
         JMP FP_DIV
         ENDIF
+MUL_BY  JSR FP_LDARG            ; FAC = FAC x [X]
+        BRA MUL_FAC
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
-        JMP FP_MUL
+MUL_FAC JMP FP_MUL
 
 * TAKE_OFF: FAC = FP_T1 - FP_T2 x [X], stored in FP_T1 too: with k in
 * FP_T2, one of the parts of k times a constant taken off x in FP_T1.
