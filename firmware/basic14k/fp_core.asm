@@ -508,12 +508,13 @@ MUL_MANTISSAS
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
-* MUL_SPLIT: FAC = ARG x FAC cut to 32 bits (not rounded), and MUL_LO
-* (packed) = the exact rest ARG x FAC - FAC, the low half of the product
+* MUL_SPLIT: FAC = [X] x FAC cut to 32 bits (not rounded), and MUL_LO
+* (packed) = the exact rest [X] x FAC - FAC, the low half of the product
 * (of FAC's sign, below FAC's last bit); MUL_HI is scratch. For the power
-* function. Changes A, B, X.
+* function. Changes A, B, X, ARG (= [X]).
 * ---------------------------------------------------------------------
 MUL_SPLIT
+        JSR FP_LDARG
         LDAA FAC_EXP
         BEQ .zero
         LDAA ARG_EXP

@@ -28,12 +28,11 @@ FS_RSUB     EQU 10              ; FAC = [x] - FAC
 FS_INT      EQU 12              ; FAC = INT(FAC)
 FS_TAKE     EQU 14              ; FAC = FP_T1 = FP_T1 - FP_T2 x [x]
 * (only the 14K BASIC's functions use these)
-FS_LDA      EQU 16              ; ARG = [x]
-FS_RDIV     EQU 18              ; FAC = [x] / FAC
-FS_POLY     EQU 20              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_SQ       EQU 22              ; FAC = FAC x FAC
-FS_SPLIT    EQU 24              ; MUL_SPLIT
-FS_NEG      EQU 26              ; FAC = -FAC
+FS_RDIV     EQU 16              ; FAC = [x] / FAC
+FS_POLY     EQU 18              ; FAC = P(FAC), the table [x] (FP_POLY)
+FS_SQ       EQU 20              ; FAC = FAC x FAC
+FS_SPLIT    EQU 22              ; FAC = FAC x [x] and a rest (MUL_SPLIT)
+FS_NEG      EQU 24              ; FAC = -FAC
 
 FP_RUN
         PULX                    ; the script follows the call
@@ -62,7 +61,7 @@ FPS_TABLE
         FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
         ASSERT *-FPS_TABLE == FS_TAKE
         IF !BASIC8K
-        FDB FP_LDARG,DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
+        FDB DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
         ENDIF
 
@@ -428,8 +427,7 @@ LOG_CORRECT
         FCB FS_RSUB,FP_T2       ; dv = u - (v - 2), exact
         FCB FS_ST,FP_T4
         FCB FS_LD,FP_T1
-        FCB FS_LDA,FP_T3
-        FCB FS_SPLIT,0          ; s v and its rest
+        FCB FS_SPLIT,FP_T3      ; s v and its rest
         FCB FS_RSUB,FP_T2
         FCB FS_RSUB,MUL_LO
         FCB FS_NEG,0            ; u - s v, nearly exact
@@ -629,8 +627,7 @@ FP_POW
         JSR LOG_REDUCE          ; |t| ulp; with the correction of s
         JSR LOG_CORRECT
         JSR FP_RUN
-        FCB FS_LDA,POW_Y
-        FCB FS_SPLIT,0          ; t = y H, with its exact rest
+        FCB FS_SPLIT,POW_Y      ; t = y H, with its exact rest
         FCB FS_ST,FP_T1
         FCB FS_LD,FP_T3
         FCB FS_MUL,POW_Y
