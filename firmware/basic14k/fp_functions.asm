@@ -385,19 +385,15 @@ LOG_REDUCE
         BGT .positive
         JMP ERR_ILLQTY
 .positive
-        LDAA FAC_EXP
-        SUBA #128
+        LDD FAC_M2              ; below sqr 0.5 = $B504F334: m x 2
+        SUBD #$F334             ; (the borrow, 1 for those, lasts to the
+        LDD FAC_M0              ; ADCB: the loads keep it)
+        SBCB #$04
+        SBCA #$B5
         LDAB #128
-        LDX FAC_M0              ; below sqr 0.5 = $B504F334: m x 2
-        CPX #$B504
-        BHI .reduced
-        BLO .double
-        LDX FAC_M2
-        CPX #$F334
-        BHS .reduced
-.double DECA
-        INCB
-.reduced
+        ADCB #0                 ; m's exponent, 128 or 129
+        LDAA FAC_EXP
+        SBA                     ; e
         STAA FN_COUNT
         STAB FAC_EXP
         JSR FP_RUN
