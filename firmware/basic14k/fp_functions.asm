@@ -719,7 +719,6 @@ FP_CONSTS
 MINUS_ONE   FCB $81                   ; -1: this byte, then four of 1/2's
         ENDIF
 FP_HALF     FCB $80,$00,$00,$00,$00
-FP_ONE      FCB $81,$00,$00,$00,$00
 TWO_OVER_PI FCB $80,$22,$F9,$83,$6E
 PIO2_1      FCB $81,$49,$0F,$00,$00   ; pi/2 in three parts: 16 bits,
 PIO2_2      FCB $71,$5A,$A2,$00,$00   ; 16 bits,
@@ -748,7 +747,7 @@ COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
         FCB $77,$B6,$0B,$59,$6B
         FCB $7C,$2A,$AA,$AA,$A2
         FCB $80,$80,$00,$00,$00
-        FCB $81,$00,$00,$00,$00
+FP_ONE  FCB $81,$00,$00,$00,$00       ; (1, also a constant of its own)
         FCB 0
         IF !BASIC8K
 ATN_POLY                        ; atn x = x + x z P(z), z = x^2
@@ -780,6 +779,7 @@ C_HALF      EQU FP_HALF-FP_CONSTS
 C_MINUS_ONE EQU MINUS_ONE-FP_CONSTS
         ENDIF
 C_ONE       EQU FP_ONE-FP_CONSTS
+        ASSERT C_ONE < $80, "1 must lie below FP_CONSTS+$80"
 C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
 C_PIO2_1    EQU PIO2_1-FP_CONSTS
 C_PIO2_2    EQU PIO2_2-FP_CONSTS
