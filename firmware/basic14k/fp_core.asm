@@ -175,18 +175,11 @@ FP_ADD
         TAB
         LDX #ADD_M0-1           ; one byte
         LDAA ADD_EXT
-        DECB
+.more   DECB
         BEQ .sticky
-        DEX                     ; two
-        ORAA ADD_M2+1
-        DECB
-        BEQ .sticky
-        DEX                     ; three
-        ORAA ADD_M2
-        DECB
-        BEQ .sticky
-        DEX                     ; four
-        ORAA ADD_M0+1
+        DEX                     ; one more: the byte that falls off the
+        ORAA 5,X                ; window's end
+        BRA .more
 .sticky TSTA
         BEQ .sum
         LDAA 4,X
