@@ -844,12 +844,11 @@ FP_SIGN
 .done   RTS
 
 * ---------------------------------------------------------------------
-* FP_NEG: FAC = -FAC. FP_ABS: FAC = |FAC|. Change A.
+* FP_NEG: FAC = -FAC; changes nothing else. FP_ABS: FAC = |FAC|;
+* changes A.
 * ---------------------------------------------------------------------
 FP_NEG
-        LDAA FAC_SGN
-        EORA #$80
-        STAA FAC_SGN
+        COM FAC_SGN             ; (only its bit 7 counts)
         RTS
 
 FP_ABS
