@@ -258,7 +258,9 @@ FP_ROUND
 * FP_NORMALIZE: FP_NORM40, then FP_ROUND. Changes A, B, X.
 * FP_NORM40: shifts FAC's mantissa and rounding byte (40 bits) left until
 * the top bit is set, lowering the exponent. A zero mantissa or an
-* exponent that falls to 0 gives FAC = 0. Changes A, B, X.
+* exponent that falls to 0 gives FAC = 0. (The 8K BASIC finds a zero
+* mantissa only as the exponent runs down, a byte at a time: fewer bytes,
+* more cycles for a result of 0.) Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_NORMALIZE
         BSR FP_NORM40
@@ -268,11 +270,13 @@ FP_NORM40
         LDAB FAC_EXP
         LDAA FAC_M0
         BNE .bits
+        IF !BASIC8K
         LDAA FAC_M1
         ORAA FAC_M2
         ORAA FAC_M3
         ORAA FAC_EXT
         BEQ .zero
+        ENDIF
 .byte   SUBB #8
         BLS .zero
         LDX FAC_M1
@@ -282,8 +286,7 @@ FP_NORM40
         CLR FAC_EXT
         LDAA FAC_M0
         BEQ .byte
-.bits   TSTA
-        BMI .store
+.bits   BMI .store              ; (the flags of the load of FAC_M0)
 .bit    DECB
         BEQ .zero
         ASL FAC_EXT
