@@ -364,10 +364,12 @@ FP_MULX
         STX MUL_F0+2
         LDAA FAC_EXT
         STAA MUL_F4
+        IF !BASIC8K             ; (the 8K BASIC's MUL_A is ARG's mantissa)
         LDX ARG_M0
         STX MUL_A0
         LDX ARG_M2
         STX MUL_A2
+        ENDIF
         LDX #FAC_M0+4           ; five rows
         BSR MUL_MANTISSAS
         BRA MUL_EXPONENT
