@@ -396,7 +396,8 @@ MUL_EXPONENT
 *       falls into MUL_EXP_B
 
 * MUL_EXP_B: FAC's exponent = ARG_EXP + FAC_EXP - B and its sign, for a
-* product normalised with B = 128 (or 129 after one place left).
+* product normalised with B = 128 (or 129 after one place left), and for
+* the 8K BASIC's quotient (FAC_EXP negated, B = 256 less the bias).
 MUL_EXP_B
         LDAA ARG_EXP
         ADDA FAC_EXP

@@ -58,9 +58,9 @@ FP_DIVX
         INCB
         STAB FAC_EXT
         LDX #DV_R
-        LDAB #129               ; exponent bias
+        LDAB #256-129           ; 256 less the exponent bias
         BCC .bias
-        DECB                    ; ARG below FAC: twice the dividend
+        INCB                    ; ARG below FAC: twice the dividend
 .bias   PSHB
         BCC .bit
 .shift  ASL 4,X                 ; the remainder one place left
@@ -106,17 +106,6 @@ FP_DIVX
         BNE .shift
         CLR FAC_EXT
         BRA .byte
-.done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
-        CLRA
-        ADDB ARG_EXP
-        ADCA #0
-        SUBB FAC_EXP
-        SBCA #0
-        BMI .under
-        BNE .over
-        TSTB
-        BEQ .under
-        TBA
-        JMP EXP_SIGN
-.under  JMP FP_ZERO
-.over   JMP ERR_OVERFLOW
+.done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias,
+        NEG FAC_EXP             ; as ARG_EXP + (256 - FAC_EXP) less
+        JMP MUL_EXP_B           ; (256 - bias)
