@@ -90,16 +90,6 @@ FP_ARG2FAC
         STX FAC_M2
         LDAA ARG_SGN
         STAA FAC_SGN
-        RTS
-
-* ---------------------------------------------------------------------
-* FP_ZERO: FAC = 0 (its rounding byte too). Changes A.
-* ---------------------------------------------------------------------
-FP_ZERO
-        CLRA
-        STAA FAC_EXP
-        STAA FAC_EXT
-        STAA FAC_SGN
 FP_RETURN
         RTS
 
@@ -275,10 +265,10 @@ FP_NORM40
         ORAA FAC_M2
         ORAA FAC_M3
         ORAA FAC_EXT
-        BEQ .zero
+        BEQ FP_ZERO
         ENDIF
 .byte   SUBB #8
-        BLS .zero
+        BLS FP_ZERO
         LDX FAC_M1
         STX FAC_M0
         LDX FAC_M3
@@ -288,7 +278,7 @@ FP_NORM40
         BEQ .byte
 .bits   BMI .store              ; (the flags of the load of FAC_M0)
 .bit    DECB
-        BEQ .zero
+        BEQ FP_ZERO
         ASL FAC_EXT
         ROL FAC_M3
         ROL FAC_M2
@@ -298,7 +288,6 @@ FP_NORM40
         STAA FAC_M0
 .store  STAB FAC_EXP
         RTS
-.zero   JMP FP_ZERO
 
 * ---------------------------------------------------------------------
 * FP_MUL: FAC = ARG x FAC, rounded. FP_MULX: the same with FAC's rounding
@@ -320,9 +309,9 @@ FP_MUL
         BRA FP_ROUND
         ELSE
         LDAA FAC_EXP
-        BEQ .zero               ; 0 x y
+        BEQ FP_ZERO             ; 0 x y
         LDAB ARG_EXP
-        BEQ .zero               ; x x 0
+        BEQ FP_ZERO             ; x x 0
         LDAA FAC_M3
         BEQ .fac_multiplier
         LDAA ARG_M3
@@ -350,14 +339,25 @@ FP_MUL
         BSR MUL_MANTISSAS
         BSR MUL_EXPONENT
         JMP FP_ROUND
-.zero   JMP FP_ZERO
         ENDIF
 
+* ---------------------------------------------------------------------
+* FP_ZERO: FAC = 0 (its rounding byte too). Changes A. (Placed where
+* the normalisation and the product reach it by branches.)
+* ---------------------------------------------------------------------
+FP_ZERO
+        CLRA
+        STAA FAC_EXP
+        STAA FAC_EXT
+        STAA FAC_SGN
+        RTS
+
+* FP_MULX (with FP_MUL above)
 FP_MULX
         LDAA FAC_EXP
-        BEQ .zero
+        BEQ FP_ZERO
         LDAB ARG_EXP
-        BEQ .zero
+        BEQ FP_ZERO
         LDX FAC_M0
         STX MUL_F0
         LDX FAC_M2
@@ -373,7 +373,6 @@ FP_MULX
         LDX #FAC_M0+4           ; five rows
         BSR MUL_MANTISSAS
         BRA MUL_EXPONENT
-.zero   JMP FP_ZERO
 
 * ---------------------------------------------------------------------
 * MUL_EXPONENT: normalises the product of MUL_MANTISSAS (at most one
@@ -401,13 +400,13 @@ MUL_EXPONENT
 MUL_EXP_B
         LDAA ARG_EXP
         ADDA FAC_EXP
-        BCS .high
-        SBA
-        BHI EXP_SIGN
-        JMP FP_ZERO             ; below the smallest
-.high   SBA                     ; the sum passed 255: the result fits
+        BCC .low
+        SBA                     ; the sum passed 255: the result fits
         BCS EXP_SIGN            ; only if it is below B
         JMP ERR_OVERFLOW
+.low    SBA
+        BLS FP_ZERO             ; below the smallest
+*       falls into EXP_SIGN
 
 * EXP_SIGN: FAC_EXP = A, and FAC's sign that of ARG x FAC (or ARG / FAC).
 * Changes A.
