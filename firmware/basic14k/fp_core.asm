@@ -218,13 +218,14 @@ FP_ADD
         ROR 4,X
         ROR 5,X                 ; (FAC_EXT)
         INC 0,X
-        BNE FP_ROUND
-        JMP ERR_OVERFLOW
+        BEQ FP_OVERFLOW
+*       falls into FP_ROUND
 
 * ---------------------------------------------------------------------
 * FP_ROUND: rounds FAC's mantissa to 32 bits by its rounding byte, a half
 * away from zero; a carry out of the mantissa raises the exponent
 * (ERR_OVERFLOW past the largest). Changes A, B.
+* FP_OVERFLOW: ERR_OVERFLOW, for the branches of the package.
 * ---------------------------------------------------------------------
 FP_ROUND
         LDAA FAC_EXT
@@ -232,17 +233,17 @@ FP_ROUND
         LDD FAC_M2
         ADDD #1
         STD FAC_M2
-        BCC .done
-        LDD FAC_M0
-        ADDD #1
+        LDD FAC_M0              ; the carry taken up
+        ADCB #0
+        ADCA #0
         STD FAC_M0
         BCC .done
-        LDAA #$80               ; 1.0000 becomes 0.1000 one exponent up
-        STAA FAC_M0
+        ROR FAC_M0              ; 1.0000 becomes 0.1000 one exponent up
         INC FAC_EXP
-        BNE .done
-        JMP ERR_OVERFLOW
+        BEQ FP_OVERFLOW
 .done   RTS
+FP_OVERFLOW
+        JMP ERR_OVERFLOW
 
 * ---------------------------------------------------------------------
 * FP_NORMALIZE: FP_NORM40, then FP_ROUND. Changes A, B, X.
