@@ -816,9 +816,9 @@ FP_CMP
 .magnitude
         LDAA #1                 ; C set: |ARG| < |FAC|
         BCC .signed
-        LDAA #$FF
+        NEGA
 .signed LDAB ARG_SGN            ; both negative: the other way round
-.by_b   BPL .done               ; (B negative: A the other way round)
+        BPL .done
         NEGA
 .done   TSTA
         RTS
@@ -826,11 +826,9 @@ FP_CMP
         LDAA #1                 ; the sign of x
         BRA .signed
 .arg_zero
-        LDAB FAC_EXP
-        BEQ .equal
-        LDAA #$FF               ; 0 against y: the opposite sign of y
-        LDAB FAC_SGN
-        BRA .by_b
+        BSR FP_SIGN             ; 0 against y: the opposite sign of y
+        NEGA                    ; (NEG of 0, 1 or $FF leaves V clear)
+        RTS
 .equal  CLRA
         RTS
 
@@ -842,11 +840,10 @@ FP_SIGN
         LDAA FAC_EXP
         BEQ .done
         LDAA FAC_SGN
-        BMI .negative
+        ASLA                    ; C: the sign
         LDAA #1
-        RTS
-.negative
-        LDAA #$FF
+        BCC .done
+        NEGA
 .done   RTS
 
 * ---------------------------------------------------------------------
