@@ -144,19 +144,16 @@ FP_INT
         BSR WHOLE32
         TSTA
         BEQ .done               ; whole already
-        TST FAC_SGN
-        BPL .fac
+        LDAA FAC_SGN            ; the whole part into FAC, one more when
+        ASLA                    ; negative: the sign bit carried in
         LDD CNV_V2
-        ADDD #1
-        STD CNV_V2
+        ADCB #0
+        ADCA #0
+        STD FAC_M2
         LDD CNV_V0
         ADCB #0
         ADCA #0
-        STD CNV_V0
-.fac    LDD CNV_V0
         STD FAC_M0
-        LDD CNV_V2
-        STD FAC_M2
         CLR FAC_EXT
         LDAA #128+32
         STAA FAC_EXP
