@@ -194,8 +194,7 @@ FP_ADD
 .negate LDD #0                  ; (the rounding byte is 0 here)
         SUBD FAC_M2
         STD FAC_M2
-        LDAA #0
-        LDAB #0
+        LDD #0                  ; (keeps the borrow)
         SBCB FAC_M1
         SBCA FAC_M0
         STD FAC_M0
