@@ -839,10 +839,11 @@ FP_SIGN
         LDAA FAC_EXP
         BEQ .done
         LDAA FAC_SGN
-        ASLA                    ; C: the sign
+        BMI .negative
         LDAA #1
-        BCC .done
-        NEGA
+        RTS
+.negative
+        LDAA #$FF
 .done   RTS
 
 * ---------------------------------------------------------------------
