@@ -125,6 +125,11 @@ FP_ADD
         STX ADD_M0
         LDX FAC_M2
         STX ADD_M2
+        IF BASIC8K
+        PSHA                    ; (fewer bytes, more cycles)
+        BSR FP_ARG2FAC
+        PULA
+        ELSE
         LDX ARG_M0
         STX FAC_M0
         LDX ARG_M2
@@ -132,6 +137,7 @@ FP_ADD
         STAB FAC_EXP
         LDAB ARG_SGN
         STAB FAC_SGN
+        ENDIF
 .align  CMPA #34                ; the smaller is below a quarter ulp:
         BLO .shift              ; the larger is the rounded result
         RTS
