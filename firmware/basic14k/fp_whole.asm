@@ -173,39 +173,30 @@ FP_INT
 * 129..160; A = the OR of the fraction bits (0 for a whole number).
 * Changes B, X.
 * ---------------------------------------------------------------------
-INT_DROP    EQU FP_SCRATCH      ; OR of the bits shifted out
-
 WHOLE32
         LDX FAC_M0
         STX CNV_V0
         LDX FAC_M2
         STX CNV_V2
-        CLR INT_DROP
+        CLRA                    ; A: the OR of the bits shifted out
         LDAB #128+32
         SUBB FAC_EXP            ; places to shift right
 .bytes  CMPB #8
         BLO .bits
-        LDAA CNV_V2+1
-        ORAA INT_DROP
-        STAA INT_DROP
+        ORAA CNV_V2+1           ; a byte right
         LDX CNV_V0+1
         STX CNV_V2
-        LDAA CNV_V0
-        STAA CNV_V0+1
+        LDX CNV_V0-1            ; (CNV_V0 into CNV_V0+1)
+        STX CNV_V0
         CLR CNV_V0
         SUBB #8
         BRA .bytes
-.bits   TSTB
-        BEQ .done
-.bit    LSR CNV_V0
+.bit    LSR CNV_V0              ; a bit right
         ROR CNV_V0+1
         ROR CNV_V2
         ROR CNV_V2+1
-        BCC .next
-        LDAA #1
-        ORAA INT_DROP
-        STAA INT_DROP
-.next   DECB
-        BNE .bit
-.done   LDAA INT_DROP
+        BCC .bits
+        ORAA #1
+.bits   DECB
+        BPL .bit
         RTS
