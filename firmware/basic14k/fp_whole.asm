@@ -137,11 +137,10 @@ TO_WHOLE
 * ---------------------------------------------------------------------
 FP_INT
         LDAB FAC_EXP
-        SUBB #128
-        BLS .small              ; |FAC| < 1, or 0
-        CMPB #32
+        BEQ .done               ; 0
+        CMPB #128+32
         BHS .done               ; no fraction bits
-        BSR WHOLE32
+        BSR WHOLE32             ; (|FAC| < 1: 0 and a fraction)
         TSTA
         BEQ .done               ; whole already
         LDAA FAC_SGN            ; the whole part into FAC, one more when
@@ -159,18 +158,10 @@ FP_INT
         STAA FAC_EXP
         JMP FP_NORM40
 .done   RTS
-.small  LDAA FAC_EXP
-        BEQ .done
-        LDAA FAC_SGN
-        BMI .minus_one
-        JMP FP_ZERO
-.minus_one
-        LDX #CONST_TRUE         ; -1
-        JMP FP_LDFAC
 
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
-* 129..160; A = the OR of the fraction bits (0 for a whole number).
+* 1..160 (0 below 129); A = 0 when FAC has no fraction bits, else not 0.
 * Changes B, X.
 * ---------------------------------------------------------------------
 WHOLE32
