@@ -9,12 +9,11 @@ FP_FROMU
         CLR FAC_SGN
         BRA FROM_MAGNITUDE
 FP_FROMD
-        STAA FAC_SGN
-        TSTA
+        STAA FAC_SGN            ; (the flags of A)
         BPL FROM_MAGNITUDE
-        COMA
-        COMB
-        ADDD #1
+        NEGA                    ; D = -D
+        NEGB
+        SBCA #0
 *       falls into FROM_MAGNITUDE
 
 * FROM_MAGNITUDE: FAC = D (unsigned), keeping FAC's sign. (The 8K BASIC
