@@ -83,18 +83,15 @@ TO_ILLEGAL
 * TO_WHOLE: FAC = INT(FAC); D = its magnitude, which must be below 65536
 * (else ERR_ILLQTY); flags of D = 0. (The 8K BASIC takes INT first and
 * the magnitude of the whole number after, in fewer bytes and more
-* cycles.)
+* cycles; that of 0 too, whose mantissa WHOLE32 shifts out entirely.)
 TO_WHOLE
         IF BASIC8K
         BSR FP_INT
         LDAB FAC_EXP
-        BEQ .none               ; INT is 0
         CMPB #128+16
         BHI TO_ILLEGAL
         BSR WHOLE32
-        LDD CNV_V2              ; (never 0 here)
-        RTS
-.none   CLRA                    ; (and B = 0)
+        LDD CNV_V2
         RTS
         ELSE
         LDAB FAC_EXP
@@ -160,7 +157,8 @@ FP_INT
 
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
-* 1..160 (0 below 129); A = 0 when FAC has no fraction bits, else not 0.
+* 0..160 (0 below 129); A = 0 when the mantissa's bits below the whole
+* part are all 0, else not 0.
 * Changes B, X.
 * ---------------------------------------------------------------------
 WHOLE32
