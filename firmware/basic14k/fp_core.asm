@@ -806,11 +806,10 @@ FP_CMP
         BEQ .arg_zero
         LDAB FAC_EXP
         BEQ .arg_sign           ; x against 0: the sign of x
-        LDAA ARG_SGN
-        EORA FAC_SGN
+        LDAB ARG_SGN
+        EORB FAC_SGN
         BMI .arg_sign           ; signs differ: the sign of ARG
-        LDAA ARG_EXP
-        CMPA FAC_EXP
+        CMPA FAC_EXP            ; (A = ARG_EXP)
         BNE .magnitude
         LDD ARG_M0
         SUBD FAC_M0
