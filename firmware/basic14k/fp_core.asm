@@ -66,6 +66,7 @@ FP_STFAC
 * ---------------------------------------------------------------------
 * FP_FAC2ARG: ARG = FAC. Keeps FAC. Changes A, B, X.
 * ---------------------------------------------------------------------
+        ASSERT ARG_SGN == ARG_EXT+1
 FP_FAC2ARG
         LDAA FAC_EXP
         STAA ARG_EXP
@@ -73,9 +74,9 @@ FP_FAC2ARG
         STX ARG_M0
         LDX FAC_M2
         STX ARG_M2
-        LDAA FAC_SGN
-        STAA ARG_SGN
-        CLR ARG_EXT
+        CLRA                    ; ARG_EXT = 0
+        LDAB FAC_SGN
+        STD ARG_EXT             ; and ARG_SGN
         RTS
 
 * ---------------------------------------------------------------------
