@@ -43,23 +43,22 @@ FP_LDARG
 
 * ---------------------------------------------------------------------
 * FP_STFAC: the number at X = FAC (FAC is always rounded). 0 is stored
-* as five zero bytes. Keeps X and FAC. Changes A, B.
+* as five zero bytes (its mantissa in FAC made 0 too). Keeps X and the
+* number in FAC. Changes A, B.
 * ---------------------------------------------------------------------
 FP_STFAC
         LDAB FAC_SGN
         ORAB #$7F               ; $FF when negative, $7F when positive
         ANDB FAC_M0
         LDAA FAC_EXP
-        BEQ .zero
-        STD 0,X
+        BNE .store
+        CLRB
+        STD FAC_M1
+        STAA FAC_M3
+.store  STD 0,X
         LDD FAC_M1
         STD 2,X
         LDAA FAC_M3
-        STAA 4,X
-        RTS
-.zero   CLRB
-        STD 0,X
-        STD 2,X
         STAA 4,X
         RTS
 
