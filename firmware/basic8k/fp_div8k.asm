@@ -1,7 +1,7 @@
 * 8K BASIC: the division of the floating-point package, one quotient bit
 * at a time. It gives the same quotients as the 14K BASIC's division by
 * digits (the first 40 bits of ARG / FAC, truncated), in fewer bytes and
-* about two and a half times the cycles; a quotient that ends early (as
+* nearly three times the cycles; a quotient that ends early (as
 * K/K or K/2 do, nothing left of the dividend after a byte) takes its
 * zero bytes at once.
 
@@ -12,6 +12,7 @@ DV_R        EQU ARG_M0          ; remainder, 5 bytes: 32 bits lined up
 DV_D        EQU FP_SCRATCH      ; the divisor, 4 bytes (FAC takes the
                                 ; quotient)
 DV_T        EQU FP_SCRATCH+4    ; 2 bytes: the low half of remainder - divisor
+DV_OUT      EQU FP_SCRATCH+6    ; 1 when a bit left the doubled remainder
 
 * ---------------------------------------------------------------------
 * FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
@@ -21,8 +22,9 @@ DV_T        EQU FP_SCRATCH+4    ; 2 bytes: the low half of remainder - divisor
 * below FAC's, the dividend is doubled and the exponent one less, so
 * that the first bit found is always 1 and 40 bits make the mantissa and
 * its rounding byte. The remainder stays below the divisor; doubled, a
-* bit that leaves its 32 bits makes it larger than the divisor for sure
-* (the subtraction then takes that bit away too). The bits go into
+* bit that leaves its 32 bits (into DV_OUT) makes it larger than the
+* divisor for sure, though its 32 bits less the divisor borrow (the
+* subtraction then takes that bit away too). The bits go into
 * FAC_EXT behind a marker bit; when the marker comes out, the byte is
 * done and FAC_M0..FAC_EXT move up one byte, until the first byte, whose
 * top bit is 1, reaches FAC_M0. ARG's mantissa and ARG_EXT are left with
@@ -54,6 +56,7 @@ FP_DIVX
         LDD #0                  ; the quotient bytes empty, the marker in
         STD FAC_M0              ; FAC_EXT
         STD FAC_M2
+        STAA DV_OUT
         INCB
         STAB FAC_EXT
         LDX #DV_R
@@ -67,7 +70,7 @@ FP_DIVX
         ROL 2,X
         ROL 1,X
         ROL 0,X
-        BCS .carry
+        ROL DV_OUT
 .bit    LDD DV_R+2              ; remainder - divisor
         SUBD DV_D+2
         STD DV_T
@@ -75,14 +78,8 @@ FP_DIVX
         SBCB DV_D+1
         SBCA DV_D
         BCC .one
-        CLC                     ; below the divisor: the bit is 0
-        BRA .q
-.carry  LDD DV_R+2              ; a bit left the remainder: it is larger
-        SUBD DV_D+2             ; than the divisor whatever the rest
-        STD DV_T
-        LDD DV_R
-        SBCB DV_D+1
-        SBCA DV_D
+        LSR DV_OUT              ; a borrow: the bit is 0 unless a bit
+        BCC .q                  ; left the remainder (DV_OUT 0 again)
 .one    STD DV_R                ; the bit is 1: the remainder less the
         LDD DV_T                ; divisor
         STD DV_R+2
