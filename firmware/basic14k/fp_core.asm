@@ -106,12 +106,11 @@ FP_SUB
 FP_ADD
         LDAB ARG_EXP
         BEQ FP_RETURN           ; x + 0 = x
-        LDAA FAC_EXP
-        BEQ FP_ARG2FAC          ; 0 + y = y
         LDAA FAC_SGN
         EORA ARG_SGN
         STAA ADD_SIGNS
         LDAA FAC_EXP
+        BEQ FP_ARG2FAC          ; 0 + y = y
         SBA                     ; A = FAC_EXP - ARG_EXP
         BCS .arg_larger
         LDX ARG_M0              ; FAC is the larger: align ARG
