@@ -382,20 +382,19 @@ FP_MULX
 * ---------------------------------------------------------------------
 * MUL_EXPONENT: normalises the product of MUL_MANTISSAS (at most one
 * place), sets FAC's exponent to ARG_EXP + FAC_EXP - 128 and its sign.
-* Underflow gives FAC = 0; overflow leaves by ERR_OVERFLOW.
-* Changes A, B, X.
+* Takes X = FAC_M0-1, as MUL_MANTISSAS leaves it. Underflow gives
+* FAC = 0; overflow leaves by ERR_OVERFLOW. Changes A, B, X.
 * ---------------------------------------------------------------------
 MUL_EXPONENT
         LDAB #128
         LDAA FAC_M0
         BMI MUL_EXP_B
-        LDX #FAC_M0
-        ASL 5,X                 ; (FAC_X1)
-        ROL 4,X                 ; (FAC_EXT)
+        ASL 6,X                 ; (FAC_X1)
+        ROL 5,X                 ; (FAC_EXT)
+        ROL 4,X
         ROL 3,X
         ROL 2,X
-        ROL 1,X
-        ROL 0,X
+        ROL 1,X                 ; (FAC_M0)
         INCB
 *       falls into MUL_EXP_B
 
@@ -424,7 +423,8 @@ EXP_SIGN
 
 * ---------------------------------------------------------------------
 * MUL_MANTISSAS: FAC_M0..FAC_X4 = MUL_A (4 bytes) x MUL_F (5 bytes, or
-* 4 bytes and FAC_X4 left alone), from the row X = FAC_M0+4 (or +3) up.
+* 4 bytes and FAC_X4 left alone), from the row X = FAC_M0+4 (or +3) up;
+* X = FAC_M0-1 at the end.
 * (The 8K BASIC adds each of a row's four products by one routine, in
 * fewer bytes and more cycles.) Changes A, B, X.
 * ---------------------------------------------------------------------
