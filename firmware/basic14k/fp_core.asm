@@ -158,13 +158,12 @@ FP_ADD
         BNE .bit
         STD ADD_M0
         PULA
-.bytes  LSRA
+.bytes  LDX #ADD_M0
+        LSRA
         LSRA
         LSRA                    ; A = whole bytes to drop
-        BNE .drop
-        LDX #ADD_M0
-        BRA .sum
-.drop   LDX #0
+        BEQ .sum
+        LDX #0
         STX ADD_Z0
         STX ADD_Z0+2
         TAB
