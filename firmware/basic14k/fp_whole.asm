@@ -17,16 +17,14 @@ FP_FROMD
 *       falls into FROM_MAGNITUDE
 
 * FROM_MAGNITUDE: FAC = D (unsigned), keeping FAC's sign. (The 8K BASIC
-* normalises it as any other number, in fewer bytes and more cycles.)
+* normalises it as INT does a 32-bit whole number, in fewer bytes and
+* more cycles.)
 FROM_MAGNITUDE
         IF BASIC8K
-        STD FAC_M0
+        STD FAC_M2
         LDX #0
-        STX FAC_M2
-        STX FAC_EXT             ; (and FAC_X1)
-        LDAB #128+16
-        STAB FAC_EXP
-        JMP FP_NORM40
+        STX FAC_M0
+        BRA WHOLE_TO_FAC
         ELSE
         LDX #0
         STX FAC_M2
@@ -138,7 +136,9 @@ FP_INT
         BHS .done               ; no fraction bits
         BSR WHOLE32             ; (|FAC| < 1: 0 and a fraction)
         TSTA
-        BEQ .done               ; whole already
+        BNE .fraction
+.done   RTS                     ; whole already
+.fraction
         LDAA FAC_SGN            ; the whole part into FAC, one more when
         ASLA                    ; negative: the sign bit carried in
         LDD CNV_V2
@@ -149,11 +149,15 @@ FP_INT
         ADCB #0
         ADCA #0
         STD FAC_M0
+*       falls into WHOLE_TO_FAC
+
+* WHOLE_TO_FAC: FAC = the 32-bit whole number in FAC_M0..FAC_M3, keeping
+* FAC's sign. Changes A, B, X.
+WHOLE_TO_FAC
         CLR FAC_EXT
         LDAA #128+32
         STAA FAC_EXP
         JMP FP_NORM40
-.done   RTS
 
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
