@@ -262,9 +262,11 @@ FP_NORMALIZE
 
 FP_NORM40
         LDAB FAC_EXP
+        IF BASIC8K
+        BRA .first
+        ELSE
         LDAA FAC_M0
         BNE .bits
-        IF !BASIC8K
         LDAA FAC_M1
         ORAA FAC_M2
         ORAA FAC_M3
@@ -278,7 +280,7 @@ FP_NORM40
         LDX FAC_M3
         STX FAC_M2
         CLR FAC_EXT
-        LDAA FAC_M0
+.first  LDAA FAC_M0
         BEQ .byte
 .bits   BMI .store              ; (the flags of the load of FAC_M0)
 .bit    DECB
