@@ -138,9 +138,7 @@ FP_ADD
         STAB FAC_SGN
         ENDIF
 .align  CMPA #34                ; the smaller is below a quarter ulp:
-        BLO .shift              ; the larger is the rounded result
-        RTS
-.shift
+        BHS FP_RETURN           ; the larger is the rounded result
         CLRB
         STAB ADD_EXT
         TAB
