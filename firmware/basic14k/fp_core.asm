@@ -43,29 +43,29 @@ FP_LDARG
 
 * ---------------------------------------------------------------------
 * FP_STFAC: the number at X = FAC (FAC is always rounded). 0 is stored
-* as five zero bytes. Keeps X and FAC. Changes A, B.
+* as five zero bytes (its mantissa in FAC made 0 too). Keeps X and the
+* number in FAC. Changes A, B.
 * ---------------------------------------------------------------------
 FP_STFAC
         LDAB FAC_SGN
         ORAB #$7F               ; $FF when negative, $7F when positive
         ANDB FAC_M0
         LDAA FAC_EXP
-        BEQ .zero
-        STD 0,X
+        BNE .store
+        CLRB
+        STD FAC_M1
+        STAA FAC_M3
+.store  STD 0,X
         LDD FAC_M1
         STD 2,X
         LDAA FAC_M3
-        STAA 4,X
-        RTS
-.zero   CLRB
-        STD 0,X
-        STD 2,X
         STAA 4,X
         RTS
 
 * ---------------------------------------------------------------------
 * FP_FAC2ARG: ARG = FAC. Keeps FAC. Changes A, B, X.
 * ---------------------------------------------------------------------
+        ASSERT ARG_SGN == ARG_EXT+1
 FP_FAC2ARG
         LDAA FAC_EXP
         STAA ARG_EXP
@@ -73,9 +73,9 @@ FP_FAC2ARG
         STX ARG_M0
         LDX FAC_M2
         STX ARG_M2
-        LDAA FAC_SGN
-        STAA ARG_SGN
-        CLR ARG_EXT
+        CLRA                    ; ARG_EXT = 0
+        LDAB FAC_SGN
+        STD ARG_EXT             ; and ARG_SGN
         RTS
 
 * ---------------------------------------------------------------------
@@ -89,16 +89,6 @@ FP_ARG2FAC
         LDX ARG_M2
         STX FAC_M2
         LDAA ARG_SGN
-        STAA FAC_SGN
-        RTS
-
-* ---------------------------------------------------------------------
-* FP_ZERO: FAC = 0 (its rounding byte too). Changes A.
-* ---------------------------------------------------------------------
-FP_ZERO
-        CLRA
-        STAA FAC_EXP
-        STAA FAC_EXT
         STAA FAC_SGN
 FP_RETURN
         RTS
@@ -116,12 +106,11 @@ FP_SUB
 FP_ADD
         LDAB ARG_EXP
         BEQ FP_RETURN           ; x + 0 = x
-        LDAA FAC_EXP
-        BEQ FP_ARG2FAC          ; 0 + y = y
         LDAA FAC_SGN
         EORA ARG_SGN
         STAA ADD_SIGNS
         LDAA FAC_EXP
+        BEQ FP_ARG2FAC          ; 0 + y = y
         SBA                     ; A = FAC_EXP - ARG_EXP
         BCS .arg_larger
         LDX ARG_M0              ; FAC is the larger: align ARG
@@ -135,6 +124,11 @@ FP_ADD
         STX ADD_M0
         LDX FAC_M2
         STX ADD_M2
+        IF BASIC8K
+        PSHA                    ; (fewer bytes, more cycles)
+        BSR FP_ARG2FAC
+        PULA
+        ELSE
         LDX ARG_M0
         STX FAC_M0
         LDX ARG_M2
@@ -142,10 +136,9 @@ FP_ADD
         STAB FAC_EXP
         LDAB ARG_SGN
         STAB FAC_SGN
+        ENDIF
 .align  CMPA #34                ; the smaller is below a quarter ulp:
-        BLO .shift              ; the larger is the rounded result
-        RTS
-.shift
+        BHS FP_RETURN           ; the larger is the rounded result
         CLRB
         STAB ADD_EXT
         TAB
@@ -163,30 +156,22 @@ FP_ADD
         BNE .bit
         STD ADD_M0
         PULA
-.bytes  LSRA
+.bytes  LDX #ADD_M0
+        LSRA
         LSRA
         LSRA                    ; A = whole bytes to drop
-        BNE .drop
-        LDX #ADD_M0
-        BRA .sum
-.drop   LDX #0
+        BEQ .sum
+        LDX #0
         STX ADD_Z0
         STX ADD_Z0+2
         TAB
         LDX #ADD_M0-1           ; one byte
         LDAA ADD_EXT
-        DECB
+.more   DECB
         BEQ .sticky
-        DEX                     ; two
-        ORAA ADD_M2+1
-        DECB
-        BEQ .sticky
-        DEX                     ; three
-        ORAA ADD_M2
-        DECB
-        BEQ .sticky
-        DEX                     ; four
-        ORAA ADD_M0+1
+        DEX                     ; one more: the byte that falls off the
+        ORAA 5,X                ; window's end
+        BRA .more
 .sticky TSTA
         BEQ .sum
         LDAA 4,X
@@ -211,8 +196,7 @@ FP_ADD
 .negate LDD #0                  ; (the rounding byte is 0 here)
         SUBD FAC_M2
         STD FAC_M2
-        LDAA #0
-        LDAB #0
+        LDD #0                  ; (keeps the borrow)
         SBCB FAC_M1
         SBCA FAC_M0
         STD FAC_M0
@@ -235,13 +219,14 @@ FP_ADD
         ROR 4,X
         ROR 5,X                 ; (FAC_EXT)
         INC 0,X
-        BNE FP_ROUND
-        JMP ERR_OVERFLOW
+        BEQ FP_OVERFLOW
+*       falls into FP_ROUND
 
 * ---------------------------------------------------------------------
 * FP_ROUND: rounds FAC's mantissa to 32 bits by its rounding byte, a half
 * away from zero; a carry out of the mantissa raises the exponent
 * (ERR_OVERFLOW past the largest). Changes A, B.
+* FP_OVERFLOW: ERR_OVERFLOW, for the branches of the package.
 * ---------------------------------------------------------------------
 FP_ROUND
         LDAA FAC_EXT
@@ -249,23 +234,25 @@ FP_ROUND
         LDD FAC_M2
         ADDD #1
         STD FAC_M2
-        BCC .done
-        LDD FAC_M0
-        ADDD #1
+        LDD FAC_M0              ; the carry taken up
+        ADCB #0
+        ADCA #0
         STD FAC_M0
         BCC .done
-        LDAA #$80               ; 1.0000 becomes 0.1000 one exponent up
-        STAA FAC_M0
+        ROR FAC_M0              ; 1.0000 becomes 0.1000 one exponent up
         INC FAC_EXP
-        BNE .done
-        JMP ERR_OVERFLOW
+        BEQ FP_OVERFLOW
 .done   RTS
+FP_OVERFLOW
+        JMP ERR_OVERFLOW
 
 * ---------------------------------------------------------------------
 * FP_NORMALIZE: FP_NORM40, then FP_ROUND. Changes A, B, X.
 * FP_NORM40: shifts FAC's mantissa and rounding byte (40 bits) left until
 * the top bit is set, lowering the exponent. A zero mantissa or an
-* exponent that falls to 0 gives FAC = 0. Changes A, B, X.
+* exponent that falls to 0 gives FAC = 0. (The 8K BASIC finds a zero
+* mantissa only as the exponent runs down, a byte at a time: fewer bytes,
+* more cycles for a result of 0.) Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_NORMALIZE
         BSR FP_NORM40
@@ -273,26 +260,29 @@ FP_NORMALIZE
 
 FP_NORM40
         LDAB FAC_EXP
+        IF BASIC8K
+        BRA .first
+        ELSE
         LDAA FAC_M0
         BNE .bits
         LDAA FAC_M1
         ORAA FAC_M2
         ORAA FAC_M3
         ORAA FAC_EXT
-        BEQ .zero
+        BEQ FP_ZERO
+        ENDIF
 .byte   SUBB #8
-        BLS .zero
+        BLS FP_ZERO
         LDX FAC_M1
         STX FAC_M0
         LDX FAC_M3
         STX FAC_M2
         CLR FAC_EXT
-        LDAA FAC_M0
+.first  LDAA FAC_M0
         BEQ .byte
-.bits   TSTA
-        BMI .store
+.bits   BMI .store              ; (the flags of the load of FAC_M0)
 .bit    DECB
-        BEQ .zero
+        BEQ FP_ZERO
         ASL FAC_EXT
         ROL FAC_M3
         ROL FAC_M2
@@ -302,7 +292,6 @@ FP_NORM40
         STAA FAC_M0
 .store  STAB FAC_EXP
         RTS
-.zero   JMP FP_ZERO
 
 * ---------------------------------------------------------------------
 * FP_MUL: FAC = ARG x FAC, rounded. FP_MULX: the same with FAC's rounding
@@ -324,9 +313,9 @@ FP_MUL
         BRA FP_ROUND
         ELSE
         LDAA FAC_EXP
-        BEQ .zero               ; 0 x y
+        BEQ FP_ZERO             ; 0 x y
         LDAB ARG_EXP
-        BEQ .zero               ; x x 0
+        BEQ FP_ZERO             ; x x 0
         LDAA FAC_M3
         BEQ .fac_multiplier
         LDAA ARG_M3
@@ -354,61 +343,73 @@ FP_MUL
         BSR MUL_MANTISSAS
         BSR MUL_EXPONENT
         JMP FP_ROUND
-.zero   JMP FP_ZERO
         ENDIF
 
+* ---------------------------------------------------------------------
+* FP_ZERO: FAC = 0 (its rounding byte too). Changes A. (Placed where
+* the normalisation and the product reach it by branches.)
+* ---------------------------------------------------------------------
+FP_ZERO
+        CLRA
+        STAA FAC_EXP
+        STAA FAC_EXT
+        STAA FAC_SGN
+        RTS
+
+* FP_MULX (with FP_MUL above)
 FP_MULX
         LDAA FAC_EXP
-        BEQ .zero
+        BEQ FP_ZERO
         LDAB ARG_EXP
-        BEQ .zero
+        BEQ FP_ZERO
         LDX FAC_M0
         STX MUL_F0
         LDX FAC_M2
         STX MUL_F0+2
         LDAA FAC_EXT
         STAA MUL_F4
+        IF !BASIC8K             ; (the 8K BASIC's MUL_A is ARG's mantissa)
         LDX ARG_M0
         STX MUL_A0
         LDX ARG_M2
         STX MUL_A2
+        ENDIF
         LDX #FAC_M0+4           ; five rows
         BSR MUL_MANTISSAS
         BRA MUL_EXPONENT
-.zero   JMP FP_ZERO
 
 * ---------------------------------------------------------------------
 * MUL_EXPONENT: normalises the product of MUL_MANTISSAS (at most one
 * place), sets FAC's exponent to ARG_EXP + FAC_EXP - 128 and its sign.
-* Underflow gives FAC = 0; overflow leaves by ERR_OVERFLOW.
-* Changes A, B, X.
+* Takes X = FAC_M0-1, as MUL_MANTISSAS leaves it. Underflow gives
+* FAC = 0; overflow leaves by ERR_OVERFLOW. Changes A, B, X.
 * ---------------------------------------------------------------------
 MUL_EXPONENT
         LDAB #128
         LDAA FAC_M0
         BMI MUL_EXP_B
-        LDX #FAC_M0
-        ASL 5,X                 ; (FAC_X1)
-        ROL 4,X                 ; (FAC_EXT)
+        ASL 6,X                 ; (FAC_X1)
+        ROL 5,X                 ; (FAC_EXT)
+        ROL 4,X
         ROL 3,X
         ROL 2,X
-        ROL 1,X
-        ROL 0,X
+        ROL 1,X                 ; (FAC_M0)
         INCB
 *       falls into MUL_EXP_B
 
 * MUL_EXP_B: FAC's exponent = ARG_EXP + FAC_EXP - B and its sign, for a
-* product normalised with B = 128 (or 129 after one place left).
+* product normalised with B = 128 (or 129 after one place left), and for
+* the 8K BASIC's quotient (FAC_EXP negated, B = 256 less the bias).
 MUL_EXP_B
         LDAA ARG_EXP
         ADDA FAC_EXP
-        BCS .high
-        SBA
-        BHI EXP_SIGN
-        JMP FP_ZERO             ; below the smallest
-.high   SBA                     ; the sum passed 255: the result fits
+        BCC .low
+        SBA                     ; the sum passed 255: the result fits
         BCS EXP_SIGN            ; only if it is below B
         JMP ERR_OVERFLOW
+.low    SBA
+        BLS FP_ZERO             ; below the smallest
+*       falls into EXP_SIGN
 
 * EXP_SIGN: FAC_EXP = A, and FAC's sign that of ARG x FAC (or ARG / FAC).
 * Changes A.
@@ -421,7 +422,8 @@ EXP_SIGN
 
 * ---------------------------------------------------------------------
 * MUL_MANTISSAS: FAC_M0..FAC_X4 = MUL_A (4 bytes) x MUL_F (5 bytes, or
-* 4 bytes and FAC_X4 left alone), from the row X = FAC_M0+4 (or +3) up.
+* 4 bytes and FAC_X4 left alone), from the row X = FAC_M0+4 (or +3) up;
+* X = FAC_M0-1 at the end.
 * (The 8K BASIC adds each of a row's four products by one routine, in
 * fewer bytes and more cycles.) Changes A, B, X.
 * ---------------------------------------------------------------------
@@ -785,11 +787,10 @@ FP_CMP
         BEQ .arg_zero
         LDAB FAC_EXP
         BEQ .arg_sign           ; x against 0: the sign of x
-        LDAA ARG_SGN
-        EORA FAC_SGN
+        LDAB ARG_SGN
+        EORB FAC_SGN
         BMI .arg_sign           ; signs differ: the sign of ARG
-        LDAA ARG_EXP
-        CMPA FAC_EXP
+        CMPA FAC_EXP            ; (A = ARG_EXP)
         BNE .magnitude
         LDD ARG_M0
         SUBD FAC_M0
@@ -800,9 +801,9 @@ FP_CMP
 .magnitude
         LDAA #1                 ; C set: |ARG| < |FAC|
         BCC .signed
-        LDAA #$FF
+        NEGA
 .signed LDAB ARG_SGN            ; both negative: the other way round
-.by_b   BPL .done               ; (B negative: A the other way round)
+        BPL .done
         NEGA
 .done   TSTA
         RTS
@@ -810,11 +811,9 @@ FP_CMP
         LDAA #1                 ; the sign of x
         BRA .signed
 .arg_zero
-        LDAB FAC_EXP
-        BEQ .equal
-        LDAA #$FF               ; 0 against y: the opposite sign of y
-        LDAB FAC_SGN
-        BRA .by_b
+        BSR FP_SIGN             ; 0 against y: the opposite sign of y
+        NEGA                    ; (NEG of 0, 1 or $FF leaves V clear)
+        RTS
 .equal  CLRA
         RTS
 
@@ -834,12 +833,11 @@ FP_SIGN
 .done   RTS
 
 * ---------------------------------------------------------------------
-* FP_NEG: FAC = -FAC. FP_ABS: FAC = |FAC|. Change A.
+* FP_NEG: FAC = -FAC; changes nothing else. FP_ABS: FAC = |FAC|;
+* changes A.
 * ---------------------------------------------------------------------
 FP_NEG
-        LDAA FAC_SGN
-        EORA #$80
-        STAA FAC_SGN
+        COM FAC_SGN             ; (only its bit 7 counts)
         RTS
 
 FP_ABS

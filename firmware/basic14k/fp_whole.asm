@@ -9,25 +9,22 @@ FP_FROMU
         CLR FAC_SGN
         BRA FROM_MAGNITUDE
 FP_FROMD
-        STAA FAC_SGN
-        TSTA
+        STAA FAC_SGN            ; (the flags of A)
         BPL FROM_MAGNITUDE
-        COMA
-        COMB
-        ADDD #1
+        NEGA                    ; D = -D
+        NEGB
+        SBCA #0
 *       falls into FROM_MAGNITUDE
 
 * FROM_MAGNITUDE: FAC = D (unsigned), keeping FAC's sign. (The 8K BASIC
-* normalises it as any other number, in fewer bytes and more cycles.)
+* normalises it as INT does a 32-bit whole number, in fewer bytes and
+* more cycles.)
 FROM_MAGNITUDE
         IF BASIC8K
-        STD FAC_M0
+        STD FAC_M2
         LDX #0
-        STX FAC_M2
-        STX FAC_EXT             ; (and FAC_X1)
-        LDAB #128+16
-        STAB FAC_EXP
-        JMP FP_NORM40
+        STX FAC_M0
+        BRA WHOLE_TO_FAC
         ELSE
         LDX #0
         STX FAC_M2
@@ -84,18 +81,15 @@ TO_ILLEGAL
 * TO_WHOLE: FAC = INT(FAC); D = its magnitude, which must be below 65536
 * (else ERR_ILLQTY); flags of D = 0. (The 8K BASIC takes INT first and
 * the magnitude of the whole number after, in fewer bytes and more
-* cycles.)
+* cycles; that of 0 too, whose mantissa WHOLE32 shifts out entirely.)
 TO_WHOLE
         IF BASIC8K
         BSR FP_INT
         LDAB FAC_EXP
-        BEQ .none               ; INT is 0
         CMPB #128+16
         BHI TO_ILLEGAL
         BSR WHOLE32
-        LDD CNV_V2              ; (never 0 here)
-        RTS
-.none   CLRA                    ; (and B = 0)
+        LDD CNV_V2
         RTS
         ELSE
         LDAB FAC_EXP
@@ -137,78 +131,64 @@ TO_WHOLE
 * ---------------------------------------------------------------------
 FP_INT
         LDAB FAC_EXP
-        SUBB #128
-        BLS .small              ; |FAC| < 1, or 0
-        CMPB #32
+        BEQ .done               ; 0
+        CMPB #128+32
         BHS .done               ; no fraction bits
-        BSR WHOLE32
+        BSR WHOLE32             ; (|FAC| < 1: 0 and a fraction)
         TSTA
-        BEQ .done               ; whole already
-        TST FAC_SGN
-        BPL .fac
+        BNE .fraction
+.done   RTS                     ; whole already
+.fraction
+        LDAA FAC_SGN            ; the whole part into FAC, one more when
+        ASLA                    ; negative: the sign bit carried in
         LDD CNV_V2
-        ADDD #1
-        STD CNV_V2
+        ADCB #0
+        ADCA #0
+        STD FAC_M2
         LDD CNV_V0
         ADCB #0
         ADCA #0
-        STD CNV_V0
-.fac    LDD CNV_V0
         STD FAC_M0
-        LDD CNV_V2
-        STD FAC_M2
+*       falls into WHOLE_TO_FAC
+
+* WHOLE_TO_FAC: FAC = the 32-bit whole number in FAC_M0..FAC_M3, keeping
+* FAC's sign. Changes A, B, X.
+WHOLE_TO_FAC
         CLR FAC_EXT
         LDAA #128+32
         STAA FAC_EXP
         JMP FP_NORM40
-.done   RTS
-.small  LDAA FAC_EXP
-        BEQ .done
-        LDAA FAC_SGN
-        BMI .minus_one
-        JMP FP_ZERO
-.minus_one
-        LDX #CONST_TRUE         ; -1
-        JMP FP_LDFAC
 
 * ---------------------------------------------------------------------
 * WHOLE32: CNV_V0..CNV_V2+1 = the whole part of |FAC| for an exponent of
-* 129..160; A = the OR of the fraction bits (0 for a whole number).
+* 0..160 (0 below 129); A = 0 when the mantissa's bits below the whole
+* part are all 0, else not 0.
 * Changes B, X.
 * ---------------------------------------------------------------------
-INT_DROP    EQU FP_SCRATCH      ; OR of the bits shifted out
-
 WHOLE32
         LDX FAC_M0
         STX CNV_V0
         LDX FAC_M2
         STX CNV_V2
-        CLR INT_DROP
+        CLRA                    ; A: the OR of the bits shifted out
         LDAB #128+32
         SUBB FAC_EXP            ; places to shift right
 .bytes  CMPB #8
         BLO .bits
-        LDAA CNV_V2+1
-        ORAA INT_DROP
-        STAA INT_DROP
+        ORAA CNV_V2+1           ; a byte right
         LDX CNV_V0+1
         STX CNV_V2
-        LDAA CNV_V0
-        STAA CNV_V0+1
+        LDX CNV_V0-1            ; (CNV_V0 into CNV_V0+1)
+        STX CNV_V0
         CLR CNV_V0
         SUBB #8
         BRA .bytes
-.bits   TSTB
-        BEQ .done
-.bit    LSR CNV_V0
+.bit    LSR CNV_V0              ; a bit right
         ROR CNV_V0+1
         ROR CNV_V2
         ROR CNV_V2+1
-        BCC .next
-        LDAA #1
-        ORAA INT_DROP
-        STAA INT_DROP
-.next   DECB
-        BNE .bit
-.done   LDAA INT_DROP
+        BCC .bits
+        ORAA #1
+.bits   DECB
+        BPL .bit
         RTS

@@ -1,16 +1,18 @@
 * 8K BASIC: the division of the floating-point package, one quotient bit
 * at a time. It gives the same quotients as the 14K BASIC's division by
 * digits (the first 40 bits of ARG / FAC, truncated), in fewer bytes and
-* about two and a half times the cycles; a quotient that ends early (as
+* nearly three times the cycles; a quotient that ends early (as
 * K/K or K/2 do, nothing left of the dividend after a byte) takes its
 * zero bytes at once.
 
-DV_R        EQU FP_SCRATCH      ; remainder, 5 bytes: 32 bits lined up
+DV_R        EQU ARG_M0          ; remainder, 5 bytes: 32 bits lined up
                                 ; with the divisor, then the dividend
-                                ; bits still to come
-DV_D        EQU FP_SCRATCH+5    ; the divisor, 4 bytes (FAC takes the
+                                ; bits still to come (ARG_EXT): ARG's
+                                ; mantissa is the first one
+DV_D        EQU FP_SCRATCH      ; the divisor, 4 bytes (FAC takes the
                                 ; quotient)
-DV_T        EQU FP_SCRATCH+9    ; 2 bytes: the low half of remainder - divisor
+DV_T        EQU FP_SCRATCH+4    ; 2 bytes: the low half of remainder - divisor
+DV_OUT      EQU FP_SCRATCH+6    ; 1 when a bit left the doubled remainder
 
 * ---------------------------------------------------------------------
 * FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
@@ -20,11 +22,14 @@ DV_T        EQU FP_SCRATCH+9    ; 2 bytes: the low half of remainder - divisor
 * below FAC's, the dividend is doubled and the exponent one less, so
 * that the first bit found is always 1 and 40 bits make the mantissa and
 * its rounding byte. The remainder stays below the divisor; doubled, a
-* bit that leaves its 32 bits makes it larger than the divisor for sure
-* (the subtraction then takes that bit away too). The bits go into
+* bit that leaves its 32 bits (into DV_OUT) makes it larger than the
+* divisor for sure, though its 32 bits less the divisor borrow (the
+* subtraction then takes that bit away too). The bits go into
 * FAC_EXT behind a marker bit; when the marker comes out, the byte is
 * done and FAC_M0..FAC_EXT move up one byte, until the first byte, whose
-* top bit is 1, reaches FAC_M0. Keeps ARG. Changes A, B, X.
+* top bit is 1, reaches FAC_M0. ARG's mantissa and ARG_EXT are left with
+* the remainder (its exponent and sign are kept; the callers load ARG
+* again before they use it). Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_DIV
         CLR ARG_EXT
@@ -43,24 +48,21 @@ FP_DIVX
         STD DV_D+2
         LDD FAC_M0
         STD DV_D
-        LDD ARG_M2              ; the remainder is ARG; the carry tells
-        STD DV_R+2              ; whether ARG's mantissa is the smaller
-        SUBD DV_D+2             ; (loads and stores keep it)
-        LDD ARG_M0
-        STD DV_R
+        LDD DV_R+2              ; the remainder is ARG; the carry tells
+        SUBD DV_D+2             ; whether ARG's mantissa is the smaller
+        LDD DV_R                ; (loads and stores keep it)
         SBCB DV_D+1
         SBCA DV_D
-        LDAA ARG_EXT
-        STAA DV_R+4
         LDD #0                  ; the quotient bytes empty, the marker in
         STD FAC_M0              ; FAC_EXT
         STD FAC_M2
+        STAA DV_OUT
         INCB
         STAB FAC_EXT
         LDX #DV_R
-        LDAB #129               ; exponent bias
+        LDAB #256-129           ; 256 less the exponent bias
         BCC .bias
-        DECB                    ; ARG below FAC: twice the dividend
+        INCB                    ; ARG below FAC: twice the dividend
 .bias   PSHB
         BCC .bit
 .shift  ASL 4,X                 ; the remainder one place left
@@ -68,7 +70,7 @@ FP_DIVX
         ROL 2,X
         ROL 1,X
         ROL 0,X
-        BCS .carry
+        ROL DV_OUT
 .bit    LDD DV_R+2              ; remainder - divisor
         SUBD DV_D+2
         STD DV_T
@@ -76,14 +78,8 @@ FP_DIVX
         SBCB DV_D+1
         SBCA DV_D
         BCC .one
-        CLC                     ; below the divisor: the bit is 0
-        BRA .q
-.carry  LDD DV_R+2              ; a bit left the remainder: it is larger
-        SUBD DV_D+2             ; than the divisor whatever the rest
-        STD DV_T
-        LDD DV_R
-        SBCB DV_D+1
-        SBCA DV_D
+        LSR DV_OUT              ; a borrow: the bit is 0 unless a bit
+        BCC .q                  ; left the remainder (DV_OUT 0 again)
 .one    STD DV_R                ; the bit is 1: the remainder less the
         LDD DV_T                ; divisor
         STD DV_R+2
@@ -106,17 +102,6 @@ FP_DIVX
         BNE .shift
         CLR FAC_EXT
         BRA .byte
-.done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias
-        CLRA
-        ADDB ARG_EXP
-        ADCA #0
-        SUBB FAC_EXP
-        SBCA #0
-        BMI .under
-        BNE .over
-        TSTB
-        BEQ .under
-        TBA
-        JMP EXP_SIGN
-.under  JMP FP_ZERO
-.over   JMP ERR_OVERFLOW
+.done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias,
+        NEG FAC_EXP             ; as ARG_EXP + (256 - FAC_EXP) less
+        JMP MUL_EXP_B           ; (256 - bias)

@@ -190,6 +190,8 @@ TEST_F(FpArithmetic, CompareOrdersLikeTheHost) {
         EXPECT_EQ(r.a, want) << c.arg << " vs " << c.fac;
         EXPECT_EQ((r.cc & kFlagZ) != 0, want == 0) << c.arg << " vs " << c.fac;
         EXPECT_EQ((r.cc & kFlagN) != 0, want == 0xFF) << c.arg << " vs " << c.fac;
+        // V clear: the callers' BGT and BLE read N and Z as the signed result
+        EXPECT_EQ(r.cc & kFlagV, 0) << c.arg << " vs " << c.fac;
     }
 }
 
