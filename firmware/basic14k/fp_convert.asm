@@ -275,8 +275,10 @@ FP_FOUT
         BRA .format
         ENDIF
 .scaled BSR FOUT_SCALE
+        IF !BASIC8K             ; (the 8K BASIC's FOUT_DIGITS sets it)
         LDX #FOUT_DIGS
         STX FOUT_DPTR
+        ENDIF
 .format LDX #FOUT_DIGS+9        ; digits kept: up to the last non-zero
 .trail  DEX
         LDAA 0,X
@@ -314,7 +316,8 @@ FOUT_WHOLE
 
 * FOUT_SCALE: for FAC > 0, FOUT_DIGS = the 9 digits of FAC rounded to 9
 * significant digits, FOUT_K = the decimal exponent of the first one.
-* Changes A, B, X, ARG.
+* (The 8K BASIC's: FOUT_DPTR = the first digit, which is FOUT_TENTH when
+* the rounding made 1E9.) Changes A, B, X, ARG.
 FOUT_SCALE
         LDAB FAC_EXP            ; k = (exponent - 129) x 77 / 256, floored:
         DECB                    ; an estimate of log10 FAC, as the high
@@ -355,6 +358,7 @@ FOUT_SCALE
         STD CNV_V0
         ROR CNV_V2
         ROR CNV_V2+1
+        IF !BASIC8K             ; (the 8K BASIC writes a tenth digit)
         LDD CNV_V0              ; 1E9 after rounding: 1E8, k + 1
         SUBD #$3B9A
         BNE .digits
@@ -367,15 +371,50 @@ FOUT_SCALE
         STD CNV_V2
         INC FOUT_K
 .digits
+        ENDIF
 *       falls into FOUT_DIGITS
 
+        IF BASIC8K
+* FOUT_DIGITS: FOUT_TENTH, FOUT_DIGS = the 10 decimal digits of
+* CNV_V0..3 (at most 1E9), most significant first, found from the last by
+* dividing by 10, bit by bit: fewer bytes than subtracting powers of ten,
+* and more cycles. FOUT_DPTR = FOUT_DIGS, or FOUT_TENTH with FOUT_K one up
+* when the number is 1E9. CNV_V0..3 become 0. Changes A, B, X.
+FOUT_TENTH  EQU FOUT_DIGS-1     ; (FOUT_POW's second byte, unused here)
+        ASSERT FOUT_TENTH == FOUT_POW+1
+FOUT_DIGITS
+        LDX #FOUT_DIGS+9
+.digit  LDAB #32                ; bits of the dividend
+        CLRA                    ; remainder
+.bit    ASL CNV_V2+1            ; the quotient's bits come in from the
+        ROL CNV_V2              ; right as the dividend's leave by the
+        ROL CNV_V0+1            ; left
+        ROL CNV_V0
+        ROLA
+        CMPA #10
+        BLO .next
+        SUBA #10
+        INC CNV_V2+1
+.next   DECB
+        BNE .bit
+        DEX
+        STAA 0,X
+        CPX #FOUT_TENTH
+        BNE .digit
+        TSTA
+        BEQ .nine               ; no tenth digit: from FOUT_DIGS
+        INC FOUT_K
+        DEX
+.nine   INX
+        STX FOUT_DPTR
+        RTS
+        ELSE
 * FOUT_DIGITS: FOUT_DIGS = the 9 decimal digits of CNV_V0..3 (< 1E9),
 * most significant first. Changes A, B, X.
 FOUT_DIGITS
         LDX #FOUT_DIGS
         STX FOUT_DPTR
         LDX #POW10_WORDS
-        IF !BASIC8K
         LDD CNV_V0
         BNE .power
         STD FOUT_DIGS           ; below 65536: the first four digits are 0
@@ -383,7 +422,6 @@ FOUT_DIGITS
         LDX #FOUT_DIGS+4
         STX FOUT_DPTR
         LDX #POW10_WORDS+16
-        ENDIF
 .power  CLR FOUT_DIG
 .try    LDD CNV_V2
         SUBD 2,X
@@ -425,6 +463,7 @@ POW10_WORDS
         FDB $0000,$03E8         ; 1E3
         FDB $0000,$0064         ; 1E2
         FDB $0000,$000A         ; 1E1
+        ENDIF
 
 * FOUT_TEXT: writes the FOUT_NDIG digits at FOUT_DPTR, whose first has
 * the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte. Outside
