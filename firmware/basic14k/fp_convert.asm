@@ -107,28 +107,22 @@ FP_FIN
         LDAA 0,X
 .edigit SUBA #'0'
         CMPA #9
-        BHI .no_exponent
-.eloop  INX
+        BHI .scale              ; no digit: the number ends before the E
+.eloop  INX                     ; (FIN_EXPV still 0, whatever FIN_ESIGN)
         STAA FIN_CARRY
         LDAA FIN_EXPV
-        CMPA #20                ; far out of range already: stays there
-        BLO .eadd
-        LDAA #199
-        STAA FIN_EXPV
-        BRA .enext
-.eadd   LDAB #10
+        LDAB #10
         MUL
         ADDB FIN_CARRY
-        STAB FIN_EXPV
-.enext  LDAA 0,X
+        ADCA #0
+        BEQ .estore
+        LDAB #255               ; far out of range already: stays there
+.estore STAB FIN_EXPV
+        LDAA 0,X
         SUBA #'0'
         CMPA #9
         BLS .eloop
         STX FIN_PTR
-        BRA .scale
-.no_exponent
-        CLR FIN_ESIGN           ; the number ends before the E
-        CLR FIN_EXPV
 .scale  LDAB FIN_DEXP           ; D = the exponent from the digits,
         CLRA                    ; signed
         TSTB
