@@ -461,8 +461,10 @@ POW10_WORDS
 
 * FOUT_TEXT: writes the FOUT_NDIG digits at FOUT_DPTR, whose first has
 * the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte. Outside
-* -2..8 the digits are written as for k = 0 (d.ddd), then E and k.
-* Changes A, B, X.
+* -2..8 the digits are written as for k = 0 (d.ddd), then E and k. The
+* zeros before the point past the digits kept are read from the digits
+* too (they are there: FOUT_DIGS runs on to its ninth with zeros after the
+* last kept). Changes A, B, X.
 FOUT_TEXT
         LDAB FOUT_K
         CMPB #-2
@@ -470,7 +472,8 @@ FOUT_TEXT
         CMPB #8
         BLE .fixed
 .e_form CLRB
-.fixed  TSTB
+.fixed  PSHB                    ; the k written: FOUT_K unless E form
+        TSTB
         BPL .whole
         LDAA #'.'               ; .0ddd or .ddd
         BSR FOUT_PUT
@@ -484,22 +487,21 @@ FOUT_TEXT
         BSR FOUT_PUT
         DECB
         BNE .int
-        TST FOUT_NDIG
-        BEQ .digits_done
+        TST FOUT_NDIG           ; (below 0 when the zeros before the point
+        BLE .digits_done        ; were more than the digits kept)
         LDAA #'.'
         BSR FOUT_PUT
 .rest   TST FOUT_NDIG
-        BEQ .digits_done
+        BLE .digits_done
         BSR FOUT_NEXT
         BSR FOUT_PUT
         BRA .rest
 .digits_done
+        PULA
         LDAB FOUT_K
-        CMPB #-2
-        BLT .exp
-        CMPB #8
-        BLE .end
-.exp    LDAA #'E'               ; E+kk
+        CBA
+        BEQ .end                ; (k 0 is always written in fixed form)
+        LDAA #'E'               ; E+kk
         BSR FOUT_PUT
         LDAA #'+'
         TSTB
@@ -526,15 +528,13 @@ FOUT_PUT
         STX FOUT_PTR
         RTS
 
-* FOUT_NEXT: A = the next digit as a character, '0' once they run out.
+* FOUT_NEXT: A = the next digit as a character, FOUT_NDIG one down.
 * Keeps B.
 FOUT_NEXT
-        LDAA #'0'
-        TST FOUT_NDIG
-        BEQ .none
-        DEC FOUT_NDIG
         LDX FOUT_DPTR
+        LDAA #'0'
         ADDA 0,X
         INX
         STX FOUT_DPTR
-.none   RTS
+        DEC FOUT_NDIG
+        RTS
