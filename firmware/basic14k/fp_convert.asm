@@ -166,26 +166,26 @@ SCALE10
         STAB SCALE_LEFT
 .loop   LDAB SCALE_LEFT
         BEQ .done
-        BPL .size
-        NEGB
-.size   CMPB #13                ; a step of at most 13 places, which
-        BLS .step               ; SCALE_LEFT loses
+        CMPB #13                ; a step of at most 13 places either way,
+        BLE .below              ; which SCALE_LEFT loses
         LDAB #13
-.step   TST SCALE_LEFT
+.below  CMPB #-13
+        BGE .step
+        LDAB #-13
+.step   LDAA SCALE_LEFT
+        SBA
+        STAA SCALE_LEFT
+        TSTB
         BMI .down
-        PSHB
-        NEGB
-        ADDB SCALE_LEFT
-        STAB SCALE_LEFT
-        PULB
         BSR POW10_X
         JSR FP_LDARG
         JSR FP_MULX
         BRA .loop
-.down   PSHB
-        ADDB SCALE_LEFT
-        STAB SCALE_LEFT
-        BSR FAC_TO_ARGX
+.down   NEGB
+        PSHB
+        JSR FP_FAC2ARG          ; ARG = FAC with its 40-bit mantissa
+        LDAA FAC_EXT
+        STAA ARG_EXT
         PULB
         BSR POW10_X
         JSR FP_LDFAC
@@ -199,13 +199,6 @@ POW10_X
         MUL                     ; (at most 65)
         LDX #POW10_TABLE
         ABX
-        RTS
-
-* FAC_TO_ARGX: ARG = FAC with its 40-bit mantissa. Changes A, X.
-FAC_TO_ARGX
-        JSR FP_FAC2ARG
-        LDAA FAC_EXT
-        STAA ARG_EXT
         RTS
 
 * The powers of ten 1E0..1E13, packed: all exact in 32 bits.
