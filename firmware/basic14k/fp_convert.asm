@@ -18,15 +18,17 @@ FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
 * too small gives 0. Up to 11 significant digits count, the others are
 * taken as 0. Changes A, B.
 * ---------------------------------------------------------------------
+        ASSERT FIN_POINT == FIN_SIGN+1 && FIN_EXPV == FIN_DEXP+1
+        ASSERT FIN_ESIGN == FAC_EXT+1
 FP_FIN
         STX FIN_START
         LDD #0
         STD FIN_SIGN            ; FIN_SIGN, FIN_POINT
-        STD FIN_DIGITS          ; FIN_DIGITS, FIN_DEXP
-        STD FIN_EXPV            ; FIN_EXPV, FIN_ESIGN
+        STD FIN_DEXP            ; FIN_DEXP, FIN_EXPV
+        STD FIN_PTR             ; (0 until a digit is read)
         STD FAC_M0              ; the digits, a 40-bit whole number
         STD FAC_M2
-        STAA FAC_EXT
+        STD FAC_EXT             ; FAC_EXT, FIN_ESIGN
         STAA FAC_SGN
         JSR SKIP_SPACES
         CMPA #'-'
@@ -45,8 +47,6 @@ FP_FIN
         BHI .end_digits
         INX
         STAA FIN_CARRY
-        LDAB #1
-        STAB FIN_DIGITS
         LDAB FAC_M0
         CMPB #$19               ; N x 10 + 9 would pass 40 bits
         BHS .full
@@ -84,7 +84,7 @@ FP_FIN
         INX
         BRA .mantissa
 .end_digits
-        LDAB FIN_DIGITS
+        LDD FIN_PTR             ; set by every digit read
         BNE .exponent
         LDX FIN_START
         JSR FP_ZERO
