@@ -332,19 +332,10 @@ FOUT_SCALE
         LDAB #1
 .again  JSR SCALE10
         BRA .check
-.round  INC FAC_EXP              ; whole part, rounded half up: the whole
-        JSR WHOLE32             ; part of 2 FAC (its 32-bit mantissa),
-        LDD CNV_V2              ; + 1, then halved
-        ADDD #1
-        STD CNV_V2
-        LDD CNV_V0
-        ADCB #0
-        ADCA #0
-        LSRA
-        RORB
-        STD CNV_V0
-        ROR CNV_V2
-        ROR CNV_V2+1
+.round  LDX #FP_HALF            ; whole part, rounded half up: that of
+        JSR FP_LDARG            ; FAC + 1/2 (its 32-bit mantissa; the sum
+        JSR FP_ADD              ; is exact, FAC lying below 2^30)
+        JSR WHOLE32
         IF !BASIC8K             ; (the 8K BASIC writes a tenth digit)
         LDD CNV_V0              ; 1E9 after rounding: 1E8, k + 1
         SUBD #$3B9A

@@ -342,6 +342,26 @@ TEST_F(FpText, PrintedNumbersReadBackToThemselves) {
     }
 }
 
+// Numbers whose ninth digit is rounded where the scaled value meets a power of two or
+// a half: mantissas of all ones and near it, at the exponents of 1E8..1E9 and around.
+std::vector<Packed> rounding_edges() {
+    std::vector<Packed> numbers;
+    for (int e = 128 + 24; e <= 128 + 33; ++e)
+        for (std::uint32_t m : {0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFF0u, 0xFFFFFF80u, 0xFFFFFE00u,
+                                0x80000000u, 0x80000001u, 0xEE6B27FFu, 0xEE6B2800u})
+            numbers.push_back(pack(Unpacked{false, e, m}));
+    return numbers;
+}
+
+TEST_F(FpText, NinthDigitRoundsHalfUpAtTheEdgesOfBinades) {
+    for (RomId id : {RomId::basic14k, RomId::basic8k}) {
+        start(id);
+        for (const Packed& p : rounding_edges())
+            EXPECT_EQ(fout(p), print_form(to_double(p)))
+                << hex(p) << (id == RomId::basic8k ? " (8K)" : " (14K)");
+    }
+}
+
 // Texts that meet FP_FIN's turns: signs, points, leading zeros, digits past the
 // precision, exponents that stay, saturate or are not one, and random decimals of every
 // size.
