@@ -193,17 +193,16 @@ SCALE10
         BRA .loop
 .done   RTS
 
-* POW10_X: X = the packed 10^B (B = 0..13). Changes A, B.
+* POW10_X: X = the packed 10^B (B = 1..13). Changes A, B.
 POW10_X
         LDAA #5
         MUL                     ; (at most 65)
-        LDX #POW10_TABLE
+        LDX #POW10_TABLE-5      ; (from 1E1: no step is 0)
         ABX
         RTS
 
-* The powers of ten 1E0..1E13, packed: all exact in 32 bits.
+* The powers of ten 1E1..1E13, packed: all exact in 32 bits.
 POW10_TABLE
-        FCB $81,$00,$00,$00,$00   ; 1E0
         FCB $84,$20,$00,$00,$00   ; 1E1
         FCB $87,$48,$00,$00,$00   ; 1E2
         FCB $8A,$7A,$00,$00,$00   ; 1E3
@@ -311,20 +310,19 @@ FOUT_SCALE
         LDAA #77                ; byte of (exponent - 1) x 77 - 128 x 77
         MUL
         SUBD #128*77
-        TAB
-        STAB FOUT_K
-        LDAA #8                 ; FAC x 10^(8-k) should lie in 1E8..1E9
-        SBA
+        STAA FOUT_K
+        NEGA                    ; FAC x 10^(8-k) should lie in 1E8..1E9
+        ADDA #8
         TAB
         JSR SCALE10
-.check  LDX #POW10_TABLE+9*5    ; too large: 1E9 or more (on the
+.check  LDX #POW10_TABLE+(9-1)*5 ; too large: 1E9 or more (on the
         JSR FP_LDARG            ; 32-bit mantissa)
         JSR FP_CMP
         BGT .low
         INC FOUT_K
         LDAB #-1
         BRA .again
-.low    LDX #POW10_TABLE+8*5    ; too small: below 1E8
+.low    LDX #POW10_TABLE+(8-1)*5 ; too small: below 1E8
         JSR FP_LDARG
         JSR FP_CMP
         BLE .round
