@@ -269,11 +269,7 @@ FP_FOUT
 .trail  DEX
         LDAA 0,X
         BEQ .trail
-        STX CNV_V0
-        LDAB CNV_V0+1
-        SUBB FOUT_DPTR+1
-        INCB
-        STAB FOUT_NDIG
+        STX FOUT_LAST
         JSR FOUT_TEXT
 .finish LDX #FP_BUF
         RTS
@@ -441,7 +437,7 @@ POW10_WORDS
         FDB $0000,$000A         ; 1E1
         ENDIF
 
-* FOUT_TEXT: writes the FOUT_NDIG digits at FOUT_DPTR, whose first has
+* FOUT_TEXT: writes the digits from FOUT_DPTR to FOUT_LAST, whose first has
 * the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte. Outside
 * -2..8 the digits are written as for k = 0 (d.ddd), then E and k. The
 * zeros before the point past the digits kept are read from the digits
@@ -469,12 +465,14 @@ FOUT_TEXT
         BSR FOUT_PUT
         DECB
         BNE .int
-        TST FOUT_NDIG           ; (below 0 when the zeros before the point
-        BLE .digits_done        ; were more than the digits kept)
+        LDX FOUT_DPTR           ; (past FOUT_LAST when the zeros before
+        CPX FOUT_LAST           ; the point were more than the digits kept)
+        BHI .digits_done
         LDAA #'.'
         BSR FOUT_PUT
-.rest   TST FOUT_NDIG
-        BLE .digits_done
+.rest   LDX FOUT_DPTR
+        CPX FOUT_LAST
+        BHI .digits_done
         BSR FOUT_NEXT
         BSR FOUT_PUT
         BRA .rest
@@ -510,13 +508,11 @@ FOUT_PUT
         STX FOUT_PTR
         RTS
 
-* FOUT_NEXT: A = the next digit as a character, FOUT_NDIG one down.
-* Keeps B.
+* FOUT_NEXT: A = the next digit as a character. Keeps B.
 FOUT_NEXT
         LDX FOUT_DPTR
         LDAA #'0'
         ADDA 0,X
         INX
         STX FOUT_DPTR
-        DEC FOUT_NDIG
         RTS
