@@ -102,7 +102,8 @@ FP_FIN
         BEQ .esign
         CMPA #'-'
         BNE .edigit
-        COM FIN_ESIGN
+        COM FIN_ESIGN           ; the sum is taken as -(-FIN_DEXP + the
+        NEG FIN_DEXP            ; exponent after E)
 .esign  INX
         LDAA 0,X
 .edigit SUBA #'0'
@@ -124,18 +125,13 @@ FP_FIN
         BLS .eloop
         STX FIN_PTR
 .scale  LDAB FIN_DEXP           ; D = the exponent from the digits,
-        CLRA                    ; signed
+        CLRA                    ; signed, + the exponent after E
         TSTB
         BPL .dplus
         COMA
-.dplus  TST FIN_ESIGN           ; -+ the exponent after E
-        BMI .eminus
-        ADDB FIN_EXPV
+.dplus  ADDB FIN_EXPV
         ADCA #0
-        BRA .sum
-.eminus SUBB FIN_EXPV
-        SBCA #0
-.sum    ADDD #60                ; within -60..60 (beyond, any number of
+        ADDD #60                ; within -60..60 (beyond, any number of
         TSTA                    ; 11 digits overflows or becomes 0)
         BNE .out
         CMPB #120
@@ -145,6 +141,9 @@ FP_FIN
         BPL .in
         CLRB
 .in     SUBB #60
+        TST FIN_ESIGN           ; (the range is the same either way)
+        BPL .power
+        NEGB
 .power  PSHB
         LDAA #128+40
         STAA FAC_EXP
