@@ -450,31 +450,27 @@ FOUT_TEXT
         BLE .fixed
 .e_form CLRB
 .fixed  PSHB                    ; the k written: FOUT_K unless E form
-        TSTB
-        BPL .whole
-        LDAA #'.'               ; .0ddd or .ddd
-        BSR FOUT_PUT
-.zeros  INCB
-        BEQ .rest
+        INCB                    ; B = the digits due before the point
+        BGT .loop
+        LDAA #'.'               ; none: .ddd, or .0ddd for k = -2
+.zeros  BSR FOUT_PUT
         LDAA #'0'
-        BSR FOUT_PUT
-        BRA .zeros
-.whole  INCB                    ; k + 1 digits before the point
-.int    BSR FOUT_NEXT
-        BSR FOUT_PUT
-        DECB
-        BNE .int
-        LDX FOUT_DPTR           ; (past FOUT_LAST when the zeros before
-        CPX FOUT_LAST           ; the point were more than the digits kept)
-        BHI .digits_done
+        INCB
+        BLE .zeros
+        NEGB                    ; (below 0 from here on: no other point)
+.loop   LDX FOUT_DPTR           ; digits kept left, or due before the
+        CPX FOUT_LAST           ; point (zeros past the digits kept, read
+        BLS .point              ; from FOUT_DIGS all the same)?
+        TSTB
+        BLE .digits_done
+.point  TSTB                    ; the point once those before it are out,
+        BNE .digit              ; when digits are left
         LDAA #'.'
         BSR FOUT_PUT
-.rest   LDX FOUT_DPTR
-        CPX FOUT_LAST
-        BHI .digits_done
-        BSR FOUT_NEXT
+.digit  BSR FOUT_NEXT
         BSR FOUT_PUT
-        BRA .rest
+        DECB
+        BRA .loop
 .digits_done
         PULA
         LDAB FOUT_K
