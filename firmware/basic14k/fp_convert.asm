@@ -234,11 +234,12 @@ FP_FOUT
 .sign   STAA 0,X
         INX
         STX FOUT_PTR
-        CLR FAC_SGN
-        CLR FAC_EXT
+        CLRB
+        STAB FAC_SGN
+        STAB FAC_EXT
         LDAA FAC_EXP
         BNE .whole
-        LDD #'0'*256
+        LDAA #'0'               ; and the 0 byte
         STD 0,X
         BRA .finish
 .whole
