@@ -312,20 +312,21 @@ FOUT_SCALE
         TAB
         JSR SCALE10
 .check  LDX #POW10_TABLE+(9-1)*5 ; too large: 1E9 or more (on the
-        JSR FP_LDARG            ; 32-bit mantissa)
-        JSR FP_CMP
+        BSR .against            ; 32-bit mantissa)
         BGT .low
         INC FOUT_K
         LDAB #-1
         BRA .again
 .low    LDX #POW10_TABLE+(8-1)*5 ; too small: below 1E8
-        JSR FP_LDARG
-        JSR FP_CMP
+        BSR .against
         BLE .round
         DEC FOUT_K
         LDAB #1
 .again  JSR SCALE10
         BRA .check
+.against
+        JSR FP_LDARG            ; the number at X against FAC
+        JMP FP_CMP
 .round  LDX #FP_HALF            ; whole part, rounded half up: that of
         JSR FP_LDARG            ; FAC + 1/2 (its 32-bit mantissa; the sum
         JSR FP_ADD              ; is exact, FAC lying below 2^30)
