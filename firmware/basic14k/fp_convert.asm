@@ -105,11 +105,12 @@ FP_FIN
         COM FIN_ESIGN           ; the sum is taken as -(-FIN_DEXP + the
         NEG FIN_DEXP            ; exponent after E)
 .esign  INX
-        LDAA 0,X
-.edigit SUBA #'0'
-        CMPA #9
-        BHI .scale              ; no digit: the number ends before the E
-.eloop  INX                     ; (FIN_EXPV still 0, whatever FIN_ESIGN)
+.edigit LDAA 0,X                ; a digit: the number goes on past it
+        SUBA #'0'               ; (with none at all, it ends before the
+        CMPA #9                 ; E: FIN_EXPV still 0, whatever
+        BHI .scale              ; FIN_ESIGN)
+        INX
+        STX FIN_PTR
         STAA FIN_CARRY
         LDAA FIN_EXPV
         LDAB #10
@@ -119,11 +120,7 @@ FP_FIN
         BEQ .estore
         LDAB #255               ; far out of range already: stays there
 .estore STAB FIN_EXPV
-        LDAA 0,X
-        SUBA #'0'
-        CMPA #9
-        BLS .eloop
-        STX FIN_PTR
+        BRA .edigit
 .scale  LDAB FIN_DEXP           ; D = the exponent from the digits,
         CLRA                    ; signed, + the exponent after E
         TSTB
