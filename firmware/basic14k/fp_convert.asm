@@ -31,12 +31,11 @@ FP_FIN
         STD FAC_EXT             ; FAC_EXT, FIN_ESIGN
         STAA FAC_SGN
         JSR SKIP_SPACES
+        CMPA #'+'
+        BEQ .signed
         CMPA #'-'
-        BNE .plus
-        COM FIN_SIGN
-        BRA .signed
-.plus   CMPA #'+'
         BNE .mantissa
+        COM FIN_SIGN
 .signed INX
 .mantissa
         LDAA 0,X
