@@ -196,102 +196,6 @@ POW10_X
         ABX
         RTS
 
-* The powers of ten 1E1..1E13, packed: all exact in 32 bits.
-POW10_TABLE
-        FCB $84,$20,$00,$00,$00   ; 1E1
-        FCB $87,$48,$00,$00,$00   ; 1E2
-        FCB $8A,$7A,$00,$00,$00   ; 1E3
-        FCB $8E,$1C,$40,$00,$00   ; 1E4
-        FCB $91,$43,$50,$00,$00   ; 1E5
-        FCB $94,$74,$24,$00,$00   ; 1E6
-        FCB $98,$18,$96,$80,$00   ; 1E7
-        FCB $9B,$3E,$BC,$20,$00   ; 1E8
-        FCB $9E,$6E,$6B,$28,$00   ; 1E9
-        FCB $A2,$15,$02,$F9,$00   ; 1E10
-        FCB $A5,$3A,$43,$B7,$40   ; 1E11
-        FCB $A8,$68,$D4,$A5,$10   ; 1E12
-        FCB $AC,$11,$84,$E7,$2A   ; 1E13
-
-* ---------------------------------------------------------------------
-* FP_FOUT: writes FAC as PRINT shows it (a space or minus sign, up to 9
-* significant digits correctly rounded, trailing zeros dropped, whole
-* numbers without a point, E notation outside 0.01 <= |x| < 1E9) into
-* FP_BUF, ended by a 0 byte, without the trailing space. X = its first
-* character. FAC and ARG are changed. Changes A, B.
-* ---------------------------------------------------------------------
-FP_FOUT
-        LDX #FP_BUF
-        LDAA #' '
-        LDAB FAC_EXP            ; (0 is never negative)
-        BEQ .sign
-        LDAB FAC_SGN
-        BPL .sign
-        LDAA #'-'
-.sign   STAA 0,X
-        INX
-        STX FOUT_PTR
-        CLRB
-        STAB FAC_SGN
-        STAB FAC_EXT
-        LDAA FAC_EXP
-        BNE .whole
-        LDAA #'0'               ; and the 0 byte
-        STD 0,X
-        BRA .finish
-.whole
-        IF !BASIC8K             ; (the 8K BASIC scales them as any other)
-        CMPA #128+30            ; a whole number below 2^30 is written
-        BHI .scaled             ; from its bits directly
-        CMPA #128
-        BLS .scaled
-        BSR FOUT_WHOLE
-        BCS .scaled
-        LDX #FOUT_DIGS-1        ; skip the leading zeros
-.lead   INX
-        LDAA 0,X
-        BEQ .lead
-        STX FOUT_DPTR
-        LDAB #FOUT_DIGS+8       ; k = 8 - leading zeros
-        SUBB FOUT_DPTR+1
-        STAB FOUT_K
-        BRA .format
-        ENDIF
-.scaled BSR FOUT_SCALE
-        IF !BASIC8K             ; (the 8K BASIC's FOUT_DIGITS sets it)
-        LDX #FOUT_DIGS
-        STX FOUT_DPTR
-        ENDIF
-.format LDX #FOUT_DIGS+9        ; digits kept: up to the last non-zero
-.trail  DEX
-        LDAA 0,X
-        BEQ .trail
-        STX FOUT_LAST
-        JSR FOUT_TEXT
-.finish LDX #FP_BUF
-        RTS
-
-        IF !BASIC8K
-* FOUT_WHOLE: when FAC (exponent 129..158) is a whole number below 1E9,
-* FOUT_DIGS = its 9 digits, carry clear; else carry set. Changes A, B, X.
-FOUT_WHOLE
-        JSR WHOLE32
-        TSTA
-        BNE .fraction
-.check  LDD CNV_V0              ; below 1E9 = $3B9ACA00?
-        SUBD #$3B9A
-        BLO .digits
-        BNE .fraction
-        LDD CNV_V2
-        SUBD #$CA00
-        BHS .fraction
-.digits JSR FOUT_DIGITS
-        CLC
-        RTS
-.fraction
-        SEC
-        RTS
-        ENDIF
-
 * FOUT_SCALE: for FAC > 0, FOUT_DIGS = the 9 digits of FAC rounded to 9
 * significant digits, FOUT_K = the decimal exponent of the first one.
 * (The 8K BASIC's: FOUT_DPTR = the first digit, which is FOUT_TENTH when
@@ -306,7 +210,7 @@ FOUT_SCALE
         NEGA                    ; FAC x 10^(8-k) should lie in 1E8..1E9
         ADDA #8
         TAB
-        JSR SCALE10
+        BSR SCALE10
 .check  LDX #POW10_TABLE+(9-1)*5 ; too large: 1E9 or more (on the
         BSR .against            ; 32-bit mantissa)
         BGT .low
@@ -318,7 +222,7 @@ FOUT_SCALE
         BLE .round
         DEC FOUT_K
         LDAB #1
-.again  JSR SCALE10
+.again  BSR SCALE10
         BRA .check
 .against
         JSR FP_LDARG            ; the number at X against FAC
@@ -434,6 +338,86 @@ POW10_WORDS
         FDB $0000,$000A         ; 1E1
         ENDIF
 
+* ---------------------------------------------------------------------
+* FP_FOUT: writes FAC as PRINT shows it (a space or minus sign, up to 9
+* significant digits correctly rounded, trailing zeros dropped, whole
+* numbers without a point, E notation outside 0.01 <= |x| < 1E9) into
+* FP_BUF, ended by a 0 byte, without the trailing space. X = its first
+* character. FAC and ARG are changed. Changes A, B.
+* ---------------------------------------------------------------------
+FP_FOUT
+        LDX #FP_BUF
+        LDAA #' '
+        LDAB FAC_EXP            ; (0 is never negative)
+        BEQ .sign
+        LDAB FAC_SGN
+        BPL .sign
+        LDAA #'-'
+.sign   STAA 0,X
+        INX
+        STX FOUT_PTR
+        CLRB
+        STAB FAC_SGN
+        STAB FAC_EXT
+        LDAA FAC_EXP
+        BNE .whole
+        LDAA #'0'               ; and the 0 byte
+        STD 0,X
+        BRA .finish
+.whole
+        IF !BASIC8K             ; (the 8K BASIC scales them as any other)
+        CMPA #128+30            ; a whole number below 2^30 is written
+        BHI .scaled             ; from its bits directly
+        CMPA #128
+        BLS .scaled
+        BSR FOUT_WHOLE
+        BCS .scaled
+        LDX #FOUT_DIGS-1        ; skip the leading zeros
+.lead   INX
+        LDAA 0,X
+        BEQ .lead
+        STX FOUT_DPTR
+        LDAB #FOUT_DIGS+8       ; k = 8 - leading zeros
+        SUBB FOUT_DPTR+1
+        STAB FOUT_K
+        BRA .format
+        ENDIF
+.scaled JSR FOUT_SCALE
+        IF !BASIC8K             ; (the 8K BASIC's FOUT_DIGITS sets it)
+        LDX #FOUT_DIGS
+        STX FOUT_DPTR
+        ENDIF
+.format LDX #FOUT_DIGS+9        ; digits kept: up to the last non-zero
+.trail  DEX
+        LDAA 0,X
+        BEQ .trail
+        STX FOUT_LAST
+        BSR FOUT_TEXT
+.finish LDX #FP_BUF
+        RTS
+
+        IF !BASIC8K
+* FOUT_WHOLE: when FAC (exponent 129..158) is a whole number below 1E9,
+* FOUT_DIGS = its 9 digits, carry clear; else carry set. Changes A, B, X.
+FOUT_WHOLE
+        JSR WHOLE32
+        TSTA
+        BNE .fraction
+.check  LDD CNV_V0              ; below 1E9 = $3B9ACA00?
+        SUBD #$3B9A
+        BLO .digits
+        BNE .fraction
+        LDD CNV_V2
+        SUBD #$CA00
+        BHS .fraction
+.digits JSR FOUT_DIGITS
+        CLC
+        RTS
+.fraction
+        SEC
+        RTS
+        ENDIF
+
 * FOUT_TEXT: writes the digits from FOUT_DPTR to FOUT_LAST, whose first has
 * the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte. Outside
 * -2..8 the digits are written as for k = 0 (d.ddd), then E and k. The
@@ -509,3 +493,19 @@ FOUT_NEXT
         INX
         STX FOUT_DPTR
         RTS
+
+* The powers of ten 1E1..1E13, packed: all exact in 32 bits.
+POW10_TABLE
+        FCB $84,$20,$00,$00,$00   ; 1E1
+        FCB $87,$48,$00,$00,$00   ; 1E2
+        FCB $8A,$7A,$00,$00,$00   ; 1E3
+        FCB $8E,$1C,$40,$00,$00   ; 1E4
+        FCB $91,$43,$50,$00,$00   ; 1E5
+        FCB $94,$74,$24,$00,$00   ; 1E6
+        FCB $98,$18,$96,$80,$00   ; 1E7
+        FCB $9B,$3E,$BC,$20,$00   ; 1E8
+        FCB $9E,$6E,$6B,$28,$00   ; 1E9
+        FCB $A2,$15,$02,$F9,$00   ; 1E10
+        FCB $A5,$3A,$43,$B7,$40   ; 1E11
+        FCB $A8,$68,$D4,$A5,$10   ; 1E12
+        FCB $AC,$11,$84,$E7,$2A   ; 1E13
