@@ -449,7 +449,11 @@ FOUT_TEXT
         BNE .digit              ; when digits are left
         LDAA #'.'
         BSR FOUT_PUT
-.digit  BSR FOUT_NEXT
+.digit  LDX FOUT_DPTR           ; the next digit
+        LDAA #'0'
+        ADDA 0,X
+        INX
+        STX FOUT_DPTR
         BSR FOUT_PUT
         DECB
         BRA .loop
@@ -483,15 +487,6 @@ FOUT_PUT
         STAA 0,X
         INX
         STX FOUT_PTR
-        RTS
-
-* FOUT_NEXT: A = the next digit as a character. Keeps B.
-FOUT_NEXT
-        LDX FOUT_DPTR
-        LDAA #'0'
-        ADDA 0,X
-        INX
-        STX FOUT_DPTR
         RTS
 
 * The powers of ten 1E1..1E13, packed: all exact in 32 bits.
