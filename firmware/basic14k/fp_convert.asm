@@ -426,11 +426,11 @@ FOUT_WHOLE
 * last kept). Changes A, B, X.
 FOUT_TEXT
         LDAB FOUT_K
-        CMPB #-2
-        BLT .e_form
-        CMPB #8
-        BLE .fixed
-.e_form CLRB
+        TBA
+        ADDA #2                 ; k in -2..8?
+        CMPA #10
+        BLS .fixed
+        CLRB                    ; E form
 .fixed  PSHB                    ; the k written: FOUT_K unless E form
         INCB                    ; B = the digits due before the point
         BGT .loop
