@@ -79,7 +79,7 @@ FP_FIN
         BRA .mantissa
 .point  LDAB FIN_POINT
         BNE .end_digits
-        INC FIN_POINT
+        STAA FIN_POINT          ; ('.', not 0)
         INX
         BRA .mantissa
 .end_digits
@@ -120,9 +120,8 @@ FP_FIN
         LDAB #255               ; far out of range already: stays there
 .estore STAB FIN_EXPV
         BRA .edigit
-.scale  LDAB FIN_DEXP           ; D = the exponent from the digits,
-        CLRA                    ; signed, + the exponent after E
-        TSTB
+.scale  CLRA                    ; D = the exponent from the digits,
+        LDAB FIN_DEXP           ; signed, + the exponent after E
         BPL .dplus
         COMA
 .dplus  ADDB FIN_EXPV
