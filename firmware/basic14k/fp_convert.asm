@@ -18,23 +18,24 @@ FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
 * too small gives 0. Up to 11 significant digits count, the others are
 * taken as 0. Changes A, B.
 * ---------------------------------------------------------------------
+        ASSERT FIN_POINT == FIN_SIGN+1 && FIN_EXPV == FIN_DEXP+1
+        ASSERT FIN_ESIGN == FAC_EXT+1
 FP_FIN
         STX FIN_START
         LDD #0
         STD FIN_SIGN            ; FIN_SIGN, FIN_POINT
-        STD FIN_DIGITS          ; FIN_DIGITS, FIN_DEXP
-        STD FIN_EXPV            ; FIN_EXPV, FIN_ESIGN
+        STD FIN_DEXP            ; FIN_DEXP, FIN_EXPV
+        STD FIN_PTR             ; (0 until a digit is read)
         STD FAC_M0              ; the digits, a 40-bit whole number
         STD FAC_M2
-        STAA FAC_EXT
+        STD FAC_EXT             ; FAC_EXT, FIN_ESIGN
         STAA FAC_SGN
         JSR SKIP_SPACES
+        CMPA #'+'
+        BEQ .signed
         CMPA #'-'
-        BNE .plus
-        COM FIN_SIGN
-        BRA .signed
-.plus   CMPA #'+'
         BNE .mantissa
+        COM FIN_SIGN
 .signed INX
 .mantissa
         LDAA 0,X
@@ -45,8 +46,6 @@ FP_FIN
         BHI .end_digits
         INX
         STAA FIN_CARRY
-        LDAB #1
-        STAB FIN_DIGITS
         LDAB FAC_M0
         CMPB #$19               ; N x 10 + 9 would pass 40 bits
         BHS .full
@@ -80,11 +79,11 @@ FP_FIN
         BRA .mantissa
 .point  LDAB FIN_POINT
         BNE .end_digits
-        INC FIN_POINT
+        STAA FIN_POINT          ; ('.', not 0)
         INX
         BRA .mantissa
 .end_digits
-        LDAB FIN_DIGITS
+        LDD FIN_PTR             ; set by every digit read
         BNE .exponent
         LDX FIN_START
         JSR FP_ZERO
@@ -102,46 +101,32 @@ FP_FIN
         BEQ .esign
         CMPA #'-'
         BNE .edigit
-        COM FIN_ESIGN
+        COM FIN_ESIGN           ; the sum is taken as -(-FIN_DEXP + the
+        NEG FIN_DEXP            ; exponent after E)
 .esign  INX
-        LDAA 0,X
-.edigit SUBA #'0'
-        CMPA #9
-        BHI .no_exponent
-.eloop  INX
+.edigit LDAA 0,X                ; a digit: the number goes on past it
+        SUBA #'0'               ; (with none at all, it ends before the
+        CMPA #9                 ; E: FIN_EXPV still 0, whatever
+        BHI .scale              ; FIN_ESIGN)
+        INX
+        STX FIN_PTR
         STAA FIN_CARRY
         LDAA FIN_EXPV
-        CMPA #20                ; far out of range already: stays there
-        BLO .eadd
-        LDAA #199
-        STAA FIN_EXPV
-        BRA .enext
-.eadd   LDAB #10
+        LDAB #10
         MUL
         ADDB FIN_CARRY
-        STAB FIN_EXPV
-.enext  LDAA 0,X
-        SUBA #'0'
-        CMPA #9
-        BLS .eloop
-        STX FIN_PTR
-        BRA .scale
-.no_exponent
-        CLR FIN_ESIGN           ; the number ends before the E
-        CLR FIN_EXPV
-.scale  LDAB FIN_DEXP           ; D = the exponent from the digits,
-        CLRA                    ; signed
-        TSTB
+        ADCA #0
+        BEQ .estore
+        LDAB #255               ; far out of range already: stays there
+.estore STAB FIN_EXPV
+        BRA .edigit
+.scale  CLRA                    ; D = the exponent from the digits,
+        LDAB FIN_DEXP           ; signed, + the exponent after E
         BPL .dplus
         COMA
-.dplus  TST FIN_ESIGN           ; -+ the exponent after E
-        BMI .eminus
-        ADDB FIN_EXPV
+.dplus  ADDB FIN_EXPV
         ADCA #0
-        BRA .sum
-.eminus SUBB FIN_EXPV
-        SBCA #0
-.sum    ADDD #60                ; within -60..60 (beyond, any number of
+        ADDD #60                ; within -60..60 (beyond, any number of
         TSTA                    ; 11 digits overflows or becomes 0)
         BNE .out
         CMPB #120
@@ -151,6 +136,9 @@ FP_FIN
         BPL .in
         CLRB
 .in     SUBB #60
+        TST FIN_ESIGN           ; (the range is the same either way)
+        BPL .power
+        NEGB
 .power  PSHB
         LDAA #128+40
         STAA FAC_EXP
@@ -172,26 +160,26 @@ SCALE10
         STAB SCALE_LEFT
 .loop   LDAB SCALE_LEFT
         BEQ .done
-        BPL .size
-        NEGB
-.size   CMPB #13                ; a step of at most 13 places, which
-        BLS .step               ; SCALE_LEFT loses
+        CMPB #13                ; a step of at most 13 places either way,
+        BLE .below              ; which SCALE_LEFT loses
         LDAB #13
-.step   TST SCALE_LEFT
+.below  CMPB #-13
+        BGE .step
+        LDAB #-13
+.step   LDAA SCALE_LEFT
+        SBA
+        STAA SCALE_LEFT
+        TSTB
         BMI .down
-        PSHB
-        NEGB
-        ADDB SCALE_LEFT
-        STAB SCALE_LEFT
-        PULB
         BSR POW10_X
         JSR FP_LDARG
         JSR FP_MULX
         BRA .loop
-.down   PSHB
-        ADDB SCALE_LEFT
-        STAB SCALE_LEFT
-        BSR FAC_TO_ARGX
+.down   NEGB
+        PSHB
+        JSR FP_FAC2ARG          ; ARG = FAC with its 40-bit mantissa
+        LDAA FAC_EXT
+        STAA ARG_EXT
         PULB
         BSR POW10_X
         JSR FP_LDFAC
@@ -199,162 +187,50 @@ SCALE10
         BRA .loop
 .done   RTS
 
-* POW10_X: X = the packed 10^B (B = 0..13). Changes A, B.
+* POW10_X: X = the packed 10^B (B = 1..13). Changes A, B.
 POW10_X
         LDAA #5
         MUL                     ; (at most 65)
-        LDX #POW10_TABLE
+        LDX #POW10_TABLE-5      ; (from 1E1: no step is 0)
         ABX
         RTS
 
-* FAC_TO_ARGX: ARG = FAC with its 40-bit mantissa. Changes A, X.
-FAC_TO_ARGX
-        JSR FP_FAC2ARG
-        LDAA FAC_EXT
-        STAA ARG_EXT
-        RTS
-
-* The powers of ten 1E0..1E13, packed: all exact in 32 bits.
-POW10_TABLE
-        FCB $81,$00,$00,$00,$00   ; 1E0
-        FCB $84,$20,$00,$00,$00   ; 1E1
-        FCB $87,$48,$00,$00,$00   ; 1E2
-        FCB $8A,$7A,$00,$00,$00   ; 1E3
-        FCB $8E,$1C,$40,$00,$00   ; 1E4
-        FCB $91,$43,$50,$00,$00   ; 1E5
-        FCB $94,$74,$24,$00,$00   ; 1E6
-        FCB $98,$18,$96,$80,$00   ; 1E7
-        FCB $9B,$3E,$BC,$20,$00   ; 1E8
-        FCB $9E,$6E,$6B,$28,$00   ; 1E9
-        FCB $A2,$15,$02,$F9,$00   ; 1E10
-        FCB $A5,$3A,$43,$B7,$40   ; 1E11
-        FCB $A8,$68,$D4,$A5,$10   ; 1E12
-        FCB $AC,$11,$84,$E7,$2A   ; 1E13
-
-* ---------------------------------------------------------------------
-* FP_FOUT: writes FAC as PRINT shows it (a space or minus sign, up to 9
-* significant digits correctly rounded, trailing zeros dropped, whole
-* numbers without a point, E notation outside 0.01 <= |x| < 1E9) into
-* FP_BUF, ended by a 0 byte, without the trailing space. X = its first
-* character. FAC and ARG are changed. Changes A, B.
-* ---------------------------------------------------------------------
-FP_FOUT
-        LDX #FP_BUF
-        LDAA #' '
-        LDAB FAC_EXP            ; (0 is never negative)
-        BEQ .sign
-        LDAB FAC_SGN
-        BPL .sign
-        LDAA #'-'
-.sign   STAA 0,X
-        INX
-        STX FOUT_PTR
-        CLR FAC_SGN
-        CLR FAC_EXT
-        LDAA FAC_EXP
-        BNE .whole
-        LDD #'0'*256
-        STD 0,X
-        BRA .finish
-.whole
-        IF !BASIC8K             ; (the 8K BASIC scales them as any other)
-        CMPA #128+30            ; a whole number below 2^30 is written
-        BHI .scaled             ; from its bits directly
-        CMPA #128
-        BLS .scaled
-        BSR FOUT_WHOLE
-        BCS .scaled
-        LDX #FOUT_DIGS-1        ; skip the leading zeros
-.lead   INX
-        LDAA 0,X
-        BEQ .lead
-        STX FOUT_DPTR
-        LDAB #FOUT_DIGS+8       ; k = 8 - leading zeros
-        SUBB FOUT_DPTR+1
-        STAB FOUT_K
-        BRA .format
-        ENDIF
-.scaled BSR FOUT_SCALE
-        LDX #FOUT_DIGS
-        STX FOUT_DPTR
-.format LDX #FOUT_DIGS+9        ; digits kept: up to the last non-zero
-.trail  DEX
-        LDAA 0,X
-        BEQ .trail
-        STX CNV_V0
-        LDAB CNV_V0+1
-        SUBB FOUT_DPTR+1
-        INCB
-        STAB FOUT_NDIG
-        JSR FOUT_TEXT
-.finish LDX #FP_BUF
-        RTS
-
-        IF !BASIC8K
-* FOUT_WHOLE: when FAC (exponent 129..158) is a whole number below 1E9,
-* FOUT_DIGS = its 9 digits, carry clear; else carry set. Changes A, B, X.
-FOUT_WHOLE
-        JSR WHOLE32
-        TSTA
-        BNE .fraction
-.check  LDD CNV_V0              ; below 1E9 = $3B9ACA00?
-        SUBD #$3B9A
-        BLO .digits
-        BNE .fraction
-        LDD CNV_V2
-        SUBD #$CA00
-        BHS .fraction
-.digits JSR FOUT_DIGITS
-        CLC
-        RTS
-.fraction
-        SEC
-        RTS
-        ENDIF
-
 * FOUT_SCALE: for FAC > 0, FOUT_DIGS = the 9 digits of FAC rounded to 9
 * significant digits, FOUT_K = the decimal exponent of the first one.
-* Changes A, B, X, ARG.
+* (The 8K BASIC's: FOUT_DPTR = the first digit, which is FOUT_TENTH when
+* the rounding made 1E9.) Changes A, B, X, ARG.
 FOUT_SCALE
         LDAB FAC_EXP            ; k = (exponent - 129) x 77 / 256, floored:
         DECB                    ; an estimate of log10 FAC, as the high
         LDAA #77                ; byte of (exponent - 1) x 77 - 128 x 77
         MUL
         SUBD #128*77
+        STAA FOUT_K
+        NEGA                    ; FAC x 10^(8-k) should lie in 1E8..1E9
+        ADDA #8
         TAB
-        STAB FOUT_K
-        LDAA #8                 ; FAC x 10^(8-k) should lie in 1E8..1E9
-        SBA
-        TAB
-        JSR SCALE10
-.check  LDX #POW10_TABLE+9*5    ; too large: 1E9 or more (on the
-        JSR FP_LDARG            ; 32-bit mantissa)
-        JSR FP_CMP
+        BSR SCALE10
+.check  LDX #POW10_TABLE+(9-1)*5 ; too large: 1E9 or more (on the
+        BSR .against            ; 32-bit mantissa)
         BGT .low
         INC FOUT_K
         LDAB #-1
         BRA .again
-.low    LDX #POW10_TABLE+8*5    ; too small: below 1E8
-        JSR FP_LDARG
-        JSR FP_CMP
+.low    LDX #POW10_TABLE+(8-1)*5 ; too small: below 1E8
+        BSR .against
         BLE .round
         DEC FOUT_K
         LDAB #1
-.again  JSR SCALE10
+.again  BSR SCALE10
         BRA .check
-.round  INC FAC_EXP              ; whole part, rounded half up: the whole
-        JSR WHOLE32             ; part of 2 FAC (its 32-bit mantissa),
-        LDD CNV_V2              ; + 1, then halved
-        ADDD #1
-        STD CNV_V2
-        LDD CNV_V0
-        ADCB #0
-        ADCA #0
-        LSRA
-        RORB
-        STD CNV_V0
-        ROR CNV_V2
-        ROR CNV_V2+1
+.against
+        JSR FP_LDARG            ; the number at X against FAC
+        JMP FP_CMP
+.round  LDX #FP_HALF            ; whole part, rounded half up: that of
+        JSR FP_LDARG            ; FAC + 1/2 (its 32-bit mantissa; the sum
+        JSR FP_ADD              ; is exact, FAC lying below 2^30)
+        JSR WHOLE32
+        IF !BASIC8K             ; (the 8K BASIC writes a tenth digit)
         LDD CNV_V0              ; 1E9 after rounding: 1E8, k + 1
         SUBD #$3B9A
         BNE .digits
@@ -367,15 +243,50 @@ FOUT_SCALE
         STD CNV_V2
         INC FOUT_K
 .digits
+        ENDIF
 *       falls into FOUT_DIGITS
 
+        IF BASIC8K
+* FOUT_DIGITS: FOUT_TENTH, FOUT_DIGS = the 10 decimal digits of
+* CNV_V0..3 (at most 1E9), most significant first, found from the last by
+* dividing by 10, bit by bit: fewer bytes than subtracting powers of ten,
+* and more cycles. FOUT_DPTR = FOUT_DIGS, or FOUT_TENTH with FOUT_K one up
+* when the number is 1E9. CNV_V0..3 become 0. Changes A, B, X.
+FOUT_TENTH  EQU FOUT_DIGS-1     ; (FOUT_POW's second byte, unused here)
+        ASSERT FOUT_TENTH == FOUT_POW+1
+FOUT_DIGITS
+        LDX #FOUT_DIGS+9
+.digit  LDAB #32                ; bits of the dividend
+        CLRA                    ; remainder
+.bit    ASL CNV_V2+1            ; the quotient's bits come in from the
+        ROL CNV_V2              ; right as the dividend's leave by the
+        ROL CNV_V0+1            ; left
+        ROL CNV_V0
+        ROLA
+        CMPA #10
+        BLO .next
+        SUBA #10
+        INC CNV_V2+1
+.next   DECB
+        BNE .bit
+        DEX
+        STAA 0,X
+        CPX #FOUT_TENTH
+        BNE .digit
+        TSTA
+        BEQ .nine               ; no tenth digit: from FOUT_DIGS
+        INC FOUT_K
+        DEX
+.nine   INX
+        STX FOUT_DPTR
+        RTS
+        ELSE
 * FOUT_DIGITS: FOUT_DIGS = the 9 decimal digits of CNV_V0..3 (< 1E9),
 * most significant first. Changes A, B, X.
 FOUT_DIGITS
         LDX #FOUT_DIGS
         STX FOUT_DPTR
         LDX #POW10_WORDS
-        IF !BASIC8K
         LDD CNV_V0
         BNE .power
         STD FOUT_DIGS           ; below 65536: the first four digits are 0
@@ -383,7 +294,6 @@ FOUT_DIGITS
         LDX #FOUT_DIGS+4
         STX FOUT_DPTR
         LDX #POW10_WORDS+16
-        ENDIF
 .power  CLR FOUT_DIG
 .try    LDD CNV_V2
         SUBD 2,X
@@ -425,48 +335,133 @@ POW10_WORDS
         FDB $0000,$03E8         ; 1E3
         FDB $0000,$0064         ; 1E2
         FDB $0000,$000A         ; 1E1
+        ENDIF
 
-* FOUT_TEXT: writes the FOUT_NDIG digits at FOUT_DPTR, whose first has
+* ---------------------------------------------------------------------
+* FP_FOUT: writes FAC as PRINT shows it (a space or minus sign, up to 9
+* significant digits correctly rounded, trailing zeros dropped, whole
+* numbers without a point, E notation outside 0.01 <= |x| < 1E9) into
+* FP_BUF, ended by a 0 byte, without the trailing space. X = its first
+* character. FAC and ARG are changed. Changes A, B.
+* ---------------------------------------------------------------------
+FP_FOUT
+        LDX #FP_BUF
+        LDAA #' '
+        LDAB FAC_EXP            ; (0 is never negative)
+        BEQ .sign
+        LDAB FAC_SGN
+        BPL .sign
+        LDAA #'-'
+.sign   STAA 0,X
+        INX
+        STX FOUT_PTR
+        CLRB
+        STAB FAC_SGN
+        STAB FAC_EXT
+        LDAA FAC_EXP
+        BNE .whole
+        LDAA #'0'               ; and the 0 byte
+        STD 0,X
+        BRA .finish
+.whole
+        IF !BASIC8K             ; (the 8K BASIC scales them as any other)
+        CMPA #128+30            ; a whole number below 2^30 is written
+        BHI .scaled             ; from its bits directly
+        CMPA #128
+        BLS .scaled
+        BSR FOUT_WHOLE
+        BCS .scaled
+        LDX #FOUT_DIGS-1        ; skip the leading zeros
+.lead   INX
+        LDAA 0,X
+        BEQ .lead
+        STX FOUT_DPTR
+        LDAB #FOUT_DIGS+8       ; k = 8 - leading zeros
+        SUBB FOUT_DPTR+1
+        STAB FOUT_K
+        BRA .format
+        ENDIF
+.scaled JSR FOUT_SCALE
+        IF !BASIC8K             ; (the 8K BASIC's FOUT_DIGITS sets it)
+        LDX #FOUT_DIGS
+        STX FOUT_DPTR
+        ENDIF
+.format LDX #FOUT_DIGS+9        ; digits kept: up to the last non-zero
+.trail  DEX
+        LDAA 0,X
+        BEQ .trail
+        STX FOUT_LAST
+        BSR FOUT_TEXT
+.finish LDX #FP_BUF
+        RTS
+
+        IF !BASIC8K
+* FOUT_WHOLE: when FAC (exponent 129..158) is a whole number below 1E9,
+* FOUT_DIGS = its 9 digits, carry clear; else carry set. Changes A, B, X.
+FOUT_WHOLE
+        JSR WHOLE32
+        TSTA
+        BNE .fraction
+.check  LDD CNV_V0              ; below 1E9 = $3B9ACA00?
+        SUBD #$3B9A
+        BLO .digits
+        BNE .fraction
+        LDD CNV_V2
+        SUBD #$CA00
+        BHS .fraction
+.digits JSR FOUT_DIGITS
+        CLC
+        RTS
+.fraction
+        SEC
+        RTS
+        ENDIF
+
+* FOUT_TEXT: writes the digits from FOUT_DPTR to FOUT_LAST, whose first has
 * the decimal exponent FOUT_K, at FOUT_PTR, then the 0 byte. Outside
-* -2..8 the digits are written as for k = 0 (d.ddd), then E and k.
-* Changes A, B, X.
+* -2..8 the digits are written as for k = 0 (d.ddd), then E and k. The
+* zeros before the point past the digits kept are read from the digits
+* too (they are there: FOUT_DIGS runs on to its ninth with zeros after the
+* last kept). Changes A, B, X.
 FOUT_TEXT
         LDAB FOUT_K
-        CMPB #-2
-        BLT .e_form
-        CMPB #8
-        BLE .fixed
-.e_form CLRB
-.fixed  TSTB
-        BPL .whole
-        LDAA #'.'               ; .0ddd or .ddd
-        BSR FOUT_PUT
-.zeros  INCB
-        BEQ .rest
+        TBA
+        ADDA #2                 ; k in -2..8?
+        CMPA #10
+        BLS .fixed
+        CLRB                    ; E form
+.fixed  PSHB                    ; the k written: FOUT_K unless E form
+        INCB                    ; B = the digits due before the point
+        BGT .loop
+        LDAA #'.'               ; none: .ddd, or .0ddd for k = -2
+.zeros  BSR FOUT_PUT
         LDAA #'0'
-        BSR FOUT_PUT
-        BRA .zeros
-.whole  INCB                    ; k + 1 digits before the point
-.int    BSR FOUT_NEXT
-        BSR FOUT_PUT
-        DECB
-        BNE .int
-        TST FOUT_NDIG
-        BEQ .digits_done
+        INCB
+        BLE .zeros
+        NEGB                    ; (below 0 from here on: no other point)
+.loop   LDX FOUT_DPTR           ; digits kept left, or due before the
+        CPX FOUT_LAST           ; point (zeros past the digits kept, read
+        BLS .point              ; from FOUT_DIGS all the same)?
+        TSTB
+        BLE .digits_done
+.point  TSTB                    ; the point once those before it are out,
+        BNE .digit              ; when digits are left
         LDAA #'.'
         BSR FOUT_PUT
-.rest   TST FOUT_NDIG
-        BEQ .digits_done
-        BSR FOUT_NEXT
+.digit  LDX FOUT_DPTR           ; the next digit
+        LDAA #'0'
+        ADDA 0,X
+        INX
+        STX FOUT_DPTR
         BSR FOUT_PUT
-        BRA .rest
+        DECB
+        BRA .loop
 .digits_done
+        PULA
         LDAB FOUT_K
-        CMPB #-2
-        BLT .exp
-        CMPB #8
-        BLE .end
-.exp    LDAA #'E'               ; E+kk
+        CBA
+        BEQ .end                ; (k 0 is always written in fixed form)
+        LDAA #'E'               ; E+kk
         BSR FOUT_PUT
         LDAA #'+'
         TSTB
@@ -493,15 +488,18 @@ FOUT_PUT
         STX FOUT_PTR
         RTS
 
-* FOUT_NEXT: A = the next digit as a character, '0' once they run out.
-* Keeps B.
-FOUT_NEXT
-        LDAA #'0'
-        TST FOUT_NDIG
-        BEQ .none
-        DEC FOUT_NDIG
-        LDX FOUT_DPTR
-        ADDA 0,X
-        INX
-        STX FOUT_DPTR
-.none   RTS
+* The powers of ten 1E1..1E13, packed: all exact in 32 bits.
+POW10_TABLE
+        FCB $84,$20,$00,$00,$00   ; 1E1
+        FCB $87,$48,$00,$00,$00   ; 1E2
+        FCB $8A,$7A,$00,$00,$00   ; 1E3
+        FCB $8E,$1C,$40,$00,$00   ; 1E4
+        FCB $91,$43,$50,$00,$00   ; 1E5
+        FCB $94,$74,$24,$00,$00   ; 1E6
+        FCB $98,$18,$96,$80,$00   ; 1E7
+        FCB $9B,$3E,$BC,$20,$00   ; 1E8
+        FCB $9E,$6E,$6B,$28,$00   ; 1E9
+        FCB $A2,$15,$02,$F9,$00   ; 1E10
+        FCB $A5,$3A,$43,$B7,$40   ; 1E11
+        FCB $A8,$68,$D4,$A5,$10   ; 1E12
+        FCB $AC,$11,$84,$E7,$2A   ; 1E13

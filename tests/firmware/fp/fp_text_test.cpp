@@ -1,5 +1,6 @@
 // Number input (FP_FIN) and output (FP_FOUT) against the host, and the PRINT formats.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/machine.h"
 #include "tests/firmware/fp/fp_harness.h"
 
 namespace {
@@ -338,6 +340,188 @@ TEST_F(FpText, PrintedNumbersReadBackToThemselves) {
         std::string shown = fout(P(v));
         EXPECT_EQ(fout(fin(shown).value), shown) << v;
     }
+}
+
+// Numbers whose ninth digit is rounded where the scaled value meets a power of two or
+// a half: mantissas of all ones and near it, at the exponents of 1E8..1E9 and around.
+std::vector<Packed> rounding_edges() {
+    std::vector<Packed> numbers;
+    for (int e = 128 + 24; e <= 128 + 33; ++e)
+        for (std::uint32_t m : {0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFF0u, 0xFFFFFF80u, 0xFFFFFE00u,
+                                0x80000000u, 0x80000001u, 0xEE6B27FFu, 0xEE6B2800u})
+            numbers.push_back(pack(Unpacked{false, e, m}));
+    return numbers;
+}
+
+TEST_F(FpText, NinthDigitRoundsHalfUpAtTheEdgesOfBinades) {
+    for (RomId id : {RomId::basic14k, RomId::basic8k}) {
+        start(id);
+        for (const Packed& p : rounding_edges())
+            EXPECT_EQ(fout(p), print_form(to_double(p)))
+                << hex(p) << (id == RomId::basic8k ? " (8K)" : " (14K)");
+    }
+}
+
+// Texts that meet FP_FIN's turns: signs, points, leading zeros, digits past the
+// precision, exponents that stay, saturate or are not one, and random decimals of every
+// size.
+std::vector<std::string> texts_to_read() {
+    std::vector<std::string> texts = {
+        "0",
+        "-0",
+        ".",
+        "1E",
+        "1E+",
+        "1E-",
+        "6EX",
+        "1e3",
+        "2E-2X",
+        "+.5",
+        " -7.25E+3",
+        "000123",
+        "0.000000000000000000000000000000000000000001234E40",
+        "123456789012345678901234567890E-25",
+        "1E0000000000005",
+        "1E199",
+        "1E-199",
+        "1E200",
+        "1E-250",
+        "1E255",
+        "1E256",
+        "1E2550",
+        "1E-2550",
+        "1E19",
+        "1E20",
+        "1E21",
+        "1E-19",
+        "1E-20",
+        "1E-21",
+        "99999999999",
+        "99999999999999999",
+        "1.2.3",
+        "4294967296",
+        "1.70141183E38",
+        "1.70141184E38",
+        "2.93873588E-39",
+        "1E-39",
+        "3E-39",
+        "1E38",
+        "1E39",
+        "999999999.5",
+        "0.0000000001E10",
+    };
+    std::string zeros = "0.";
+    for (int i = 0; i < 120; ++i) zeros += '0';
+    texts.push_back(zeros + "1E100");
+    texts.push_back(zeros + "1E199");
+    texts.push_back(std::string(120, '9') + "E-100");
+    texts.push_back(std::string(120, '1') + "E-199");
+    std::mt19937 rng(8000);
+    for (int i = 0; i < 700; ++i) {
+        int scale = static_cast<int>(rng() % 90) - 45;
+        std::string text = random_decimal(rng, scale);
+        if (i % 5 == 0) text.insert(text.begin() + (text[0] == '-' ? 1 : 0), '0');
+        if (i % 7 == 0) text = text.substr(0, text.find('E'));  // no exponent
+        if (i % 11 == 0) text += std::to_string(rng() % 10);    // one more exponent digit
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Numbers that meet FP_FOUT's turns: whole numbers, the ninth digit's rounding up to
+// the next power of ten, the edges of the fixed form, and random numbers of every size.
+std::vector<Packed> numbers_to_print() {
+    std::vector<Packed> numbers;
+    for (double v : {0.0,
+                     1.0,
+                     -1.0,
+                     9.0,
+                     10.0,
+                     1e8,
+                     999999999.0,
+                     999999999.4,
+                     999999999.5,
+                     1e9,
+                     0.01,
+                     0.00999999999,
+                     0.0099999999,
+                     9.999999995e20,
+                     99999.99999,
+                     0.5,
+                     -2147483648.0,
+                     4294967295.0,
+                     1e38,
+                     1.7e38,
+                     std::ldexp(1.0, -128)})
+        numbers.push_back(P(v));
+    std::mt19937 rng(8001);
+    for (int i = 0; i < 700; ++i) {
+        Packed p = random_number(rng, 1, 255);
+        if (i % 3 == 0) p = random_number(rng, 128 - 20, 128 + 40);
+        if (i % 5 == 0) p = P(static_cast<double>(rng() % 2000000000) * (rng() % 2 ? 1 : -1));
+        if (i % 7 == 0) {  // nine nines and a random tail, rounding either way
+            p = P((1e9 - std::ldexp(1.0, -static_cast<int>(rng() % 8))) *
+                  std::pow(10.0, static_cast<int>(rng() % 40) - 20));
+        }
+        numbers.push_back(p);
+    }
+    return numbers;
+}
+
+// What FP_FIN leaves: how it ended, the carry, the characters read and FAC.
+struct ReadBack {
+    Outcome outcome;
+    bool carry;
+    int consumed;
+    std::array<std::uint8_t, 6> fac;
+    bool operator==(const ReadBack&) const = default;
+};
+
+class FpText8k : public FpText {
+  protected:
+    std::vector<ReadBack> read_all(const std::vector<std::string>& texts) {
+        std::vector<ReadBack> out;
+        const int fac_exp = symbol("FAC_EXP");
+        const int fac_sgn = symbol("FAC_SGN");
+        for (const std::string& text : texts) {
+            put_text(kTextSlot, text);
+            CallResult r = call("FP_FIN", 0, 0, kTextSlot);
+            ReadBack b{r.outcome, (r.cc & 1) != 0, r.x - kTextSlot, {}};
+            if (r.outcome == Outcome::returned) {
+                for (int i = 0; i < 5; ++i) b.fac[i] = machine.memory[fac_exp + i];
+                b.fac[5] = machine.memory[fac_sgn];
+            }
+            out.push_back(b);
+        }
+        return out;
+    }
+    std::vector<std::string> print_all(const std::vector<Packed>& numbers) {
+        std::vector<std::string> out;
+        for (const Packed& p : numbers) out.push_back(fout(p));
+        return out;
+    }
+};
+
+TEST_F(FpText8k, The8kReadsAndPrintsNumbersAsThe14k) {
+    // The two BASICs share these routines, the 8K BASIC with smaller variants of some
+    // parts: every text must read to the same FAC, every number print the same text.
+    const std::vector<std::string> texts = texts_to_read();
+    const std::vector<Packed> numbers = numbers_to_print();
+    start(RomId::basic14k);
+    const std::vector<ReadBack> read14k = read_all(texts);
+    const std::vector<std::string> shown14k = print_all(numbers);
+    start(RomId::basic8k);
+    const std::vector<ReadBack> read8k = read_all(texts);
+    const std::vector<std::string> shown8k = print_all(numbers);
+    int overflows = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (read14k[i].outcome == Outcome::overflow) ++overflows;
+        EXPECT_TRUE(read8k[i] == read14k[i]) << texts[i] << ": " << outcome_name(read8k[i].outcome)
+                                             << ", 14K " << outcome_name(read14k[i].outcome);
+    }
+    EXPECT_GT(overflows, 5) << "some texts should be too large";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(shown8k[i], shown14k[i]) << hex(numbers[i]);
 }
 
 }  // namespace
