@@ -43,20 +43,39 @@ ST_LIST
 
 * ---------------------------------------------------------------------
 * LIST_LINE: shows the program line at X: number, a space, its text.
-* Returns X = the next line. Changes A, B, LISTPTR, LSTATE, FAC.
+* Each item of the text (SKIP_ITEM's) shows as its first byte (a keyword
+* or a character) and the rest of it as typed (a string up to its closing
+* quote, REM or ' up to the end of the line, DATA up to its ':'); a name,
+* number or line number shows as typed or as its value.
+* Returns X = the next line. Changes A, B, LISTPTR, LISTNEXT, FAC.
 * ---------------------------------------------------------------------
-LS_QUOTE    EQU 1               ; LSTATE: in quotes
-LS_DATA     EQU 2               ; after DATA (quotes toggle bit 0)
-LS_REM      EQU 4               ; after REM or '
-
 LIST_LINE
-        STX LISTPTR
         LDD 2,X
+        PSHX
         JSR PUT_UNSIGNED
         JSR PUT_SPACE
-        CLR LSTATE
-        LDAB #3                 ; the text after length and number
-        BRA .after
+        PULX
+        LDAB #4                 ; the text after length and number
+        ABX
+.item   STX LISTPTR             ; X at the next item to show
+        LDAA 0,X
+        BEQ .end
+        INX
+        CMPA #M_LAST
+        BLS .marker
+        BSR PUT_KEYWORD         ; a token or a character (PUT_KEYWORD
+        LDX LISTPTR             ; shows one that is no keyword as it is)
+        JSR SKIP_ITEM
+        STX LISTNEXT
+        LDX LISTPTR
+.raw    INX                     ; the rest of the item as typed
+        CPX LISTNEXT
+        BEQ .item
+        LDAA 0,X
+        JSR PUT_CHAR
+        BRA .raw
+.end    INX
+        JMP PUT_NEWLINE
 .marker CMPA #M_NUM
         BEQ .number
         CMPA #M_NUMTXT
@@ -76,10 +95,7 @@ LIST_LINE
         BNE .shown
         INX
 .shown  JSR PUT_TEXT
-        LDAB #5
-.after  LDX LISTPTR             ; past the marker and B bytes
-        INX
-        BRA .skip
+        BRA .past
 .numtext
         LDAA 5,X                ; value, length, text
         LDAB #6
@@ -89,56 +105,10 @@ LIST_LINE
 .lineref
         LDD 0,X
         JSR PUT_UNSIGNED
-        LDAB #4
-        BRA .after
-.skip   ABX                     ; past B bytes
-.item   STX LISTPTR             ; X at the next byte to show
-        LDAA 0,X
-        BEQ .end
-        INX
-        LDAB LSTATE
-        BNE .raw
-        CMPA #'"'
-        BEQ .quote
-        CMPA #$27               ; ' : a comment follows
-        BEQ .comment
-        CMPA #M_LAST
-        BLS .marker
-        CMPA #T_REM             ; a token or a character (PUT_KEYWORD
-        BEQ .rem                ; shows one that is no keyword as it is)
-        CMPA #T_DATA
-        BNE .word
-        LDAB #LS_DATA
-        FCB SKIP2
-.rem    LDAB #LS_REM
-        STAB LSTATE
-.word   PSHX
-        BSR PUT_KEYWORD
-        PULX
+.past   LDX LISTPTR
+        JSR SKIP_ITEM
         BRA .item
-.comment
-        LDAB #LS_REM
-        FCB SKIP2
-.quote  LDAB #LS_QUOTE
-        STAB LSTATE
-.char   JSR PUT_CHAR
-        BRA .item
-.raw    JSR PUT_CHAR            ; quotes, REM and DATA: as typed
-        CMPB #LS_REM
-        BEQ .item
-        CMPA #'"'
-        BNE .colon
-        EORB #LS_QUOTE          ; in or out of quotes
-        BRA .state
-.colon  CMPA #':'               ; DATA ends at a ':' outside quotes
-        BNE .item
-        CMPB #LS_DATA
-        BNE .item
-        CLRB
-.state  STAB LSTATE
-        BRA .item
-.end    INX
-        JMP PUT_NEWLINE
+
 * ---------------------------------------------------------------------
 * PUT_KEYWORD: shows the keyword of token A (the byte itself when it is
 * no keyword: the characters ' '..$7F at once). Changes A, B, X.
