@@ -121,17 +121,12 @@ PUT_KEYWORD
         BPL .unknown
 .table  LDX #KEYWORDS
         LDAB #T_FIRST
-.entry
-        CBA
+.entry  CBA
         BEQ .show
-        TST 0,X                 ; the end of the table
-        BEQ .unknown
-.skip
-        TST 0,X                 ; past the last character (bit 7 set)
-        INX
-        BPL .skip
-        JSR NEXT_TOKEN
-        BRA .entry
+        JSR NEXT_KEYWORD
+        BNE .entry
+.unknown
+        JMP PUT_CHAR
 .show
         LDAA 0,X
         ANDA #$7F
@@ -140,5 +135,3 @@ PUT_KEYWORD
         INX
         BPL .show
         RTS
-.unknown
-        JMP PUT_CHAR

@@ -77,7 +77,7 @@ CRUNCH
 .letter LDX CRUNCHIN
         DEX
         JSR MATCH_KEYWORD
-        BCS .name
+        BCC .name
         STX CRUNCHIN
         IF BASIC8K
         CMPA #T_ELSE            ; no ELSE here: a line with one is refused
@@ -178,51 +178,38 @@ FOLD
 
 * ---------------------------------------------------------------------
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
-* Returns carry clear, A = its token and X past it; or carry set and X
-* unchanged. Changes B, TMP3, MATCHKW, MATCHIN, MATCHTOK.
+* Returns carry set, A = its token and X past it; or carry clear. Either
+* way TMP3 = the X it was given. Changes B, X, MATCHKW, MATCHTOK.
 * ---------------------------------------------------------------------
 MATCH_KEYWORD
         STX TMP3                ; the typed text
         LDX #KEYWORDS
         LDAB #T_FIRST
 .entry  STAB MATCHTOK
-        TST 0,X                 ; 0 at the end of the table
-        BEQ .none
-        STX MATCHKW
-        LDX TMP3
-        STX MATCHIN
+        STX MATCHKW             ; the keyword tried
+        CLRB                    ; B: its characters matched so far
 .compare
-        LDX MATCHIN             ; the next typed character
+        LDX TMP3                ; the next typed character
+        ABX
         LDAA 0,X
-        INX
-        STX MATCHIN
-        BSR FOLD
         LDX MATCHKW             ; against the keyword's
-        LDAB 0,X
-        INX
-        STX MATCHKW
-        PSHB
-        ANDB #$7F
-        CBA
-        PULB
+        ABX
+        BSR FOLD
+        TSTA                    ; (no keyword has a character above $7F)
+        BMI .fail
+        INCB
+        EORA 0,X                ; 0, or bit 7 alone on its last character
+        ASLA
         BNE .fail
-        TSTB
-        BPL .compare            ; (bit 7 on its last character)
-        LDX MATCHIN             ; all of it matched
+        BCC .compare
+        LDX TMP3                ; all of it matched (carry set)
+        ABX
         LDAA MATCHTOK
-        CLC
         RTS
-.fail   TSTB                    ; past its last character already?
-        BMI .following
-.skip   TST 0,X
-        INX
-        BPL .skip
-.following
-        LDAB MATCHTOK
-        JSR NEXT_TOKEN
-        BRA .entry
-.none   LDX TMP3
-        SEC
+.fail   LDAB MATCHTOK
+        JSR NEXT_KEYWORD
+        BNE .entry
+        CLC                     ; the end of the table
         RTS
 
 * ---------------------------------------------------------------------
@@ -248,10 +235,9 @@ CRUNCH_NAME
         BLO .suffix
         CMPA #'Z'
         BHI .suffix
-        STX TMP2                ; a keyword ends the name
-        BSR MATCH_KEYWORD
-        LDX TMP2
-        BCC .suffix
+        BSR MATCH_KEYWORD       ; a keyword ends the name
+        LDX TMP3
+        BCS .suffix
 .take
         INX
         BRA .more
@@ -439,9 +425,14 @@ SKIP_DIGITS
         ENDIF
 
 * ---------------------------------------------------------------------
-* NEXT_TOKEN: B = the token after the token B, in the order of KEYWORDS.
+* NEXT_KEYWORD: X from a character of the keyword of token B in KEYWORDS
+* to the start of the next one, B to its token (in the order of the
+* table). Returns Z set at the end of the table. Keeps A.
 * ---------------------------------------------------------------------
-NEXT_TOKEN
+NEXT_KEYWORD
+.skip   TST 0,X                 ; past the last character (bit 7 set)
+        INX
+        BPL .skip
         INCB
         CMPB #T_LOW_LAST+1
         BNE .statement
@@ -450,12 +441,12 @@ NEXT_TOKEN
         CMPB #T_STMT_LAST+1
         BNE .done
         LDAB #T_TIMER
-.done
+.done   TST 0,X                 ; (0 at the end of the table)
         RTS
 
 * ---------------------------------------------------------------------
 * KEYWORDS: each keyword with bit 7 set on its last character, in the
-* order of the tokens (T_FIRST, then as NEXT_TOKEN counts them); 0 ends
+* order of the tokens (T_FIRST, then as NEXT_KEYWORD counts them); 0 ends
 * the table. The first match is taken, so that a keyword that begins
 * another must come after it (CSAVEM before CSAVE, CLOADM before CLOAD).
 * ---------------------------------------------------------------------
