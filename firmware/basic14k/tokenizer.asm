@@ -293,7 +293,7 @@ CRUNCH_NAME
 
 * ---------------------------------------------------------------------
 * CRUNCH_NUMBER: stores the number starting at CRUNCHIN - 1 (a digit or
-* a point). After GOTO and the like a whole number is a line number
+* a point, in A). After GOTO and the like a whole number is a line number
 * (M_LINE); any other number is converted (M_NUM, with its text as
 * typed when it does not print the same way: M_NUMTXT). A point alone
 * stays a point.
@@ -304,7 +304,6 @@ CRUNCH_NUMBER
         DEX
         TST LNCONTEXT
         BEQ .value
-        LDAA 0,X
         CMPA #'.'
         BEQ .value
         JSR PARSE_DIGITS
@@ -346,17 +345,25 @@ CRUNCH_NUMBER
         STX CRUNCHIN            ; end of the number's text
         LDAA #M_NUM
         JSR EMIT
+        IF BASIC8K
+        PSHX                    ; where the value goes
+        LDAB #6                 ; room for it and a byte more, made byte
+.room   JSR EMIT                ; by byte (in fewer bytes than a test)
+        DECB
+        BNE .room
+        DEX                     ; (the byte more is not kept)
+        STX CRUNCHOUT
+        PULX
+        JMP FP_STFAC
+        ELSE
         LDX CRUNCHOUT
         CPX #CRUNCH_END-6
         BHS .full
-        IF !BASIC8K
         STX TMP4                ; where the value goes
-        ENDIF
         JSR FP_STFAC
         LDAB #5
         ABX
         STX CRUNCHOUT
-        IF !BASIC8K
         LDX TMP4                ; does it print the way it was typed?
         JSR FP_LDFAC
         JSR FP_FOUT
@@ -399,13 +406,13 @@ CRUNCH_NUMBER
         JSR EMIT
         DECB
         BNE .copy
-        ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
         RTS
+.full
+        JMP ERR_COMPLEX
+        ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
 .point
         LDAA #'.'               ; (CRUNCHIN is past it)
         JMP EMIT
-.full
-        JMP ERR_COMPLEX
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
