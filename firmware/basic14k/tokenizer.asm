@@ -169,11 +169,10 @@ FOLD
         LDAA #C_STRAY
 .done
         RTS
-.lower
-        SUBA #$20
-        RTS
 .keyboard
-        SUBA #$80
+        SUBA #$C1-'a'           ; (then as a..z)
+.lower
+        SUBA #'a'-'A'
         RTS
 
 * ---------------------------------------------------------------------
