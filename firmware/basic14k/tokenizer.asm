@@ -124,7 +124,11 @@ CRUNCH
         ENDIF
 
 LINE_WORDS
-        FCB T_GOTO,T_GOSUB,T_THEN,T_ELSE,T_RUN,T_LIST,T_RESTORE,0
+        FCB T_GOTO,T_GOSUB,T_THEN,T_RUN,T_LIST,T_RESTORE
+        IF !BASIC8K
+        FCB T_ELSE              ; (refused by the 8K BASIC above)
+        ENDIF
+        FCB 0
 
 * ---------------------------------------------------------------------
 * EMIT: appends A to the stored form. Keeps A and B.
