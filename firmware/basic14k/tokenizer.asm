@@ -5,19 +5,23 @@
 * case, numbers are converted once here and names get a cache that the
 * first run of the line fills (see basic_tokens.inc).
 
+* CRUNCHCTX: what the text so far makes of the next item (spaces keep it).
+CTX_LINE    EQU $FF             ; after GOTO and the like, and the , and -
+                                ; of their lists: numbers are line numbers
+CTX_FN      EQU 1               ; after FN: the name is a function's
+
 * ---------------------------------------------------------------------
 * CRUNCH: turns the typed text at X (0-ended) into CRUNCH_BUF: length,
 * LINENUM, the stored text, 0.
 * ?FORMULA TOO COMPLEX when the stored form does not fit the buffer;
 * ?OVERFLOW for a number too large.
-* Changes A, B, X, TMP1..TMP4, FLAGS, the crunch variables, FAC.
+* Changes A, B, X, TMP1..TMP4, the crunch variables, FAC.
 * ---------------------------------------------------------------------
 CRUNCH
         STX CRUNCHIN
         LDX #CRUNCH_BUF+4
         STX CRUNCHOUT
-        CLR LNCONTEXT
-        CLR FLAGS               ; 1: the next name follows FN
+        CLR CRUNCHCTX
 .next   BSR .in
         BEQ .end
         CMPA #' '
@@ -28,7 +32,6 @@ CRUNCH
         CMPA #'Z'
         BLS .letter
 .notletter
-        CLR FLAGS
         CMPA #'.'
         BEQ .number
         CMPA #'0'
@@ -36,10 +39,12 @@ CRUNCH
         CMPA #'9'
         BLS .number
 .other  CMPA #','               ; line number lists and ranges
-        BEQ .keep
+        BEQ .list
         CMPA #'-'
-        BEQ .keep
-        CLR LNCONTEXT
+        BNE .plain
+.list   TST CRUNCHCTX           ; CTX_LINE stays, CTX_FN goes
+        BMI .keep
+.plain  CLR CRUNCHCTX
         CMPA #'"'
         BEQ .string
         CMPA #'?'
@@ -84,15 +89,15 @@ CRUNCH
         BEQ .else
         ENDIF
         JSR EMIT
-        CLR LNCONTEXT
-        CLR FLAGS
+        CLR CRUNCHCTX
         CMPA #T_REM
         BEQ .raw
         CMPA #T_DATA
         BEQ .data
         CMPA #T_FN
         BNE .context
-        INC FLAGS
+        ASSERT CTX_FN == 1
+        INC CRUNCHCTX           ; (from 0) CTX_FN
         BRA .tonext
 .context
         LDX #LINE_WORDS         ; a line number may follow these
@@ -101,7 +106,8 @@ CRUNCH
         INX
         CBA
         BNE .word
-        INC LNCONTEXT
+        ASSERT CTX_LINE == $FF
+        COM CRUNCHCTX           ; (from 0) CTX_LINE
         BRA .tonext
 .name   JSR CRUNCH_NAME
         BRA .tonext
@@ -218,7 +224,7 @@ MATCH_KEYWORD
 * ---------------------------------------------------------------------
 * CRUNCH_NAME: stores the name starting at CRUNCHIN - 1: letters and
 * digits up to a keyword or another character, then $ or %; a ( after
-* it (spaces allowed) makes it an array, FLAGS 1 a function name.
+* it (spaces allowed) makes it an array, CTX_FN a function name.
 * Writes marker, length, an empty cache and the name in upper case.
 * Changes A, B, X, TMP1, TMP2, TMP3, the match variables.
 * ---------------------------------------------------------------------
@@ -262,10 +268,9 @@ CRUNCH_NAME
         ENDIF
 .kind
         STX CRUNCHIN
-        TST FLAGS
-        BEQ .array
+        TST CRUNCHCTX           ; CTX_FN is the one above 0
+        BLE .array
         LDAB #M_FN
-        CLR FLAGS
         BRA .write
 .array
         JSR SKIP_SPACES         ; ( after spaces: an array
@@ -291,7 +296,7 @@ CRUNCH_NAME
         JSR EMIT
         DECB
         BNE .copy
-        CLR LNCONTEXT
+        CLR CRUNCHCTX
         RTS
 
 * ---------------------------------------------------------------------
@@ -305,8 +310,8 @@ CRUNCH_NAME
 CRUNCH_NUMBER
         LDX CRUNCHIN            ; start of the number
         DEX
-        TST LNCONTEXT
-        BEQ .value
+        TST CRUNCHCTX           ; CTX_LINE is the one below 0
+        BPL .value
         CMPA #'.'
         BEQ .value
         JSR PARSE_DIGITS
@@ -323,7 +328,7 @@ CRUNCH_NUMBER
         JSR EMIT
         JMP EMIT
 .value
-        CLR LNCONTEXT
+        CLR CRUNCHCTX
         LDX CRUNCHIN            ; (PARSE_DIGITS moved X)
         DEX
         IF !BASIC8K
