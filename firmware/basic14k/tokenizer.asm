@@ -79,8 +79,7 @@ CRUNCH
 .tonext BRA .next
 .number JSR CRUNCH_NUMBER
         BRA .tonext
-.letter LDX CRUNCHIN
-        DEX
+.letter DEX                     ; (X = CRUNCHIN, as .in left it)
         JSR MATCH_KEYWORD
         BCC .name
         STX CRUNCHIN
@@ -300,16 +299,15 @@ CRUNCH_NAME
         RTS
 
 * ---------------------------------------------------------------------
-* CRUNCH_NUMBER: stores the number starting at CRUNCHIN - 1 (a digit or
-* a point, in A). After GOTO and the like a whole number is a line number
+* CRUNCH_NUMBER: stores the number starting at X - 1 (a digit or a
+* point, in A), X = CRUNCHIN. After GOTO and the like a whole number is a line number
 * (M_LINE); any other number is converted (M_NUM, with its text as
 * typed when it does not print the same way: M_NUMTXT). A point alone
 * stays a point.
 * Changes A, B, X, TMP1..TMP4, FAC.
 * ---------------------------------------------------------------------
 CRUNCH_NUMBER
-        LDX CRUNCHIN            ; start of the number
-        DEX
+        DEX                     ; start of the number
         TST CRUNCHCTX           ; CTX_LINE is the one below 0
         BPL .value
         CMPA #'.'
