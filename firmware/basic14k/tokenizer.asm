@@ -110,20 +110,20 @@ CRUNCH
         BRA .tonext
 .name   JSR CRUNCH_NAME
         BRA .tonext
-.data   CLR QUOTEFLG            ; as typed up to a ':' outside quotes
-.datachar
-        BSR .in
+.data   BSR .in                 ; as typed up to a ':' outside quotes
         BEQ .end
-        CMPA #'"'
-        BNE .notquote
-        COM QUOTEFLG
-.notquote
         CMPA #':'
-        BNE .inside
-        TST QUOTEFLG
         BEQ .keep
-.inside JSR EMIT
-        BRA .datachar
+        JSR EMIT
+        CMPA #'"'
+        BNE .data
+.dataquote
+        BSR .in                 ; in quotes: up to the closing one
+        BEQ .end
+        JSR EMIT
+        CMPA #'"'
+        BNE .dataquote
+        BRA .data
         IF BASIC8K
 .else   JMP ERR_SYNTAX
         ENDIF
@@ -225,7 +225,7 @@ MATCH_KEYWORD
 * digits up to a keyword or another character, then $ or %; a ( after
 * it (spaces allowed) makes it an array, CTX_FN a function name.
 * Writes marker, length, an empty cache and the name in upper case.
-* Changes A, B, X, TMP1, TMP2, TMP3, the match variables.
+* Changes A, B, X, TMP1, TMP3, the match variables.
 * ---------------------------------------------------------------------
 CRUNCH_NAME
         LDX CRUNCHIN
