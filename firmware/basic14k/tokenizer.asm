@@ -221,15 +221,15 @@ MATCH_KEYWORD
         RTS
 
 * ---------------------------------------------------------------------
-* CRUNCH_NAME: stores the name starting at CRUNCHIN - 1: letters and
-* digits up to a keyword or another character, then $ or %; a ( after
-* it (spaces allowed) makes it an array, CTX_FN a function name.
+* CRUNCH_NAME: stores the name starting at TMP3 (where MATCH_KEYWORD
+* found no keyword): letters and digits up to a keyword or another
+* character, then $ or %; a ( after it (spaces allowed) makes it an
+* array, CTX_FN a function name.
 * Writes marker, length, an empty cache and the name in upper case.
 * Changes A, B, X, TMP1, TMP3, the match variables.
 * ---------------------------------------------------------------------
 CRUNCH_NAME
-        LDX CRUNCHIN
-        DEX
+        LDX TMP3
         STX TMP1                ; start of the name
         INX
 .more
