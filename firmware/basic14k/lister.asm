@@ -14,8 +14,7 @@ ST_LIST
         BNE .dash
         LDD 1,X                 ; n: that line, unless a - follows
         STD LINENUM
-        STD LISTEND
-        JSR SKIP_LINEREF
+        BSR .last
 .dash   CMPA #'-'
         BNE .range
         LDX #$FFFF              ; -: up to the end, or up to m
@@ -23,9 +22,7 @@ ST_LIST
         JSR CHRGET
         CMPA #M_LINE
         BNE .range
-        LDD 1,X
-        STD LISTEND
-        JSR SKIP_LINEREF
+        BSR .last
 .range  JSR END_OF_STATEMENT
         LDD LINENUM
         JSR FIND_LINE
@@ -40,6 +37,9 @@ ST_LIST
         BRA .line
 .done   JMP NEWSTT
 .break  JMP DO_BREAK
+.last   LDD 1,X                 ; LISTEND = the line number item at X,
+        STD LISTEND             ; TXTPTR past it
+        JMP SKIP_LINEREF
 
 * ---------------------------------------------------------------------
 * LIST_LINE: shows the program line at X: number, a space, its text.
