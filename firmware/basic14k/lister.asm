@@ -45,8 +45,9 @@ ST_LIST
 * LIST_LINE: shows the program line at X: number, a space, its text.
 * Each item of the text (SKIP_ITEM's) shows as its first byte (a keyword
 * or a character) and the rest of it as typed (a string up to its closing
-* quote, REM or ' up to the end of the line, DATA up to its ':'); a name,
-* number or line number shows as typed or as its value.
+* quote, REM or ' up to the end of the line, DATA up to its ':'); a name
+* or a number kept with its text shows that text, a number or line
+* number alone its value.
 * Returns X = the next line. Changes A, B, LISTPTR, LISTNEXT, FAC.
 * ---------------------------------------------------------------------
 LIST_LINE
@@ -58,36 +59,39 @@ LIST_LINE
         LDAB #4                 ; the text after length and number
         ABX
 .item   STX LISTPTR             ; X at the next item to show
+        JSR SKIP_ITEM           ; (at the 0 that ends the line X stays)
+        STX LISTNEXT
+        LDX LISTPTR
         LDAA 0,X
         BEQ .end
-        INX
         CMPA #M_LAST
         BLS .marker
         BSR PUT_KEYWORD         ; a token or a character (PUT_KEYWORD
         LDX LISTPTR             ; shows one that is no keyword as it is)
-        JSR SKIP_ITEM
-        STX LISTNEXT
-        LDX LISTPTR
-.raw    INX                     ; the rest of the item as typed
-        CPX LISTNEXT
+.raw    INX                     ; the bytes after X up to the next item
+        CPX LISTNEXT            ; as typed
         BEQ .item
         LDAA 0,X
         JSR PUT_CHAR
         BRA .raw
 .end    INX
         JMP PUT_NEWLINE
-.marker CMPA #M_NUM
+.marker INX                     ; X past the marker
+        CMPA #M_NUM
         BEQ .number
-        CMPA #M_NUMTXT
-        BEQ .numtext
         CMPA #M_LINE
         BEQ .lineref
-        LDAB 0,X                ; a name: length, cache, name
+        CMPA #M_NUMTXT
+        BNE .name
+        LDAB #5-2               ; value, length, text
+        ABX
+.name   INX                     ; length, cache, name
         INX
-        INX
-        INX
-.bytes  JSR PUT_BYTES
-        BRA .item
+        BRA .raw
+.lineref
+        LDD 0,X
+        JSR PUT_UNSIGNED
+        BRA .past
 .number JSR FP_LDFAC
         JSR FP_FOUT
         LDAA 0,X                ; no leading space
@@ -95,18 +99,7 @@ LIST_LINE
         BNE .shown
         INX
 .shown  JSR PUT_TEXT
-        BRA .past
-.numtext
-        LDAA 5,X                ; value, length, text
-        LDAB #6
-        ABX
-        TAB
-        BRA .bytes
-.lineref
-        LDD 0,X
-        JSR PUT_UNSIGNED
-.past   LDX LISTPTR
-        JSR SKIP_ITEM
+.past   LDX LISTNEXT
         BRA .item
 
 * ---------------------------------------------------------------------
