@@ -80,7 +80,7 @@ CRUNCH
 .number JSR CRUNCH_NUMBER
         BRA .tonext
 .letter DEX                     ; (X = CRUNCHIN, as .in left it)
-        JSR MATCH_KEYWORD
+        BSR MATCH_KEYWORD
         BCC .name
         STX CRUNCHIN
         IF BASIC8K
@@ -108,7 +108,7 @@ CRUNCH
         ASSERT CTX_LINE == $FF
         COM CRUNCHCTX           ; (from 0) CTX_LINE
         BRA .tonext
-.name   JSR CRUNCH_NAME
+.name   BSR CRUNCH_NAME
         BRA .tonext
 .data   BSR .in                 ; as typed up to a ':' outside quotes
         BEQ .end
@@ -127,62 +127,6 @@ CRUNCH
         IF BASIC8K
 .else   JMP ERR_SYNTAX
         ENDIF
-
-LINE_WORDS
-        FCB T_GOTO,T_GOSUB,T_THEN,T_RUN,T_LIST,T_RESTORE
-        IF !BASIC8K
-        FCB T_ELSE              ; (refused by the 8K BASIC above)
-        ENDIF
-        FCB 0
-
-* ---------------------------------------------------------------------
-* EMIT: appends A to the stored form. Keeps A and B.
-* ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
-* ---------------------------------------------------------------------
-        IF BASIC8K
-EMIT_BODY                       ; (EMIT is its jump in the direct page)
-        ELSE
-EMIT
-        ENDIF
-        LDX CRUNCHOUT
-        CPX #CRUNCH_END-1
-        BHS .full
-        STAA 0,X
-        INX
-        STX CRUNCHOUT
-        RTS
-.full
-        JMP ERR_COMPLEX
-
-* ---------------------------------------------------------------------
-* FOLD: A in upper case: a..z (0x61-0x7A, and 0xC1-0xDA from the
-* keyboard) become A..Z; a byte that would read as a keyword (0x80-0x9F,
-* 0xE0-0xFF) becomes C_STRAY; anything else stays. Keeps B and X.
-* ---------------------------------------------------------------------
-FOLD
-        CMPA #$61
-        BLO .done
-        CMPA #$7A
-        BLS .lower
-        CMPA #$80
-        BLO .done
-        CMPA #$A0
-        BLO .stray
-        CMPA #$C1
-        BLO .done
-        CMPA #$DA
-        BLS .keyboard
-        CMPA #$E0
-        BLO .done
-.stray
-        LDAA #C_STRAY
-.done
-        RTS
-.keyboard
-        SUBA #$C1-'a'           ; (then as a..z)
-.lower
-        SUBA #'a'-'A'
-        RTS
 
 * ---------------------------------------------------------------------
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
@@ -218,6 +162,36 @@ MATCH_KEYWORD
         JSR NEXT_KEYWORD
         BNE .entry
         CLC                     ; the end of the table
+        RTS
+
+* ---------------------------------------------------------------------
+* FOLD: A in upper case: a..z (0x61-0x7A, and 0xC1-0xDA from the
+* keyboard) become A..Z; a byte that would read as a keyword (0x80-0x9F,
+* 0xE0-0xFF) becomes C_STRAY; anything else stays. Keeps B and X.
+* ---------------------------------------------------------------------
+FOLD
+        CMPA #$61
+        BLO .done
+        CMPA #$7A
+        BLS .lower
+        CMPA #$80
+        BLO .done
+        CMPA #$A0
+        BLO .stray
+        CMPA #$C1
+        BLO .done
+        CMPA #$DA
+        BLS .keyboard
+        CMPA #$E0
+        BLO .done
+.stray
+        LDAA #C_STRAY
+.done
+        RTS
+.keyboard
+        SUBA #$C1-'a'           ; (then as a..z)
+.lower
+        SUBA #'a'-'A'
         RTS
 
 * ---------------------------------------------------------------------
@@ -297,6 +271,34 @@ CRUNCH_NAME
         BNE .copy
         CLR CRUNCHCTX
         RTS
+
+* LINE_WORDS: the keywords after which CRUNCH reads numbers as line
+* numbers (CTX_LINE), 0-ended.
+LINE_WORDS
+        FCB T_GOTO,T_GOSUB,T_THEN,T_RUN,T_LIST,T_RESTORE
+        IF !BASIC8K
+        FCB T_ELSE              ; (the 8K BASIC's CRUNCH refuses ELSE)
+        ENDIF
+        FCB 0
+
+* ---------------------------------------------------------------------
+* EMIT: appends A to the stored form. Keeps A and B.
+* ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
+* ---------------------------------------------------------------------
+        IF BASIC8K
+EMIT_BODY                       ; (EMIT is its jump in the direct page)
+        ELSE
+EMIT
+        ENDIF
+        LDX CRUNCHOUT
+        CPX #CRUNCH_END-1
+        BHS .full
+        STAA 0,X
+        INX
+        STX CRUNCHOUT
+        RTS
+.full
+        JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
 * CRUNCH_NUMBER: stores the number starting at X - 1 (a digit or a
