@@ -257,9 +257,7 @@ CRUNCH_NAME
         SUBD TMP1
         TBA
         JSR EMIT
-        CLRA
-        JSR EMIT
-        JSR EMIT
+        BSR EMIT_EMPTY
 .copy
         LDX TMP1
         LDAA 0,X
@@ -289,6 +287,7 @@ LINE_WORDS
 EMIT_BODY                       ; (EMIT is its jump in the direct page)
         ELSE
 EMIT
+EMIT_BODY   EQU EMIT            ; (the name both BASICs reach by BSR)
         ENDIF
         LDX CRUNCHOUT
         CPX #CRUNCH_END-1
@@ -301,11 +300,20 @@ EMIT
         JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
+* EMIT_EMPTY: appends an empty cache (two 0 bytes) to the stored form.
+* ?FORMULA TOO COMPLEX when the buffer is full. Keeps B; changes A, X.
+* ---------------------------------------------------------------------
+EMIT_EMPTY
+        CLRA
+        BSR EMIT_BODY
+        BRA EMIT_BODY
+
+* ---------------------------------------------------------------------
 * CRUNCH_NUMBER: stores the number starting at X - 1 (a digit or a
-* point, in A), X = CRUNCHIN. After GOTO and the like a whole number is a line number
-* (M_LINE); any other number is converted (M_NUM, with its text as
-* typed when it does not print the same way: M_NUMTXT). A point alone
-* stays a point.
+* point, in A), X = CRUNCHIN. After GOTO and the like a whole number is
+* a line number (M_LINE); any other number is converted (M_NUM, with its
+* text as typed when it does not print the same way: M_NUMTXT). A point
+* alone stays a point.
 * Changes A, B, X, TMP1..TMP4, FAC.
 * ---------------------------------------------------------------------
 CRUNCH_NUMBER
@@ -324,9 +332,7 @@ CRUNCH_NUMBER
         JSR EMIT
         TBA
         JSR EMIT
-        CLRA
-        JSR EMIT
-        JMP EMIT
+        BRA EMIT_EMPTY
 .value
         CLR CRUNCHCTX
         LDX CRUNCHIN            ; (PARSE_DIGITS moved X)
