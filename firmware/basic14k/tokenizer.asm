@@ -355,8 +355,10 @@ CRUNCH_NUMBER
         LDX TMP1
         ENDIF
         JSR FP_FIN
-        BCS .point
-        STX CRUNCHIN            ; end of the number's text
+        BCC .stored
+        LDAA #'.'               ; a point alone (CRUNCHIN is past it)
+        BRA EMIT_BODY
+.stored STX CRUNCHIN            ; end of the number's text
         LDAA #M_NUM
         JSR EMIT
         IF BASIC8K
@@ -424,9 +426,6 @@ CRUNCH_NUMBER
 .full
         JMP ERR_COMPLEX
         ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
-.point
-        LDAA #'.'               ; (CRUNCHIN is past it)
-        JMP EMIT
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
