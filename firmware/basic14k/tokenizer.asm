@@ -173,7 +173,7 @@ FOLD
         CMPA #$61
         BLO .done
         CMPA #$7A
-        BLS .lower
+        BLS .letter
         CMPA #$80
         BLO .done
         CMPA #$A0
@@ -181,17 +181,15 @@ FOLD
         CMPA #$C1
         BLO .done
         CMPA #$DA
-        BLS .keyboard
+        BLS .letter
         CMPA #$E0
         BLO .done
 .stray
         LDAA #C_STRAY
 .done
         RTS
-.keyboard
-        SUBA #$C1-'a'           ; (then as a..z)
-.lower
-        SUBA #'a'-'A'
+.letter
+        ANDA #$5F               ; (a..z and $C1..$DA alike)
         RTS
 
 * ---------------------------------------------------------------------
