@@ -14,8 +14,7 @@ ST_LIST
         BNE .dash
         LDD 1,X                 ; n: that line, unless a - follows
         STD LINENUM
-        STD LISTEND
-        JSR SKIP_LINEREF
+        BSR .last
 .dash   CMPA #'-'
         BNE .range
         LDX #$FFFF              ; -: up to the end, or up to m
@@ -23,9 +22,7 @@ ST_LIST
         JSR CHRGET
         CMPA #M_LINE
         BNE .range
-        LDD 1,X
-        STD LISTEND
-        JSR SKIP_LINEREF
+        BSR .last
 .range  JSR END_OF_STATEMENT
         LDD LINENUM
         JSR FIND_LINE
@@ -40,35 +37,61 @@ ST_LIST
         BRA .line
 .done   JMP NEWSTT
 .break  JMP DO_BREAK
+.last   LDD 1,X                 ; LISTEND = the line number item at X,
+        STD LISTEND             ; TXTPTR past it
+        JMP SKIP_LINEREF
 
 * ---------------------------------------------------------------------
 * LIST_LINE: shows the program line at X: number, a space, its text.
-* Returns X = the next line. Changes A, B, LISTPTR, LSTATE, FAC.
+* Each item of the text (SKIP_ITEM's) shows as its first byte (a keyword
+* or a character) and the rest of it as typed (a string up to its closing
+* quote, REM or ' up to the end of the line, DATA up to its ':'); a name
+* or a number kept with its text shows that text, a number or line
+* number alone its value.
+* Returns X = the next line. Changes A, B, LISTPTR, LISTNEXT, FAC.
 * ---------------------------------------------------------------------
-LS_QUOTE    EQU 1               ; LSTATE: in quotes
-LS_DATA     EQU 2               ; after DATA (quotes toggle bit 0)
-LS_REM      EQU 4               ; after REM or '
-
 LIST_LINE
-        STX LISTPTR
         LDD 2,X
+        PSHX
         JSR PUT_UNSIGNED
         JSR PUT_SPACE
-        CLR LSTATE
-        LDAB #3                 ; the text after length and number
-        BRA .after
-.marker CMPA #M_NUM
+        PULX
+        LDAB #4                 ; the text after length and number
+        ABX
+.item   STX LISTPTR             ; X at the next item to show
+        JSR SKIP_ITEM           ; (at the 0 that ends the line X stays)
+        STX LISTNEXT
+        LDX LISTPTR
+        LDAA 0,X
+        BEQ .end
+        CMPA #M_LAST
+        BLS .marker
+        BSR PUT_KEYWORD         ; a token or a character (PUT_KEYWORD
+        LDX LISTPTR             ; shows one that is no keyword as it is)
+.raw    INX                     ; the bytes after X up to the next item
+        CPX LISTNEXT            ; as typed
+        BEQ .item
+        LDAA 0,X
+        JSR PUT_CHAR
+        BRA .raw
+.end    INX
+        JMP PUT_NEWLINE
+.marker INX                     ; X past the marker
+        CMPA #M_NUM
         BEQ .number
-        CMPA #M_NUMTXT
-        BEQ .numtext
         CMPA #M_LINE
         BEQ .lineref
-        LDAB 0,X                ; a name: length, cache, name
+        CMPA #M_NUMTXT
+        BNE .name
+        LDAB #5-2               ; value, length, text
+        ABX
+.name   INX                     ; length, cache, name
         INX
-        INX
-        INX
-.bytes  JSR PUT_BYTES
-        BRA .item
+        BRA .raw
+.lineref
+        LDD 0,X
+        JSR PUT_UNSIGNED
+        BRA .past
 .number JSR FP_LDFAC
         JSR FP_FOUT
         LDAA 0,X                ; no leading space
@@ -76,69 +99,9 @@ LIST_LINE
         BNE .shown
         INX
 .shown  JSR PUT_TEXT
-        LDAB #5
-.after  LDX LISTPTR             ; past the marker and B bytes
-        INX
-        BRA .skip
-.numtext
-        LDAA 5,X                ; value, length, text
-        LDAB #6
-        ABX
-        TAB
-        BRA .bytes
-.lineref
-        LDD 0,X
-        JSR PUT_UNSIGNED
-        LDAB #4
-        BRA .after
-.skip   ABX                     ; past B bytes
-.item   STX LISTPTR             ; X at the next byte to show
-        LDAA 0,X
-        BEQ .end
-        INX
-        LDAB LSTATE
-        BNE .raw
-        CMPA #'"'
-        BEQ .quote
-        CMPA #$27               ; ' : a comment follows
-        BEQ .comment
-        CMPA #M_LAST
-        BLS .marker
-        CMPA #T_REM             ; a token or a character (PUT_KEYWORD
-        BEQ .rem                ; shows one that is no keyword as it is)
-        CMPA #T_DATA
-        BNE .word
-        LDAB #LS_DATA
-        FCB SKIP2
-.rem    LDAB #LS_REM
-        STAB LSTATE
-.word   PSHX
-        BSR PUT_KEYWORD
-        PULX
+.past   LDX LISTNEXT
         BRA .item
-.comment
-        LDAB #LS_REM
-        FCB SKIP2
-.quote  LDAB #LS_QUOTE
-        STAB LSTATE
-.char   JSR PUT_CHAR
-        BRA .item
-.raw    JSR PUT_CHAR            ; quotes, REM and DATA: as typed
-        CMPB #LS_REM
-        BEQ .item
-        CMPA #'"'
-        BNE .colon
-        EORB #LS_QUOTE          ; in or out of quotes
-        BRA .state
-.colon  CMPA #':'               ; DATA ends at a ':' outside quotes
-        BNE .item
-        CMPB #LS_DATA
-        BNE .item
-        CLRB
-.state  STAB LSTATE
-        BRA .item
-.end    INX
-        JMP PUT_NEWLINE
+
 * ---------------------------------------------------------------------
 * PUT_KEYWORD: shows the keyword of token A (the byte itself when it is
 * no keyword: the characters ' '..$7F at once). Changes A, B, X.
@@ -151,17 +114,12 @@ PUT_KEYWORD
         BPL .unknown
 .table  LDX #KEYWORDS
         LDAB #T_FIRST
-.entry
-        CBA
+.entry  CBA
         BEQ .show
-        TST 0,X                 ; the end of the table
-        BEQ .unknown
-.skip
-        TST 0,X                 ; past the last character (bit 7 set)
-        INX
-        BPL .skip
-        JSR NEXT_TOKEN
-        BRA .entry
+        JSR NEXT_KEYWORD
+        BNE .entry
+.unknown
+        JMP PUT_CHAR
 .show
         LDAA 0,X
         ANDA #$7F
@@ -170,5 +128,3 @@ PUT_KEYWORD
         INX
         BPL .show
         RTS
-.unknown
-        JMP PUT_CHAR

@@ -5,19 +5,23 @@
 * case, numbers are converted once here and names get a cache that the
 * first run of the line fills (see basic_tokens.inc).
 
+* CRUNCHCTX: what the text so far makes of the next item (spaces keep it).
+CTX_LINE    EQU $FF             ; after GOTO and the like, and the , and -
+                                ; of their lists: numbers are line numbers
+CTX_FN      EQU 1               ; after FN: the name is a function's
+
 * ---------------------------------------------------------------------
 * CRUNCH: turns the typed text at X (0-ended) into CRUNCH_BUF: length,
 * LINENUM, the stored text, 0.
 * ?FORMULA TOO COMPLEX when the stored form does not fit the buffer;
 * ?OVERFLOW for a number too large.
-* Changes A, B, X, TMP1..TMP4, FLAGS, the crunch variables, FAC.
+* Changes A, B, X, TMP1..TMP4, the crunch variables, FAC.
 * ---------------------------------------------------------------------
 CRUNCH
         STX CRUNCHIN
         LDX #CRUNCH_BUF+4
         STX CRUNCHOUT
-        CLR LNCONTEXT
-        CLR FLAGS               ; 1: the next name follows FN
+        CLR CRUNCHCTX
 .next   BSR .in
         BEQ .end
         CMPA #' '
@@ -28,7 +32,6 @@ CRUNCH
         CMPA #'Z'
         BLS .letter
 .notletter
-        CLR FLAGS
         CMPA #'.'
         BEQ .number
         CMPA #'0'
@@ -36,10 +39,12 @@ CRUNCH
         CMPA #'9'
         BLS .number
 .other  CMPA #','               ; line number lists and ranges
-        BEQ .keep
+        BEQ .list
         CMPA #'-'
-        BEQ .keep
-        CLR LNCONTEXT
+        BNE .plain
+.list   TST CRUNCHCTX           ; CTX_LINE stays, CTX_FN goes
+        BMI .keep
+.plain  CLR CRUNCHCTX
         CMPA #'"'
         BEQ .string
         CMPA #'?'
@@ -74,25 +79,24 @@ CRUNCH
 .tonext BRA .next
 .number JSR CRUNCH_NUMBER
         BRA .tonext
-.letter LDX CRUNCHIN
-        DEX
-        JSR MATCH_KEYWORD
-        BCS .name
+.letter DEX                     ; (X = CRUNCHIN, as .in left it)
+        BSR MATCH_KEYWORD
+        BCC .name
         STX CRUNCHIN
         IF BASIC8K
         CMPA #T_ELSE            ; no ELSE here: a line with one is refused
         BEQ .else
         ENDIF
         JSR EMIT
-        CLR LNCONTEXT
-        CLR FLAGS
+        CLR CRUNCHCTX
         CMPA #T_REM
         BEQ .raw
         CMPA #T_DATA
         BEQ .data
         CMPA #T_FN
         BNE .context
-        INC FLAGS
+        ASSERT CTX_FN == 1
+        INC CRUNCHCTX           ; (from 0) CTX_FN
         BRA .tonext
 .context
         LDX #LINE_WORDS         ; a line number may follow these
@@ -101,49 +105,64 @@ CRUNCH
         INX
         CBA
         BNE .word
-        INC LNCONTEXT
+        ASSERT CTX_LINE == $FF
+        COM CRUNCHCTX           ; (from 0) CTX_LINE
         BRA .tonext
-.name   JSR CRUNCH_NAME
+.name   BSR CRUNCH_NAME
         BRA .tonext
-.data   CLR QUOTEFLG            ; as typed up to a ':' outside quotes
-.datachar
-        BSR .in
+.data   BSR .in                 ; as typed up to a ':' outside quotes
         BEQ .end
-        CMPA #'"'
-        BNE .notquote
-        COM QUOTEFLG
-.notquote
         CMPA #':'
-        BNE .inside
-        TST QUOTEFLG
         BEQ .keep
-.inside JSR EMIT
-        BRA .datachar
+        JSR EMIT
+        CMPA #'"'
+        BNE .data
+.dataquote
+        BSR .in                 ; in quotes: up to the closing one
+        BEQ .end
+        JSR EMIT
+        CMPA #'"'
+        BNE .dataquote
+        BRA .data
         IF BASIC8K
 .else   JMP ERR_SYNTAX
         ENDIF
 
-LINE_WORDS
-        FCB T_GOTO,T_GOSUB,T_THEN,T_ELSE,T_RUN,T_LIST,T_RESTORE,0
-
 * ---------------------------------------------------------------------
-* EMIT: appends A to the stored form. Keeps A and B.
-* ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
+* MATCH_KEYWORD: looks for a keyword starting at X (any case).
+* Returns carry set, A = its token and X past it; or carry clear. Either
+* way TMP3 = the X it was given. Changes B, X, MATCHKW, MATCHTOK.
 * ---------------------------------------------------------------------
-        IF BASIC8K
-EMIT_BODY                       ; (EMIT is its jump in the direct page)
-        ELSE
-EMIT
-        ENDIF
-        LDX CRUNCHOUT
-        CPX #CRUNCH_END-1
-        BHS .full
-        STAA 0,X
-        INX
-        STX CRUNCHOUT
+MATCH_KEYWORD
+        STX TMP3                ; the typed text
+        LDX #KEYWORDS
+        LDAB #T_FIRST
+.entry  STAB MATCHTOK
+        STX MATCHKW             ; the keyword tried
+        CLRB                    ; B: its characters matched so far
+.compare
+        LDX TMP3                ; the next typed character
+        ABX
+        LDAA 0,X
+        LDX MATCHKW             ; against the keyword's
+        ABX
+        BSR FOLD
+        TSTA                    ; (no keyword has a character above $7F)
+        BMI .fail
+        INCB
+        EORA 0,X                ; 0, or bit 7 alone on its last character
+        ASLA
+        BNE .fail
+        BCC .compare
+        LDX TMP3                ; all of it matched (carry set)
+        ABX
+        LDAA MATCHTOK
         RTS
-.full
-        JMP ERR_COMPLEX
+.fail   LDAB MATCHTOK
+        JSR NEXT_KEYWORD
+        BNE .entry
+        CLC                     ; the end of the table
+        RTS
 
 * ---------------------------------------------------------------------
 * FOLD: A in upper case: a..z (0x61-0x7A, and 0xC1-0xDA from the
@@ -154,7 +173,7 @@ FOLD
         CMPA #$61
         BLO .done
         CMPA #$7A
-        BLS .lower
+        BLS .letter
         CMPA #$80
         BLO .done
         CMPA #$A0
@@ -162,79 +181,27 @@ FOLD
         CMPA #$C1
         BLO .done
         CMPA #$DA
-        BLS .keyboard
+        BLS .letter
         CMPA #$E0
         BLO .done
 .stray
         LDAA #C_STRAY
 .done
         RTS
-.lower
-        SUBA #$20
-        RTS
-.keyboard
-        SUBA #$80
+.letter
+        ANDA #$5F               ; (a..z and $C1..$DA alike)
         RTS
 
 * ---------------------------------------------------------------------
-* MATCH_KEYWORD: looks for a keyword starting at X (any case).
-* Returns carry clear, A = its token and X past it; or carry set and X
-* unchanged. Changes B, TMP3, MATCHKW, MATCHIN, MATCHTOK.
-* ---------------------------------------------------------------------
-MATCH_KEYWORD
-        STX TMP3                ; the typed text
-        LDX #KEYWORDS
-        LDAB #T_FIRST
-.entry  STAB MATCHTOK
-        TST 0,X                 ; 0 at the end of the table
-        BEQ .none
-        STX MATCHKW
-        LDX TMP3
-        STX MATCHIN
-.compare
-        LDX MATCHIN             ; the next typed character
-        LDAA 0,X
-        INX
-        STX MATCHIN
-        BSR FOLD
-        LDX MATCHKW             ; against the keyword's
-        LDAB 0,X
-        INX
-        STX MATCHKW
-        PSHB
-        ANDB #$7F
-        CBA
-        PULB
-        BNE .fail
-        TSTB
-        BPL .compare            ; (bit 7 on its last character)
-        LDX MATCHIN             ; all of it matched
-        LDAA MATCHTOK
-        CLC
-        RTS
-.fail   TSTB                    ; past its last character already?
-        BMI .following
-.skip   TST 0,X
-        INX
-        BPL .skip
-.following
-        LDAB MATCHTOK
-        JSR NEXT_TOKEN
-        BRA .entry
-.none   LDX TMP3
-        SEC
-        RTS
-
-* ---------------------------------------------------------------------
-* CRUNCH_NAME: stores the name starting at CRUNCHIN - 1: letters and
-* digits up to a keyword or another character, then $ or %; a ( after
-* it (spaces allowed) makes it an array, FLAGS 1 a function name.
+* CRUNCH_NAME: stores the name starting at TMP3 (where MATCH_KEYWORD
+* found no keyword): letters and digits up to a keyword or another
+* character, then $ or %; a ( after it (spaces allowed) makes it an
+* array, CTX_FN a function name.
 * Writes marker, length, an empty cache and the name in upper case.
-* Changes A, B, X, TMP1, TMP2, TMP3, the match variables.
+* Changes A, B, X, TMP1, TMP3, the match variables.
 * ---------------------------------------------------------------------
 CRUNCH_NAME
-        LDX CRUNCHIN
-        DEX
+        LDX TMP3
         STX TMP1                ; start of the name
         INX
 .more
@@ -248,10 +215,9 @@ CRUNCH_NAME
         BLO .suffix
         CMPA #'Z'
         BHI .suffix
-        STX TMP2                ; a keyword ends the name
-        BSR MATCH_KEYWORD
-        LDX TMP2
-        BCC .suffix
+        BSR MATCH_KEYWORD       ; a keyword ends the name
+        LDX TMP3
+        BCS .suffix
 .take
         INX
         BRA .more
@@ -273,10 +239,9 @@ CRUNCH_NAME
         ENDIF
 .kind
         STX CRUNCHIN
-        TST FLAGS
-        BEQ .array
+        TST CRUNCHCTX           ; CTX_FN is the one above 0
+        BLE .array
         LDAB #M_FN
-        CLR FLAGS
         BRA .write
 .array
         JSR SKIP_SPACES         ; ( after spaces: an array
@@ -290,9 +255,7 @@ CRUNCH_NAME
         SUBD TMP1
         TBA
         JSR EMIT
-        CLRA
-        JSR EMIT
-        JSR EMIT
+        BSR EMIT_EMPTY
 .copy
         LDX TMP1
         LDAA 0,X
@@ -302,23 +265,59 @@ CRUNCH_NAME
         JSR EMIT
         DECB
         BNE .copy
-        CLR LNCONTEXT
+        CLR CRUNCHCTX
         RTS
 
+* LINE_WORDS: the keywords after which CRUNCH reads numbers as line
+* numbers (CTX_LINE), 0-ended.
+LINE_WORDS
+        FCB T_GOTO,T_GOSUB,T_THEN,T_RUN,T_LIST,T_RESTORE
+        IF !BASIC8K
+        FCB T_ELSE              ; (the 8K BASIC's CRUNCH refuses ELSE)
+        ENDIF
+        FCB 0
+
 * ---------------------------------------------------------------------
-* CRUNCH_NUMBER: stores the number starting at CRUNCHIN - 1 (a digit or
-* a point). After GOTO and the like a whole number is a line number
-* (M_LINE); any other number is converted (M_NUM, with its text as
-* typed when it does not print the same way: M_NUMTXT). A point alone
-* stays a point.
+* EMIT: appends A to the stored form. Keeps A and B.
+* ?FORMULA TOO COMPLEX when the buffer is full. Changes X.
+* ---------------------------------------------------------------------
+        IF BASIC8K
+EMIT_BODY                       ; (EMIT is its jump in the direct page)
+        ELSE
+EMIT
+EMIT_BODY   EQU EMIT            ; (the name both BASICs reach by BSR)
+        ENDIF
+        LDX CRUNCHOUT
+        CPX #CRUNCH_END-1
+        BHS .full
+        STAA 0,X
+        INX
+        STX CRUNCHOUT
+        RTS
+.full
+        JMP ERR_COMPLEX
+
+* ---------------------------------------------------------------------
+* EMIT_EMPTY: appends an empty cache (two 0 bytes) to the stored form.
+* ?FORMULA TOO COMPLEX when the buffer is full. Keeps B; changes A, X.
+* ---------------------------------------------------------------------
+EMIT_EMPTY
+        CLRA
+        BSR EMIT_BODY
+        BRA EMIT_BODY
+
+* ---------------------------------------------------------------------
+* CRUNCH_NUMBER: stores the number starting at X - 1 (a digit or a
+* point, in A), X = CRUNCHIN. After GOTO and the like a whole number is
+* a line number (M_LINE); any other number is converted (M_NUM, with its
+* text as typed when it does not print the same way: M_NUMTXT). A point
+* alone stays a point.
 * Changes A, B, X, TMP1..TMP4, FAC.
 * ---------------------------------------------------------------------
 CRUNCH_NUMBER
-        LDX CRUNCHIN            ; start of the number
-        DEX
-        TST LNCONTEXT
-        BEQ .value
-        LDAA 0,X
+        DEX                     ; start of the number
+        TST CRUNCHCTX           ; CTX_LINE is the one below 0
+        BPL .value
         CMPA #'.'
         BEQ .value
         JSR PARSE_DIGITS
@@ -331,11 +330,9 @@ CRUNCH_NUMBER
         JSR EMIT
         TBA
         JSR EMIT
-        CLRA
-        JSR EMIT
-        JMP EMIT
+        BRA EMIT_EMPTY
 .value
-        CLR LNCONTEXT
+        CLR CRUNCHCTX
         LDX CRUNCHIN            ; (PARSE_DIGITS moved X)
         DEX
         IF !BASIC8K
@@ -356,21 +353,31 @@ CRUNCH_NUMBER
         LDX TMP1
         ENDIF
         JSR FP_FIN
-        BCS .point
-        STX CRUNCHIN            ; end of the number's text
+        BCC .stored
+        LDAA #'.'               ; a point alone (CRUNCHIN is past it)
+        BRA EMIT_BODY
+.stored STX CRUNCHIN            ; end of the number's text
         LDAA #M_NUM
         JSR EMIT
+        IF BASIC8K
+        PSHX                    ; where the value goes
+        LDAB #6                 ; room for it and a byte more, made byte
+.room   JSR EMIT                ; by byte (in fewer bytes than a test)
+        DECB
+        BNE .room
+        DEX                     ; (the byte more is not kept)
+        STX CRUNCHOUT
+        PULX
+        JMP FP_STFAC
+        ELSE
         LDX CRUNCHOUT
         CPX #CRUNCH_END-6
         BHS .full
-        IF !BASIC8K
         STX TMP4                ; where the value goes
-        ENDIF
         JSR FP_STFAC
         LDAB #5
         ABX
         STX CRUNCHOUT
-        IF !BASIC8K
         LDX TMP4                ; does it print the way it was typed?
         JSR FP_LDFAC
         JSR FP_FOUT
@@ -413,13 +420,10 @@ CRUNCH_NUMBER
         JSR EMIT
         DECB
         BNE .copy
-        ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
         RTS
-.point
-        LDAA #'.'               ; (CRUNCHIN is past it)
-        JMP EMIT
 .full
         JMP ERR_COMPLEX
+        ENDIF                   ; (the 8K BASIC lists it as PRINT shows it)
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -439,9 +443,14 @@ SKIP_DIGITS
         ENDIF
 
 * ---------------------------------------------------------------------
-* NEXT_TOKEN: B = the token after the token B, in the order of KEYWORDS.
+* NEXT_KEYWORD: X from a character of the keyword of token B in KEYWORDS
+* to the start of the next one, B to its token (in the order of the
+* table). Returns Z set at the end of the table. Keeps A.
 * ---------------------------------------------------------------------
-NEXT_TOKEN
+NEXT_KEYWORD
+.skip   TST 0,X                 ; past the last character (bit 7 set)
+        INX
+        BPL .skip
         INCB
         CMPB #T_LOW_LAST+1
         BNE .statement
@@ -450,12 +459,12 @@ NEXT_TOKEN
         CMPB #T_STMT_LAST+1
         BNE .done
         LDAB #T_TIMER
-.done
+.done   TST 0,X                 ; (0 at the end of the table)
         RTS
 
 * ---------------------------------------------------------------------
 * KEYWORDS: each keyword with bit 7 set on its last character, in the
-* order of the tokens (T_FIRST, then as NEXT_TOKEN counts them); 0 ends
+* order of the tokens (T_FIRST, then as NEXT_KEYWORD counts them); 0 ends
 * the table. The first match is taken, so that a keyword that begins
 * another must come after it (CSAVEM before CSAVE, CLOADM before CLOAD).
 * ---------------------------------------------------------------------

@@ -1,0 +1,7 @@
+#! 8k
+10 DATA ":\x93",\x85 "\x88:":PRINT "\x93:\x8E
+20 REM "\x93:PRINT
+30 PRINT "A:B\x83";:' "\x93
+40 DATA \x93
+CLS
+LIST
