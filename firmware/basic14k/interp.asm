@@ -764,7 +764,7 @@ ST_FOR
         JSR EVAL_NUMBER
         BRA .step
 .one
-        LDX #CONST_ONE
+        LDX #FP_ONE
         JSR FP_LDFAC
 .step
         LDAB #FR_STEP
@@ -1147,7 +1147,3 @@ ST_CLS
         JSR CHRGET
         JSR CLEAR_SCREEN
         JMP NEWSTT
-
-* The number 1 as it is stored (the step of a FOR without STEP).
-CONST_ONE
-        FCB $81,$00,$00,$00,$00
