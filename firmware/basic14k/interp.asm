@@ -261,27 +261,23 @@ SKIP_ITEM
         BEQ .done
         CMPA #M_LAST
         BHI .notmarker
-        CMPA #M_NUM
-        BEQ .number
-        CMPA #M_NUMTXT
-        BEQ .numtext
         CMPA #M_LINE
-        BEQ .lineref
-        LDAB 1,X                ; a name
-        ADDB #4
+        BHI .name
+        BEQ .lineref            ; 5 bytes
+        CMPA #M_NUM
+        BEQ .number             ; 6 bytes
+        LDAB 6,X                ; M_NUMTXT: 7 bytes and the text
         ABX
-        RTS
+        INX
 .number
-        LDAB #6
-        ABX
-        RTS
-.numtext
-        LDAB 6,X
-        ADDB #7
-        ABX
-        RTS
+        INX
 .lineref
         LDAB #5
+        ABX
+        RTS
+.name
+        LDAB 1,X                ; 4 bytes and the name
+        ADDB #4
         ABX
         RTS
 .notmarker
@@ -308,32 +304,24 @@ SKIP_ITEM
         BEQ .done
         INX
         BRA .rest
-.data
-        CLRB                    ; B: inside quotes
-.dataloop
+.data                           ; up to a ':' outside quotes
         LDAA 0,X
         BEQ .done
-        CMPA #'"'
-        BNE .colon
-        COMB
-.colon
         CMPA #':'
-        BNE .datanext
-        TSTB
         BEQ .done
-.datanext
         INX
-        BRA .dataloop
+        CMPA #'"'
+        BNE .data
+        BSR .string             ; (up to the 0 when the quote stays open)
+        BRA .data
 
 * ---------------------------------------------------------------------
-* SKIP_STATEMENT: X moves to the 0, ':' or ELSE that ends the statement
-* it is in. Changes A and B.
+* SKIP_STATEMENT: X moves to the 0, ':', ELSE or ' that ends the
+* statement it is in. Changes A and B.
 * ---------------------------------------------------------------------
 SKIP_STATEMENT
         LDAA 0,X
         JSR IS_END
-        BEQ .done
-        CMPA #$27
         BEQ .done
         BSR SKIP_ITEM
         BRA SKIP_STATEMENT
