@@ -136,13 +136,8 @@ SKIP_LINEREF
 NEWSTT
         TST KBD_FLAG
         BPL NEWSTT_GO
-        LDAA KBD_DATA           ; a key waits: BREAK?
-        CMPA #CH_ESC
-        BEQ .break
-        CMPA #CH_BREAK
-        BNE NEWSTT_GO
-.break
-        CLR KBD_FLAG
+        JSR BREAK_PRESSED       ; a key waits: BREAK?
+        BCC NEWSTT_GO
         JMP DO_BREAK
 NEWSTT_GO
         LDX TXTPTR
@@ -196,21 +191,18 @@ DISPATCH
 * REM_OR_SYNTAX: A = a character where a statement ends or starts.
 * ---------------------------------------------------------------------
 REM_OR_SYNTAX                   ; ' starts a comment, else ?SYNTAX ERROR
+        IF !BASIC8K
+        CMPA #T_ELSE            ; after the THEN part: the rest is skipped
+        BEQ .rest
+        ENDIF
         CMPA #$27
         BNE SYNTAX
+.rest
         JMP ST_REM
 
 STMT_END
         TSTA
-        BEQ .eol
-        IF BASIC8K
-        BRA REM_OR_SYNTAX
-        ELSE
-        CMPA #T_ELSE            ; after the THEN part: the rest is skipped
         BNE REM_OR_SYNTAX
-        JMP ST_REM
-        ENDIF
-.eol
         LDAB CURLINE            ; X at the 0 that ends the line
         CMPB #$FF
         BEQ .direct
