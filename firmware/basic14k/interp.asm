@@ -15,7 +15,9 @@
 * in the loop. A FOR frame goes on with the variable (2), flags (bit 7:
 * the step is below 0, bit 0: go back through the statement loop), the
 * step (5) and the limit (5); in the 8K BASIC, whose NEXT looks for
-* its variable by name, then the variable's two name bytes.
+* its variable by name, then the variable's two name bytes. (Its NEXT
+* always goes back through the statement loop, and the flags byte holds
+* the step's direction as a number: 1 up or none, -1 down.)
 
 FR_LINE     EQU 1
 FR_LPTR     EQU 3
@@ -750,9 +752,10 @@ ST_FOR
         LDAB #FR_STEP
         BSR .store
         JSR FP_SIGN
-        ANDA #$80               ; bit 7: a step below 0
         IF BASIC8K
-        INCA                    ; bit 0: NEXT goes back through NEWSTT
+        ORAA #1                 ; 1 for a step of 0 or more, -1 below 0
+        ELSE
+        ANDA #$80               ; bit 7: a step below 0
         ENDIF
         LDX FRAMEPTR
         STAA FR_SIGN,X
@@ -789,7 +792,9 @@ ST_FOR
         ENDIF
 .back
         LDD TXTPTR
-        LDX FRAMEPTR
+        IF !BASIC8K
+        LDX FRAMEPTR            ; (the 8K BASIC comes with it in X)
+        ENDIF
         STD FR_TEXT,X
         JMP NEWSTT
 .store                          ; FAC into the frame's number at B
@@ -874,6 +879,10 @@ ST_NEXT
         JSR FP_LDARG
         JSR FP_CMP              ; A = 1 when limit > v, $FF when limit < v
         LDX FRAMEPTR
+        IF BASIC8K
+        ADDA FR_SIGN,X          ; 0 when v is past the limit in the step's
+        BEQ .done               ; direction
+        ELSE
         LDAB FR_SIGN,X
         BMI .down
         TSTA
@@ -883,11 +892,14 @@ ST_NEXT
         CMPA #1
         BEQ .done
 .again
+        ENDIF
         LDD FR_LPTR,X           ; round again
         STD CURLPTR
         LDD FR_LINE,X
         STD CURLINE
+        IF !BASIC8K
         LDAB FR_SIGN,X
+        ENDIF
         LDX FR_TEXT,X
         STX TXTPTR
         IF BASIC8K
