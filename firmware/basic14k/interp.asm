@@ -323,41 +323,17 @@ SKIP_STATEMENT
         RTS
 
 * ---------------------------------------------------------------------
-* SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from
-* TXTPTR; the 14K BASIC goes by the length of a program line).
-* Changes A, B.
-* ---------------------------------------------------------------------
-SKIP_TO_EOL
-        IF !BASIC8K
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BEQ .scan
-        LDX CURLPTR
-        STX TMP1
-        LDD 0,X
-        ANDA #LEN_HIGH
-        ADDD TMP1
-        SUBD #1
-        STD TMP1
-        LDX TMP1
-        RTS
-.scan
-        ENDIF
-        LDX TXTPTR
-.item
-        TST 0,X
-        BEQ .done
-        JSR SKIP_ITEM
-        BRA .item
-.done
-        RTS
-
-* ---------------------------------------------------------------------
-* REM, ' and ELSE met as a statement: the rest of the line is skipped.
 * DATA met as a statement: skipped up to its end.
+* REM, ' and ELSE met as a statement: the rest of the line is skipped.
 * ---------------------------------------------------------------------
+ST_DATA
+        LDX TXTPTR
+        BSR SKIP_ITEM
+        BRA SKIPPED_TO
+
 ST_REM
         BSR SKIP_TO_EOL
+SKIPPED_TO                      ; the statement goes on at X
         STX TXTPTR
         JMP NEWSTT
 
@@ -367,11 +343,37 @@ ST_ELSE     EQU ERR_SYNTAX
 ST_ELSE     EQU ST_REM
         ENDIF
 
-ST_DATA
+* ---------------------------------------------------------------------
+* SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from
+* TXTPTR; the 14K BASIC goes by the length of a program line).
+* Changes A, B.
+* ---------------------------------------------------------------------
+SKIP_TO_EOL
+        IF !BASIC8K
+        LDAA CURLINE
+        INCA                    ; $FFxx: a direct line
+        BNE .length
+        ENDIF
         LDX TXTPTR
-        JSR SKIP_ITEM
-        STX TXTPTR
-        JMP NEWSTT
+.item
+        TST 0,X
+        BEQ .done
+        BSR SKIP_ITEM
+        BRA .item
+.done
+        RTS
+        IF !BASIC8K
+.length
+        LDX CURLPTR
+        STX TMP1
+        LDD 0,X
+        ANDA #LEN_HIGH
+        ADDD TMP1
+        SUBD #1
+        STD TMP1
+        LDX TMP1
+        RTS
+        ENDIF
 
 * ---------------------------------------------------------------------
 * END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
@@ -488,13 +490,12 @@ JUMP_TO_LINE
         INX
         INX
         TST KBD_FLAG
-        BMI .key
-        JMP STMT_NEXT
-.key
-        STX TXTPTR
+        BPL .run
+        STX TXTPTR              ; a key waits: BREAK?
         JSR BREAK_PRESSED
         BCS .break
         LDX TXTPTR
+.run
         JMP STMT_NEXT
 .break
         JSR KEEP_CONT
