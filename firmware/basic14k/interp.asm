@@ -234,6 +234,9 @@ STMT_END
 .finished
         JMP READY_NO_CONT       ; ran past the last line
 
+* ---------------------------------------------------------------------
+* STMT_TABLE: the statements' routines, by token from END on.
+* ---------------------------------------------------------------------
 STMT_TABLE
         FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
@@ -414,19 +417,22 @@ ST_CONT
 ST_GOTO
         JSR CHRGET
 GOTO_HERE
-        CMPA #M_LINE
-        BNE .syntax
-        BSR LINE_TARGET
+        BSR LINE_HERE
         BRA JUMP_TO_LINE
-.syntax
-        JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * LINE_TARGET: X at a line number item. Returns X = that program line
 * (the 14K BASIC finds it once, then keeps it in the item; the 8K BASIC
 * looks it up each time). ?UNDEFINED LINE when missing.
 * Changes A, B, TMP1..TMP4.
+* LINE_HERE: the same with A = the character at X, ?SYNTAX ERROR when
+* it is not a line number item.
 * ---------------------------------------------------------------------
+LINE_HERE
+        CMPA #M_LINE
+        BEQ LINE_TARGET
+SYNTAX_NEAR                     ; ?SYNTAX ERROR, for the branches nearby
+        JMP ERR_SYNTAX
 LINE_TARGET
         IF BASIC8K
         LDD 1,X
@@ -504,21 +510,15 @@ JUMP_TO_LINE
 
 * ---------------------------------------------------------------------
 * GOSUB line: a frame with the way back, then the line.
-* GOSUB_TO: X = the line, TXTPTR = where RETURN goes back to.
+* GOSUB_TO (reached with JMP): the line pushed on the stack, TXTPTR =
+* where RETURN goes back to.
 * ---------------------------------------------------------------------
 ST_GOSUB
         JSR CHRGET
-        CMPA #M_LINE
-        BNE .syntax
-        BSR LINE_TARGET
+        BSR LINE_HERE
         PSHX
         JSR SKIP_LINEREF
-        PULX
-        BRA GOSUB_TO
-.syntax
-        JMP ERR_SYNTAX
 GOSUB_TO
-        PSHX
         LDAB #GOSUB_SIZE
         BSR FRAME_ALLOC
         LDAA #FRAME_GOSUB
@@ -612,6 +612,7 @@ ST_ON
         LDAA OPSAVE
         CMPA #T_GOSUB
         BNE .goto
+        PSHX
         JMP GOSUB_TO
 .goto   JMP JUMP_TO_LINE
 .none   JMP NEWSTT
