@@ -94,8 +94,12 @@ IS_END
 NO_ARGUMENTS
         JSR CHRGET
 END_OF_STATEMENT
+        IF BASIC8K
+        JSR CHRGOT              ; (in fewer bytes and more cycles)
+        ELSE
         LDX TXTPTR
         LDAA 0,X
+        ENDIF
         BSR IS_END
         BNE SYNTAX
         RTS
@@ -593,7 +597,7 @@ ST_ON
         BEQ .kind
         CMPA #T_GOSUB
         BNE .syntax
-.kind   STAA OPSAVE
+.kind   PSHA                    ; the kind, kept on the stack
         CLRA
         CLRB
         STD TMP4                ; the item chosen, none yet
@@ -609,7 +613,7 @@ ST_ON
         LDX TMP4
         BEQ .none
         JSR LINE_TARGET
-        LDAA OPSAVE
+        PULA
         CMPA #T_GOSUB
         BNE .goto
         PSHX
@@ -988,10 +992,9 @@ ST_CLEAR
         SUBD TMP1
         BCS .full
         STD TMP2                ; new bottom of the string space
-        SUBD VARTAB
-        BCS .full
+        SUBD VARTAB             ; (both below 0x8000: no overflow)
         SUBD #STACK_SPARE
-        BCS .full
+        BLT .full               ; less than STACK_SPARE left
         JSR END_OF_STATEMENT
         LDD TMP2
         STD STRBOT
