@@ -4,8 +4,10 @@
 *
 * TXTPTR always points at the character being looked at (never a
 * space). A statement handler is entered with JMP, TXTPTR at its token
-* and the processor stack empty; it ends with JMP NEWSTT and TXTPTR at
-* the character after the statement.
+* and the processor stack empty; it ends with a jump to NEWSTT and
+* TXTPTR at the character after the statement. (The statements that end
+* or take up the program come first, near the helpers and the loop they
+* branch to.)
 *
 * FOR and GOSUB frames lie in free memory, from FRAMEPTR (the innermost)
 * up to ARYBOT, and take as much of it as they need (FRAME_ALLOC). Both
@@ -38,6 +40,64 @@ GS_TEXT     EQU FR_TEXT
 GOSUB_SIZE  EQU 7
 FRAME_FOR   EQU FOR_SIZE       ; the first byte of each kind
 FRAME_GOSUB EQU GOSUB_SIZE
+
+* ---------------------------------------------------------------------
+* END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
+* ---------------------------------------------------------------------
+ST_END
+        BSR NO_ARGUMENTS
+        JSR KEEP_CONT
+        JMP READY
+
+ST_STOP
+        BSR NO_ARGUMENTS
+        JMP DO_BREAK
+
+* ---------------------------------------------------------------------
+* RETURN: back after the last GOSUB; FOR frames above it go.
+* ---------------------------------------------------------------------
+ST_RETURN
+        BSR NO_ARGUMENTS
+        LDX FRAMEPTR
+.frame
+        CPX ARYBOT
+        BEQ .none
+        LDAB 0,X                ; the frame's size
+        CMPB #FRAME_GOSUB
+        BEQ .found
+        ABX
+        BRA .frame
+.found
+        LDD GS_TEXT,X
+        STD TXTPTR
+        LDD GS_LPTR,X
+        STD CURLPTR
+        LDD GS_LINE,X
+        STD CURLINE
+        LDAB #GOSUB_SIZE
+        ABX
+        STX FRAMEPTR
+        BRA NEWSTT
+.none
+        JMP ERR_RETGOSUB
+
+* ---------------------------------------------------------------------
+* CONT: goes on where BREAK, STOP or END left the program.
+* ---------------------------------------------------------------------
+ST_CONT
+        BSR NO_ARGUMENTS
+        LDX CONTPTR
+        BEQ .cannot
+        LDD CONTLINE
+        STD CURLINE
+        LDD CONTLPTR
+        STD CURLPTR
+        STX TXTPTR
+        TST CONTMODE
+        BNE STMT_NEXT           ; at the byte before a statement
+        BRA NEWSTT              ; at the end of a statement
+.cannot
+        JMP ERR_CANTCONT
 
 * ---------------------------------------------------------------------
 * CHRGET: TXTPTR moves to the next character that is not a space.
@@ -383,36 +443,71 @@ SKIP_TO_EOL
         ENDIF
 
 * ---------------------------------------------------------------------
-* END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
+* IF condition THEN statements | line [ELSE statements | line]
+* IF condition GOTO line [ELSE ...]
 * ---------------------------------------------------------------------
-ST_END
-        JSR NO_ARGUMENTS
-        JSR KEEP_CONT
-        JMP READY
-
-ST_STOP
-        JSR NO_ARGUMENTS
-        JMP DO_BREAK
-
-* ---------------------------------------------------------------------
-* CONT: goes on where BREAK, STOP or END left the program.
-* ---------------------------------------------------------------------
-ST_CONT
-        JSR NO_ARGUMENTS
-        LDX CONTPTR
-        BEQ .cannot
-        LDD CONTLINE
-        STD CURLINE
-        LDD CONTLPTR
-        STD CURLPTR
+ST_IF
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        LDAB FAC_EXP            ; 0: the condition is false
+        JSR CHRGOT              ; (keeps B)
+        CMPA #T_THEN
+        BEQ .then
+        CMPA #T_GOTO
+        BNE SYNTAX_NEAR
+.then
+        TSTB
+        BEQ .false
+        CMPA #T_GOTO
+        BEQ ST_GOTO
+        JSR CHRGET
+.branch
+        CMPA #M_LINE
+        BEQ GOTO_HERE
+        JMP DISPATCH
+.false
+        IF BASIC8K
+        BRA ST_REM              ; the rest of the line is skipped
+        ELSE
+        BSR FIND_ELSE
         STX TXTPTR
-        TST CONTMODE
-        BEQ .after
-        JMP STMT_NEXT           ; at the byte before a statement
-.after
-        JMP NEWSTT              ; at the end of a statement
-.cannot
-        JMP ERR_CANTCONT
+        TST 0,X
+        BEQ .eol
+        JSR CHRGET
+        BRA .branch
+.eol
+        JMP NEWSTT
+        ENDIF
+
+        IF !BASIC8K
+* ---------------------------------------------------------------------
+* FIND_ELSE: from TXTPTR, X moves to the ELSE of this IF (an IF met on
+* the way takes the next ELSE) or to the 0 ending the line.
+* Changes A, B, FLAGS.
+* ---------------------------------------------------------------------
+FIND_ELSE
+        LDX TXTPTR
+        CLR FLAGS               ; IFs met on the way
+.item
+        LDAA 0,X
+        BEQ .done
+        CMPA #T_IF
+        BNE .else
+        INC FLAGS
+        BRA .next
+.else
+        CMPA #T_ELSE
+        BNE .next
+        TST FLAGS
+        BEQ .done
+        DEC FLAGS
+.next
+        JSR SKIP_ITEM
+        BRA .item
+.done
+        RTS
+
+        ENDIF
 
 * ---------------------------------------------------------------------
 * GOTO line. GOTO_HERE: A = the character at TXTPTR, which must be a
@@ -557,34 +652,6 @@ FRAME_ALLOC
         JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
-* RETURN: back after the last GOSUB; FOR frames above it go.
-* ---------------------------------------------------------------------
-ST_RETURN
-        JSR NO_ARGUMENTS
-        LDX FRAMEPTR
-.frame
-        CPX ARYBOT
-        BEQ .none
-        LDAB 0,X                ; the frame's size
-        CMPB #FRAME_GOSUB
-        BEQ .found
-        ABX
-        BRA .frame
-.found
-        LDD GS_TEXT,X
-        STD TXTPTR
-        LDD GS_LPTR,X
-        STD CURLPTR
-        LDD GS_LINE,X
-        STD CURLINE
-        LDAB #GOSUB_SIZE
-        ABX
-        STX FRAMEPTR
-        JMP NEWSTT
-.none
-        JMP ERR_RETGOSUB
-
-* ---------------------------------------------------------------------
 * ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
 * or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
 * ---------------------------------------------------------------------
@@ -617,83 +684,10 @@ ST_ON
         CMPA #T_GOSUB
         BNE .goto
         PSHX
-        JMP GOSUB_TO
+        BRA GOSUB_TO
 .goto   JMP JUMP_TO_LINE
 .none   JMP NEWSTT
 .syntax JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* IF condition THEN statements | line [ELSE statements | line]
-* IF condition GOTO line [ELSE ...]
-* ---------------------------------------------------------------------
-ST_IF
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        LDAB FAC_EXP            ; 0: the condition is false
-        JSR CHRGOT              ; (keeps B)
-        CMPA #T_THEN
-        BEQ .then
-        CMPA #T_GOTO
-        BNE .syntax
-.then
-        TSTB
-        BEQ .false
-        CMPA #T_GOTO
-        BNE .thenpart
-        JMP ST_GOTO
-.thenpart
-        JSR CHRGET
-.branch
-        CMPA #M_LINE
-        BNE .statement
-        JMP GOTO_HERE
-.statement
-        JMP DISPATCH
-.false
-        IF BASIC8K
-        JMP ST_REM              ; the rest of the line is skipped
-        ELSE
-        BSR FIND_ELSE
-        STX TXTPTR
-        TST 0,X
-        BEQ .eol
-        JSR CHRGET
-        BRA .branch
-.eol
-        JMP NEWSTT
-        ENDIF
-.syntax
-        JMP ERR_SYNTAX
-
-        IF !BASIC8K
-* ---------------------------------------------------------------------
-* FIND_ELSE: from TXTPTR, X moves to the ELSE of this IF (an IF met on
-* the way takes the next ELSE) or to the 0 ending the line.
-* Changes A, B, FLAGS.
-* ---------------------------------------------------------------------
-FIND_ELSE
-        LDX TXTPTR
-        CLR FLAGS               ; IFs met on the way
-.item
-        LDAA 0,X
-        BEQ .done
-        CMPA #T_IF
-        BNE .else
-        INC FLAGS
-        BRA .next
-.else
-        CMPA #T_ELSE
-        BNE .next
-        TST FLAGS
-        BEQ .done
-        DEC FLAGS
-.next
-        JSR SKIP_ITEM
-        BRA .item
-.done
-        RTS
-
-        ENDIF
 
 * ---------------------------------------------------------------------
 * FOR v = start TO limit [STEP step]: a frame, then v = start. A frame
@@ -725,7 +719,7 @@ ST_FOR
         STX FRAMEPTR            ; found: it and the loops inside it go
 .new
         LDAB #FOR_SIZE
-        JSR FRAME_ALLOC
+        BSR FRAME_ALLOC
         LDAA #FRAME_FOR
         STAA 0,X
         LDD VARADR
