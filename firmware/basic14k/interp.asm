@@ -663,14 +663,14 @@ ST_ON
         CMPA #T_GOTO
         BEQ .kind
         CMPA #T_GOSUB
-        BNE .syntax
+        BNE SYNTAX_ON
 .kind   PSHA                    ; the kind, kept on the stack
         CLRA
         CLRB
         STD TMP4                ; the item chosen, none yet
 .item   JSR CHRGET
         CMPA #M_LINE
-        BNE .syntax
+        BNE SYNTAX_ON
         DEC FLAGS
         BNE .next
         STX TMP4
@@ -687,7 +687,8 @@ ST_ON
         BRA GOSUB_TO
 .goto   JMP JUMP_TO_LINE
 .none   JMP NEWSTT
-.syntax JMP ERR_SYNTAX
+SYNTAX_ON                       ; ?SYNTAX ERROR, for ON and FOR
+        JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * FOR v = start TO limit [STEP step]: a frame, then v = start. A frame
@@ -698,9 +699,7 @@ ST_ON
 ST_FOR
         JSR CHRGET
         CMPA #M_VARNUM
-        BEQ .variable
-        JMP ERR_SYNTAX
-.variable
+        BNE SYNTAX_ON
         JSR GETVAR
         LDX FRAMEPTR            ; an older loop of this variable?
 .walk
@@ -955,10 +954,8 @@ ST_RUN
         JSR END_OF_STATEMENT
         LDX #PROGRAM
         LDD 0,X
-        BEQ .empty
+        BEQ TO_READY            ; no program
         JMP JUMP_TO_LINE
-.empty
-        JMP READY
 
 * ---------------------------------------------------------------------
 * NEW: removes the program and the variables.
@@ -966,6 +963,7 @@ ST_RUN
 ST_NEW
         JSR NO_ARGUMENTS
         JSR NEW_PROGRAM
+TO_READY
         JMP READY
 
 * ---------------------------------------------------------------------
