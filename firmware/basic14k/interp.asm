@@ -810,9 +810,7 @@ ST_NEXT
         CMPA #M_VARNUM
         BEQ .named
         JSR IS_END
-        BEQ .unnamed
-        JMP ERR_SYNTAX
-.unnamed
+        BNE .syntax
         CLRA                    ; no name: the innermost loop
         CLRB
         IF BASIC8K
@@ -823,6 +821,12 @@ ST_NEXT
         BRA .find
 .nofor
         JMP ERR_NEXTFOR
+.another                        ; after a ',' a name must follow
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BEQ .named
+.syntax
+        JMP ERR_SYNTAX
 .named
         IF BASIC8K
         JSR MAKE_NAME           ; its loop is found by the name; TXTPTR
@@ -880,18 +884,30 @@ ST_NEXT
         LDX FRAMEPTR
         IF BASIC8K
         ADDA FR_SIGN,X          ; 0 when v is past the limit in the step's
-        BEQ .done               ; direction
+        BNE .again              ; direction
         ELSE
         LDAB FR_SIGN,X
         BMI .down
         TSTA
-        BMI .done
-        BRA .again
+        BPL .again
+        BRA .done
 .down
         CMPA #1
-        BEQ .done
-.again
+        BNE .again
         ENDIF
+.done
+        LDAB #FOR_SIZE          ; the loop ends: its frame goes
+        ABX
+        STX FRAMEPTR
+        JSR CHRGOT
+        CMPA #M_VARNUM
+        BNE .after
+        JSR SKIP_NAME
+.after
+        CMPA #','
+        BEQ .another
+        JMP NEWSTT
+.again
         LDD FR_LPTR,X           ; round again
         STD CURLPTR
         LDD FR_LINE,X
@@ -921,25 +937,6 @@ ST_NEXT
         INC CONTMODE            ; CONT starts that statement
         JMP SHOW_BREAK
         ENDIF
-.done
-        LDAB #FOR_SIZE          ; the loop ends: its frame goes
-        ABX
-        STX FRAMEPTR
-        JSR CHRGOT
-        CMPA #M_VARNUM
-        BNE .after
-        JSR SKIP_NAME
-.after
-        CMPA #','
-        BNE .end
-        JSR CHRGET
-        CMPA #M_VARNUM
-        BNE .syntax
-        JMP .named
-.end
-        JMP NEWSTT
-.syntax
-        JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * RUN [line]: clears the variables and starts the program.
