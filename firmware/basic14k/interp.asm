@@ -620,36 +620,8 @@ ST_GOSUB
 GOSUB_TO
         LDAB #GOSUB_SIZE
         BSR FRAME_ALLOC
-        LDAA #FRAME_GOSUB
-        STAA 0,X
-        LDD TXTPTR
-        STD GS_TEXT,X
-        LDD CURLPTR
-        STD GS_LPTR,X
-        LDD CURLINE
-        STD GS_LINE,X
         PULX
         BRA JUMP_TO_LINE
-
-* ---------------------------------------------------------------------
-* FRAME_ALLOC: a new innermost frame of B bytes (1..255) below the
-* others. Returns X = FRAMEPTR = the frame. ?OUT OF MEMORY when it would
-* reach the variables. Changes A, B.
-* ---------------------------------------------------------------------
-FRAME_ALLOC
-        NEGB                    ; D = FRAMEPTR - B
-        LDAA #$FF
-        ADDD FRAMEPTR
-        BCC .full
-        PSHB
-        PSHA
-        SUBD VAREND
-        PULX                    ; (the flags stay)
-        BCS .full
-        STX FRAMEPTR
-        RTS
-.full
-        JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
 * ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
@@ -691,6 +663,36 @@ SYNTAX_ON                       ; ?SYNTAX ERROR, for ON and FOR
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
+* FRAME_ALLOC: a new innermost frame of B bytes (1..255) below the
+* others, which starts as both kinds do: its size, the current line and
+* its start, and TXTPTR. Returns X = FRAMEPTR = the frame. ?OUT OF
+* MEMORY when it would reach the variables. Changes A, B.
+* ---------------------------------------------------------------------
+FRAME_ALLOC
+        PSHB
+        NEGB                    ; D = FRAMEPTR - B
+        LDAA #$FF
+        ADDD FRAMEPTR
+        BCC .full
+        PSHB
+        PSHA
+        SUBD VAREND
+        PULX                    ; (the flags stay)
+        BCS .full
+        STX FRAMEPTR
+        PULB
+        STAB 0,X                ; (FRAME_FOR or FRAME_GOSUB)
+        LDD CURLINE
+        STD FR_LINE,X
+        LDD CURLPTR
+        STD FR_LPTR,X
+        LDD TXTPTR
+        STD FR_TEXT,X
+        RTS
+.full
+        JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
 * FOR v = start TO limit [STEP step]: a frame, then v = start. A frame
 * of the same variable (with the loops inside it) goes first. The frame
 * is made before the expressions are evaluated, which take their values
@@ -719,8 +721,6 @@ ST_FOR
 .new
         LDAB #FOR_SIZE
         BSR FRAME_ALLOC
-        LDAA #FRAME_FOR
-        STAA 0,X
         LDD VARADR
         STD FR_VAR,X
         IF BASIC8K
@@ -757,11 +757,7 @@ ST_FOR
         ANDA #$80               ; bit 7: a step below 0
         ENDIF
         LDX FRAMEPTR
-        STAA FR_SIGN,X
-        LDD CURLPTR             ; where NEXT goes back to: the byte
-        STD FR_LPTR,X           ; before the statement after FOR
-        LDD CURLINE
-        STD FR_LINE,X
+        STAA FR_SIGN,X          ; (the frame holds the line and its start)
         IF !BASIC8K
         LDX TXTPTR
         LDAA 0,X
