@@ -728,21 +728,18 @@ ST_FOR
         STD FR_NAME,X
         ENDIF
         LDAA #'='
-        JSR SYNCHK
-        JSR EVAL_NUMBER
+        BSR .number
         LDX FRAMEPTR
         LDX FR_VAR,X
         JSR FP_STFAC            ; v = start
         LDAA #T_TO
-        JSR SYNCHK
-        JSR EVAL_NUMBER
+        BSR .number
         LDAB #FR_LIMIT
         BSR .store
         JSR CHRGOT
         CMPA #T_STEP
         BNE .one
-        JSR CHRGET
-        JSR EVAL_NUMBER
+        BSR .number
         BRA .step
 .one
         LDX #FP_ONE
@@ -796,6 +793,9 @@ ST_FOR
         LDX FRAMEPTR
         ABX
         JMP FP_STFAC
+.number                         ; past the character A, then a number
+        JSR SYNCHK
+        JMP EVAL_NUMBER
 
 * ---------------------------------------------------------------------
 * NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
