@@ -68,16 +68,21 @@ ST_RETURN
         ABX
         BRA .frame
 .found
+        PSHX
+        ABX                     ; (B = GOSUB_SIZE) it goes too
+        STX FRAMEPTR
+        PULX
+        IF BASIC8K
+        JMP FRAME_BACK          ; back to the place that it keeps
+        ELSE
         LDD GS_TEXT,X
         STD TXTPTR
         LDD GS_LPTR,X
         STD CURLPTR
         LDD GS_LINE,X
         STD CURLINE
-        LDAB #GOSUB_SIZE
-        ABX
-        STX FRAMEPTR
         BRA NEWSTT
+        ENDIF
 .none
         JMP ERR_RETGOSUB
 
@@ -904,6 +909,9 @@ ST_NEXT
         BEQ .another
         JMP NEWSTT
 .again
+FRAME_BACK                      ; (in the 8K BASIC: X = a frame, FOR or
+                                ; GOSUB, whose place the program goes
+                                ; back to)
         LDD FR_LPTR,X           ; round again
         STD CURLPTR
         LDD FR_LINE,X
