@@ -274,8 +274,8 @@ REM_OR_SYNTAX                   ; ' starts a comment, else ?SYNTAX ERROR
 STMT_END
         TSTA
         BNE REM_OR_SYNTAX
-        LDAB CURLINE            ; X at the 0 that ends the line
-        CMPB #$FF
+        LDAB CURLINE            ; X at the 0 that ends the line;
+        INCB                    ; $FFxx: a direct line
         BEQ .direct
         INX
         LDD 0,X
@@ -768,7 +768,7 @@ ST_FOR
         TSTA
         BNE .slow               ; ELSE or ': through the statement loop
         LDAB CURLINE            ; the end of the line: the next line
-        CMPB #$FF
+        INCB                    ; ($FFxx: a direct line)
         BEQ .slow
         INX
         LDD 0,X
