@@ -662,7 +662,7 @@ ST_ON
         BNE .goto
         PSHX
         BRA GOSUB_TO
-.goto   JMP JUMP_TO_LINE
+.goto   BRA JUMP_TO_LINE
 .none   JMP NEWSTT
 SYNTAX_ON                       ; ?SYNTAX ERROR, for ON and FOR
         JMP ERR_SYNTAX
