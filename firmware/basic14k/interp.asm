@@ -5,9 +5,9 @@
 * TXTPTR always points at the character being looked at (never a
 * space). A statement handler is entered with JMP, TXTPTR at its token
 * and the processor stack empty; it ends with a jump to NEWSTT and
-* TXTPTR at the character after the statement. (The statements that end
-* or take up the program come first, near the helpers and the loop they
-* branch to.)
+* TXTPTR at the character after the statement. (NEXT and the statements
+* that end or take up the program come first, near the helpers and the
+* statement loop they branch to.)
 *
 * FOR and GOSUB frames lie in free memory, from FRAMEPTR (the innermost)
 * up to ARYBOT, and take as much of it as they need (FRAME_ALLOC). Both
@@ -42,6 +42,146 @@ FRAME_FOR   EQU FOR_SIZE       ; the first byte of each kind
 FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
+* NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
+* and goes back when the limit is not passed; inner loops go.
+* ---------------------------------------------------------------------
+ST_NEXT
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BEQ .named
+        JSR IS_END
+        BNE .syntax
+        CLRA                    ; no name: the innermost loop
+        CLRB
+        IF BASIC8K
+        STD NAME1
+        ELSE
+        STD VARADR
+        ENDIF
+        BRA .find
+.nofor
+        JMP ERR_NEXTFOR
+.another                        ; after a ',' a name must follow
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BEQ .named
+.syntax
+        JMP ERR_SYNTAX
+.named
+        IF BASIC8K
+        JSR MAKE_NAME           ; its loop is found by the name; TXTPTR
+                                ; stays at it: it is passed only when
+                                ; the loop ends
+        ELSE
+        LDD 2,X                 ; TXTPTR stays at the name: it is passed
+        BNE .known              ; only when the loop ends
+        PSHX
+        JSR GETVAR
+        PULX
+        STX TXTPTR
+        LDD VARADR
+.known
+        STD VARADR
+        ENDIF
+.find
+        LDX FRAMEPTR
+.frame
+        CPX ARYBOT
+        BEQ .nofor
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BNE .nofor
+        IF BASIC8K
+        LDD NAME1
+        BEQ .this
+        SUBD FR_NAME,X
+        ELSE
+        LDD VARADR
+        BEQ .this
+        SUBD FR_VAR,X
+        ENDIF
+        BEQ .this
+        LDAB #FOR_SIZE
+        ABX
+        BRA .frame
+.this
+        STX FRAMEPTR            ; inner loops go
+        LDAB #FR_STEP           ; v = v + step
+        ABX
+        JSR FP_LDARG
+        LDX FRAMEPTR
+        LDX FR_VAR,X
+        JSR FP_LDFAC            ; (keeps X: the variable's address)
+        PSHX
+        JSR FP_ADD
+        PULX
+        JSR FP_STFAC
+        LDX FRAMEPTR            ; the limit against v
+        LDAB #FR_LIMIT
+        ABX
+        JSR FP_LDARG
+        JSR FP_CMP              ; A = 1 when limit > v, $FF when limit < v
+        LDX FRAMEPTR
+        IF BASIC8K
+        ADDA FR_SIGN,X          ; 0 when v is past the limit in the step's
+        BNE .again              ; direction
+        ELSE
+        LDAB FR_SIGN,X
+        BMI .down
+        TSTA
+        BPL .again
+        BRA .done
+.down
+        CMPA #1
+        BNE .again
+        ENDIF
+.done
+        LDAB #FOR_SIZE          ; the loop ends: its frame goes
+        ABX
+        STX FRAMEPTR
+        JSR CHRGOT
+        CMPA #M_VARNUM
+        BNE .after
+        JSR SKIP_NAME
+.after
+        CMPA #','
+        BEQ .another
+        JMP NEWSTT
+.again
+FRAME_BACK                      ; (in the 8K BASIC: X = a frame, FOR or
+                                ; GOSUB, whose place the program goes
+                                ; back to)
+        LDD FR_LPTR,X           ; round again
+        STD CURLPTR
+        LDD FR_LINE,X
+        STD CURLINE
+        IF !BASIC8K
+        LDAB FR_SIGN,X
+        ENDIF
+        LDX FR_TEXT,X
+        STX TXTPTR
+        IF BASIC8K
+        BRA NEWSTT              ; FOR always leaves bit 0 set
+        ELSE
+        LSRB                    ; bit 0: at the end of the FOR statement
+        BCS .statement
+        TST KBD_FLAG            ; else at the byte before the next one
+        BMI .key
+        JMP STMT_NEXT
+.statement
+        JMP NEWSTT
+.key
+        JSR BREAK_PRESSED
+        BCS .break
+        LDX TXTPTR
+        JMP STMT_NEXT
+.break
+        JSR KEEP_CONT
+        INC CONTMODE            ; CONT starts that statement
+        JMP SHOW_BREAK
+        ENDIF
+
+* ---------------------------------------------------------------------
 * END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
 * ---------------------------------------------------------------------
 ST_END
@@ -73,7 +213,7 @@ ST_RETURN
         STX FRAMEPTR
         PULX
         IF BASIC8K
-        JMP FRAME_BACK          ; back to the place that it keeps
+        BRA FRAME_BACK          ; back to the place that it keeps
         ELSE
         LDD GS_TEXT,X
         STD TXTPTR
@@ -103,36 +243,6 @@ ST_CONT
         BRA NEWSTT              ; at the end of a statement
 .cannot
         JMP ERR_CANTCONT
-
-* ---------------------------------------------------------------------
-* CHRGET: TXTPTR moves to the next character that is not a space.
-* Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
-* startup.asm), where each of its many calls takes two bytes.
-* CHRGOT: A = the current character, X = TXTPTR. (The 8K BASIC's runs
-* from the direct page too, through CHRGET's end: TXTPTR is never on a
-* space, so that it stays; the flags are not those of A.)
-* SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
-* ---------------------------------------------------------------------
-        IF !BASIC8K
-CHRGOT
-        LDX TXTPTR
-        LDAA 0,X
-        RTS
-        ENDIF
-
-SET_TXTPTR
-        IF BASIC8K
-        JSR SKIP_SPACES         ; (in fewer bytes and more cycles)
-        ELSE
-        LDAA 0,X
-        CMPA #' '
-        BNE .done
-        INX
-        BRA SET_TXTPTR
-.done
-        ENDIF
-        STX TXTPTR
-        RTS
 
 * ---------------------------------------------------------------------
 * IS_END: Z set when A ends a statement: 0, ':', ELSE or '.
@@ -187,16 +297,6 @@ SYNCHK
 * SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
 SYNTAX
         JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* SKIP_LINEREF: TXTPTR moves past the line number item it is on.
-* Returns A = the next character, X = TXTPTR.
-* ---------------------------------------------------------------------
-SKIP_LINEREF
-        LDX TXTPTR
-        LDAB #5
-        ABX
-        BRA SET_TXTPTR
 
 * ---------------------------------------------------------------------
 * NEWSTT: goes on after a statement: BREAK is looked for, then the next
@@ -515,6 +615,36 @@ FIND_ELSE
         ENDIF
 
 * ---------------------------------------------------------------------
+* CHRGET: TXTPTR moves to the next character that is not a space.
+* Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
+* startup.asm), where each of its many calls takes two bytes.
+* CHRGOT: A = the current character, X = TXTPTR. (The 8K BASIC's runs
+* from the direct page too, through CHRGET's end: TXTPTR is never on a
+* space, so that it stays; the flags are not those of A.)
+* SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
+* ---------------------------------------------------------------------
+        IF !BASIC8K
+CHRGOT
+        LDX TXTPTR
+        LDAA 0,X
+        RTS
+        ENDIF
+
+SET_TXTPTR
+        IF BASIC8K
+        JSR SKIP_SPACES         ; (in fewer bytes and more cycles)
+        ELSE
+        LDAA 0,X
+        CMPA #' '
+        BNE .done
+        INX
+        BRA SET_TXTPTR
+.done
+        ENDIF
+        STX TXTPTR
+        RTS
+
+* ---------------------------------------------------------------------
 * GOTO line. GOTO_HERE: A = the character at TXTPTR, which must be a
 * line number item.
 * ---------------------------------------------------------------------
@@ -579,6 +709,16 @@ LINE_TARGET
         JMP ERR_UNDEFLINE
 
 * ---------------------------------------------------------------------
+* SKIP_LINEREF: TXTPTR moves past the line number item it is on.
+* Returns A = the next character, X = TXTPTR.
+* ---------------------------------------------------------------------
+SKIP_LINEREF
+        LDX TXTPTR
+        LDAB #5
+        ABX
+        BRA SET_TXTPTR
+
+* ---------------------------------------------------------------------
 * JUMP_TO_LINE: the program goes on at the start of the line at X, its
 * caches refreshed when they are of an older generation. BREAK is looked
 * for here too (so that GOTO loops can be stopped); CONT then starts the
@@ -621,7 +761,7 @@ ST_GOSUB
         JSR CHRGET
         BSR LINE_HERE
         PSHX
-        JSR SKIP_LINEREF
+        BSR SKIP_LINEREF
 GOSUB_TO
         LDAB #GOSUB_SIZE
         BSR FRAME_ALLOC
@@ -651,7 +791,7 @@ ST_ON
         DEC FLAGS
         BNE .next
         STX TMP4
-.next   JSR SKIP_LINEREF
+.next   BSR SKIP_LINEREF
         CMPA #','
         BEQ .item
         LDX TMP4
@@ -801,146 +941,6 @@ ST_FOR
 .number                         ; past the character A, then a number
         JSR SYNCHK
         JMP EVAL_NUMBER
-
-* ---------------------------------------------------------------------
-* NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
-* and goes back when the limit is not passed; inner loops go.
-* ---------------------------------------------------------------------
-ST_NEXT
-        JSR CHRGET
-        CMPA #M_VARNUM
-        BEQ .named
-        JSR IS_END
-        BNE .syntax
-        CLRA                    ; no name: the innermost loop
-        CLRB
-        IF BASIC8K
-        STD NAME1
-        ELSE
-        STD VARADR
-        ENDIF
-        BRA .find
-.nofor
-        JMP ERR_NEXTFOR
-.another                        ; after a ',' a name must follow
-        JSR CHRGET
-        CMPA #M_VARNUM
-        BEQ .named
-.syntax
-        JMP ERR_SYNTAX
-.named
-        IF BASIC8K
-        JSR MAKE_NAME           ; its loop is found by the name; TXTPTR
-                                ; stays at it: it is passed only when
-                                ; the loop ends
-        ELSE
-        LDD 2,X                 ; TXTPTR stays at the name: it is passed
-        BNE .known              ; only when the loop ends
-        PSHX
-        JSR GETVAR
-        PULX
-        STX TXTPTR
-        LDD VARADR
-.known
-        STD VARADR
-        ENDIF
-.find
-        LDX FRAMEPTR
-.frame
-        CPX ARYBOT
-        BEQ .nofor
-        LDAA 0,X
-        CMPA #FRAME_FOR
-        BNE .nofor
-        IF BASIC8K
-        LDD NAME1
-        BEQ .this
-        SUBD FR_NAME,X
-        ELSE
-        LDD VARADR
-        BEQ .this
-        SUBD FR_VAR,X
-        ENDIF
-        BEQ .this
-        LDAB #FOR_SIZE
-        ABX
-        BRA .frame
-.this
-        STX FRAMEPTR            ; inner loops go
-        LDAB #FR_STEP           ; v = v + step
-        ABX
-        JSR FP_LDARG
-        LDX FRAMEPTR
-        LDX FR_VAR,X
-        JSR FP_LDFAC            ; (keeps X: the variable's address)
-        PSHX
-        JSR FP_ADD
-        PULX
-        JSR FP_STFAC
-        LDX FRAMEPTR            ; the limit against v
-        LDAB #FR_LIMIT
-        ABX
-        JSR FP_LDARG
-        JSR FP_CMP              ; A = 1 when limit > v, $FF when limit < v
-        LDX FRAMEPTR
-        IF BASIC8K
-        ADDA FR_SIGN,X          ; 0 when v is past the limit in the step's
-        BNE .again              ; direction
-        ELSE
-        LDAB FR_SIGN,X
-        BMI .down
-        TSTA
-        BPL .again
-        BRA .done
-.down
-        CMPA #1
-        BNE .again
-        ENDIF
-.done
-        LDAB #FOR_SIZE          ; the loop ends: its frame goes
-        ABX
-        STX FRAMEPTR
-        JSR CHRGOT
-        CMPA #M_VARNUM
-        BNE .after
-        JSR SKIP_NAME
-.after
-        CMPA #','
-        BEQ .another
-        JMP NEWSTT
-.again
-FRAME_BACK                      ; (in the 8K BASIC: X = a frame, FOR or
-                                ; GOSUB, whose place the program goes
-                                ; back to)
-        LDD FR_LPTR,X           ; round again
-        STD CURLPTR
-        LDD FR_LINE,X
-        STD CURLINE
-        IF !BASIC8K
-        LDAB FR_SIGN,X
-        ENDIF
-        LDX FR_TEXT,X
-        STX TXTPTR
-        IF BASIC8K
-        JMP NEWSTT              ; FOR always leaves bit 0 set
-        ELSE
-        LSRB                    ; bit 0: at the end of the FOR statement
-        BCS .statement
-        TST KBD_FLAG            ; else at the byte before the next one
-        BMI .key
-        JMP STMT_NEXT
-.statement
-        JMP NEWSTT
-.key
-        JSR BREAK_PRESSED
-        BCS .break
-        LDX TXTPTR
-        JMP STMT_NEXT
-.break
-        JSR KEEP_CONT
-        INC CONTMODE            ; CONT starts that statement
-        JMP SHOW_BREAK
-        ENDIF
 
 * ---------------------------------------------------------------------
 * RUN [line]: clears the variables and starts the program.
