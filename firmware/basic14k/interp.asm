@@ -340,8 +340,7 @@ DISPATCH
         CMPA #M_VARNUM
         BLO .other
         CMPA #M_ARRINT
-        BHI .other
-        JMP ST_LET_VAR
+        BLS ST_LET_VAR          ; a name: LET
 .other
         TSTA
         BEQ NEWSTT_GO           ; nothing after ':' at the end
@@ -402,6 +401,90 @@ STMT_END
         JMP READY
 .finished
         JMP READY_NO_CONT       ; ran past the last line
+
+* ---------------------------------------------------------------------
+* [LET] v = expression.
+* ST_LET_VAR: A and X at the name.
+* ---------------------------------------------------------------------
+ST_LET
+        JSR CHRGET              ; (GETVAR takes only a name)
+ST_LET_VAR
+        IF !BASIC8K
+        LDX TXTPTR              ; a numeric variable looked up already:
+        LDAA 0,X                ; the short way
+        CMPA #M_VARNUM
+        BNE .general
+        LDD 2,X
+        BEQ .general
+        PSHB
+        PSHA
+        LDAB 1,X
+        ADDB #4
+        ABX
+        JSR SET_TXTPTR
+        CMPA #'='
+        BNE .syntax
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        PULX
+        JSR FP_STFAC
+        JMP NEWSTT
+.syntax
+        JMP ERR_SYNTAX
+.general
+        ENDIF
+        JSR GETVAR
+        LDX VARADR
+        PSHX
+        LDAA VARKIND
+        PSHA
+        LDAA #'='
+        JSR SYNCHK
+        JSR EVAL
+        PULA
+        PULX
+        BSR ASSIGN
+        JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* ASSIGN: stores the value just evaluated into the variable of kind A
+* (a name marker) whose value is at X. ?TYPE MISMATCH for a string into
+* a number or the other way round.
+* ---------------------------------------------------------------------
+ASSIGN
+        CMPA #M_VARSTR
+        BEQ .string
+        CMPA #M_ARRSTR
+        BEQ .string
+        TST VALTYPE
+        BMI .type
+        IF BASIC8K
+        JMP FP_STFAC
+        ELSE
+        CMPA #M_VARINT
+        BEQ .integer
+        CMPA #M_ARRINT
+        BEQ .integer
+        JMP FP_STFAC
+.integer
+        PSHX                    ; 0..32767 straight from the stored form,
+        LDX #NUMTEMP            ; anything else by the package
+        JSR FP_STFAC
+        LDX #NUMTEMP
+        JSR PACKED_INDEX
+        BCC .whole
+        JSR FP_TOINT
+.whole
+        PULX
+        STD 0,X
+        RTS
+        ENDIF
+.string
+        TST VALTYPE
+        BPL .type
+        JMP STR_ASSIGN
+.type
+        JMP ERR_TYPE
 
 * ---------------------------------------------------------------------
 * STMT_TABLE: the statements' routines, by token from END on.
@@ -996,90 +1079,6 @@ ST_CLEAR
         JMP NEWSTT
 .full
         JMP ERR_MEMORY
-
-* ---------------------------------------------------------------------
-* [LET] v = expression.
-* ST_LET_VAR: A and X at the name.
-* ---------------------------------------------------------------------
-ST_LET
-        JSR CHRGET              ; (GETVAR takes only a name)
-ST_LET_VAR
-        IF !BASIC8K
-        LDX TXTPTR              ; a numeric variable looked up already:
-        LDAA 0,X                ; the short way
-        CMPA #M_VARNUM
-        BNE .general
-        LDD 2,X
-        BEQ .general
-        PSHB
-        PSHA
-        LDAB 1,X
-        ADDB #4
-        ABX
-        JSR SET_TXTPTR
-        CMPA #'='
-        BNE .syntax
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        PULX
-        JSR FP_STFAC
-        JMP NEWSTT
-.syntax
-        JMP ERR_SYNTAX
-.general
-        ENDIF
-        JSR GETVAR
-        LDX VARADR
-        PSHX
-        LDAA VARKIND
-        PSHA
-        LDAA #'='
-        JSR SYNCHK
-        JSR EVAL
-        PULA
-        PULX
-        BSR ASSIGN
-        JMP NEWSTT
-
-* ---------------------------------------------------------------------
-* ASSIGN: stores the value just evaluated into the variable of kind A
-* (a name marker) whose value is at X. ?TYPE MISMATCH for a string into
-* a number or the other way round.
-* ---------------------------------------------------------------------
-ASSIGN
-        CMPA #M_VARSTR
-        BEQ .string
-        CMPA #M_ARRSTR
-        BEQ .string
-        TST VALTYPE
-        BMI .type
-        IF BASIC8K
-        BRA FP_STFAC
-        ELSE
-        CMPA #M_VARINT
-        BEQ .integer
-        CMPA #M_ARRINT
-        BEQ .integer
-        JMP FP_STFAC
-.integer
-        PSHX                    ; 0..32767 straight from the stored form,
-        LDX #NUMTEMP            ; anything else by the package
-        JSR FP_STFAC
-        LDX #NUMTEMP
-        JSR PACKED_INDEX
-        BCC .whole
-        JSR FP_TOINT
-.whole
-        PULX
-        STD 0,X
-        RTS
-        ENDIF
-.string
-        TST VALTYPE
-        BPL .type
-        JMP STR_ASSIGN
-.type
-        JMP ERR_TYPE
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
