@@ -1076,7 +1076,7 @@ ST_CLEAR
         STD STRBOT
 .clear
         JSR CLEAR_ALL
-        JMP NEWSTT
+        BRA STMT_DONE
 .full
         JMP ERR_MEMORY
 
@@ -1110,7 +1110,7 @@ ST_POKE
         JSR EVAL_BYTE
         PULX
         STAB 0,X
-        JMP NEWSTT
+        BRA STMT_DONE
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -1135,4 +1135,5 @@ ST_EXEC     EQU ERR_SYNTAX
 ST_CLS
         JSR CHRGET
         JSR CLEAR_SCREEN
+STMT_DONE                       ; (POKE and CLEAR end here too)
         JMP NEWSTT
