@@ -645,7 +645,11 @@ ST_IF
         BNE SYNTAX_NEAR
 .then
         TSTB
+        IF BASIC8K
+        BEQ ST_REM              ; false: the rest of the line is skipped
+        ELSE
         BEQ .false
+        ENDIF
         CMPA #T_GOTO
         BEQ ST_GOTO
         JSR CHRGET
@@ -653,10 +657,8 @@ ST_IF
         CMPA #M_LINE
         BEQ GOTO_HERE
         JMP DISPATCH
-.false
-        IF BASIC8K
-        BRA ST_REM              ; the rest of the line is skipped
-        ELSE
+        IF !BASIC8K
+.false                          ; false: on after this IF's ELSE, if any
         BSR FIND_ELSE
         STX TXTPTR
         TST 0,X
