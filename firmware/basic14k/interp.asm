@@ -388,9 +388,8 @@ STMT_END
 .fresh
         LDD 2,X
         STD CURLINE
-        INX
-        INX
-        INX
+        LDAB #3                 ; X at the byte before the text
+        ABX
         BRA STMT_NEXT
         IF !BASIC8K
 .stale
@@ -821,9 +820,8 @@ JUMP_TO_LINE
         ENDIF
         LDD 2,X
         STD CURLINE
-        INX
-        INX
-        INX
+        LDAB #3                 ; X at the byte before the text
+        ABX
         TST KBD_FLAG
         BPL .run
         STX TXTPTR              ; a key waits: BREAK?
