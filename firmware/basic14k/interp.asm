@@ -4,8 +4,10 @@
 *
 * TXTPTR always points at the character being looked at (never a
 * space). A statement handler is entered with JMP, TXTPTR at its token
-* and the processor stack empty; it ends with JMP NEWSTT and TXTPTR at
-* the character after the statement.
+* and the processor stack empty; it ends with a jump to NEWSTT and
+* TXTPTR at the character after the statement. (NEXT and the statements
+* that end or take up the program come first, near the helpers and the
+* statement loop they branch to.)
 *
 * FOR and GOSUB frames lie in free memory, from FRAMEPTR (the innermost)
 * up to ARYBOT, and take as much of it as they need (FRAME_ALLOC). Both
@@ -15,7 +17,9 @@
 * in the loop. A FOR frame goes on with the variable (2), flags (bit 7:
 * the step is below 0, bit 0: go back through the statement loop), the
 * step (5) and the limit (5); in the 8K BASIC, whose NEXT looks for
-* its variable by name, then the variable's two name bytes.
+* its variable by name, then the variable's two name bytes. (Its NEXT
+* always goes back through the statement loop, and the flags byte holds
+* the step's direction as a number: 1 up or none, -1 down.)
 
 FR_LINE     EQU 1
 FR_LPTR     EQU 3
@@ -38,786 +42,6 @@ FRAME_FOR   EQU FOR_SIZE       ; the first byte of each kind
 FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
-* CHRGET: TXTPTR moves to the next character that is not a space.
-* Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
-* startup.asm), where each of its many calls takes two bytes.
-* CHRGOT: A = the current character, X = TXTPTR. (The 8K BASIC's runs
-* from the direct page too, through CHRGET's end: TXTPTR is never on a
-* space, so that it stays; the flags are not those of A.)
-* SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
-* ---------------------------------------------------------------------
-        IF !BASIC8K
-CHRGOT
-        LDX TXTPTR
-        LDAA 0,X
-        RTS
-        ENDIF
-
-SET_TXTPTR
-        IF BASIC8K
-        JSR SKIP_SPACES         ; (in fewer bytes and more cycles)
-        ELSE
-        LDAA 0,X
-        CMPA #' '
-        BNE .done
-        INX
-        BRA SET_TXTPTR
-.done
-        ENDIF
-        STX TXTPTR
-        RTS
-
-* ---------------------------------------------------------------------
-* IS_END: Z set when A ends a statement: 0, ':', ELSE or '.
-* Keeps A, B and X.
-* ---------------------------------------------------------------------
-IS_END
-        TSTA
-        BEQ .done
-        CMPA #':'
-        BEQ .done
-        IF !BASIC8K
-        CMPA #T_ELSE
-        BEQ .done
-        ENDIF
-        CMPA #$27
-.done
-        RTS
-
-* ---------------------------------------------------------------------
-* END_OF_STATEMENT: ?SYNTAX ERROR unless the statement ends at TXTPTR.
-* Returns A = the character, X = TXTPTR.
-* NO_ARGUMENTS: the same after the statement's token (CHRGET first).
-* ---------------------------------------------------------------------
-NO_ARGUMENTS
-        JSR CHRGET
-END_OF_STATEMENT
-        LDX TXTPTR
-        LDAA 0,X
-        BSR IS_END
-        BNE SYNTAX
-        RTS
-
-* ---------------------------------------------------------------------
-* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
-* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
-* ---------------------------------------------------------------------
-EXPECT_COMMA
-        LDAA #','
-        FCB SKIP2               ; (skips the next load)
-CLOSE_PAREN
-        LDAA #')'
-SYNCHK
-        LDX TXTPTR
-        CMPA 0,X
-        BNE SYNTAX
-        JMP CHRGET
-
-* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
-SYNTAX
-        JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* SKIP_LINEREF: TXTPTR moves past the line number item it is on.
-* Returns A = the next character, X = TXTPTR.
-* ---------------------------------------------------------------------
-SKIP_LINEREF
-        LDX TXTPTR
-        LDAB #5
-        ABX
-        BRA SET_TXTPTR
-
-* ---------------------------------------------------------------------
-* NEWSTT: goes on after a statement: BREAK is looked for, then the next
-* statement of the line, or of the next line, runs.
-* STMT_NEXT: X = the byte before the next statement.
-* DISPATCH: A = the first character of a statement, X = TXTPTR at it.
-* ---------------------------------------------------------------------
-NEWSTT
-        TST KBD_FLAG
-        BPL NEWSTT_GO
-        LDAA KBD_DATA           ; a key waits: BREAK?
-        CMPA #CH_ESC
-        BEQ .break
-        CMPA #CH_BREAK
-        BNE NEWSTT_GO
-.break
-        CLR KBD_FLAG
-        JMP DO_BREAK
-NEWSTT_GO
-        LDX TXTPTR
-        LDAA 0,X
-        CMPA #':'
-        BNE STMT_END
-STMT_NEXT
-        INX
-        LDAA 0,X
-        CMPA #' '
-        BEQ STMT_NEXT
-        STX TXTPTR
-DISPATCH
-        TSTA
-        BPL .notoken
-        CMPA #T_STMT_LAST
-        IF BASIC8K
-        BHI SYNTAX
-        ELSE
-        BHI .high
-        ENDIF
-        ASLA                    ; (token - $80) * 2
-        TAB
-        LDX #STMT_TABLE
-        ABX
-        LDX 0,X
-        JMP 0,X
-.notoken
-        CMPA #M_VARNUM
-        BLO .other
-        CMPA #M_ARRINT
-        BHI .other
-        JMP ST_LET_VAR
-.other
-        TSTA
-        BEQ NEWSTT_GO           ; nothing after ':' at the end
-        CMPA #':'
-        BEQ STMT_NEXT           ; an empty statement
-        BRA REM_OR_SYNTAX
-        IF !BASIC8K
-.high
-        CMPA #T_TIMER
-        BNE SYNTAX
-        JMP ST_TIMER
-        ENDIF
-
-* ---------------------------------------------------------------------
-* STMT_END: X at the character that ends a statement, not ':': the end
-* of the line (the next line follows, or the prompt), or ELSE or ' (the
-* rest of the line is skipped).
-* REM_OR_SYNTAX: A = a character where a statement ends or starts.
-* ---------------------------------------------------------------------
-REM_OR_SYNTAX                   ; ' starts a comment, else ?SYNTAX ERROR
-        CMPA #$27
-        BNE SYNTAX
-        JMP ST_REM
-
-STMT_END
-        TSTA
-        BEQ .eol
-        IF BASIC8K
-        BRA REM_OR_SYNTAX
-        ELSE
-        CMPA #T_ELSE            ; after the THEN part: the rest is skipped
-        BNE REM_OR_SYNTAX
-        JMP ST_REM
-        ENDIF
-.eol
-        LDAB CURLINE            ; X at the 0 that ends the line
-        CMPB #$FF
-        BEQ .direct
-        INX
-        LDD 0,X
-        BEQ .finished
-        STX CURLPTR
-        IF !BASIC8K
-        EORA GENERATION         ; the caches of an older generation are
-        ANDA #GEN_BITS          ; emptied first
-        BNE .stale
-        ENDIF
-.fresh
-        LDD 2,X
-        STD CURLINE
-        INX
-        INX
-        INX
-        BRA STMT_NEXT
-        IF !BASIC8K
-.stale
-        JSR REFRESH_LINE
-        BRA .fresh
-        ENDIF
-.direct
-        JMP READY
-.finished
-        JMP READY_NO_CONT       ; ran past the last line
-
-STMT_TABLE
-        FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
-        FDB ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
-        FDB ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
-        FDB ST_CLS,ST_EXEC,ST_CSAVEM,ST_CSAVE,ST_CLOADM,ST_CLOAD,ST_ELSE
-        IF BASIC8K
-        FDB ST_MON
-        ENDIF
-        ASSERT *-STMT_TABLE == 2*(T_STMT_LAST-T_END+1)
-
-* ---------------------------------------------------------------------
-* SKIP_ITEM: X moves past one item of the stored text: a marker with
-* its payload, a string in quotes, REM or ' with the rest of the line,
-* DATA with its items up to the ':' that ends it, or one byte. At the 0
-* that ends the line X does not move. Changes A and B.
-* ---------------------------------------------------------------------
-SKIP_ITEM
-        LDAA 0,X
-        BEQ .done
-        CMPA #M_LAST
-        BHI .notmarker
-        CMPA #M_NUM
-        BEQ .number
-        CMPA #M_NUMTXT
-        BEQ .numtext
-        CMPA #M_LINE
-        BEQ .lineref
-        LDAB 1,X                ; a name
-        ADDB #4
-        ABX
-        RTS
-.number
-        LDAB #6
-        ABX
-        RTS
-.numtext
-        LDAB 6,X
-        ADDB #7
-        ABX
-        RTS
-.lineref
-        LDAB #5
-        ABX
-        RTS
-.notmarker
-        INX
-        CMPA #'"'
-        BEQ .string
-        CMPA #T_REM
-        BEQ .rest
-        CMPA #$27
-        BEQ .rest
-        CMPA #T_DATA
-        BEQ .data
-.done
-        RTS
-.string
-        LDAA 0,X
-        BEQ .done
-        INX
-        CMPA #'"'
-        BNE .string
-        RTS
-.rest
-        LDAA 0,X
-        BEQ .done
-        INX
-        BRA .rest
-.data
-        CLRB                    ; B: inside quotes
-.dataloop
-        LDAA 0,X
-        BEQ .done
-        CMPA #'"'
-        BNE .colon
-        COMB
-.colon
-        CMPA #':'
-        BNE .datanext
-        TSTB
-        BEQ .done
-.datanext
-        INX
-        BRA .dataloop
-
-* ---------------------------------------------------------------------
-* SKIP_STATEMENT: X moves to the 0, ':' or ELSE that ends the statement
-* it is in. Changes A and B.
-* ---------------------------------------------------------------------
-SKIP_STATEMENT
-        LDAA 0,X
-        JSR IS_END
-        BEQ .done
-        CMPA #$27
-        BEQ .done
-        BSR SKIP_ITEM
-        BRA SKIP_STATEMENT
-.done
-        RTS
-
-* ---------------------------------------------------------------------
-* SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from
-* TXTPTR; the 14K BASIC goes by the length of a program line).
-* Changes A, B.
-* ---------------------------------------------------------------------
-SKIP_TO_EOL
-        IF !BASIC8K
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BEQ .scan
-        LDX CURLPTR
-        STX TMP1
-        LDD 0,X
-        ANDA #LEN_HIGH
-        ADDD TMP1
-        SUBD #1
-        STD TMP1
-        LDX TMP1
-        RTS
-.scan
-        ENDIF
-        LDX TXTPTR
-.item
-        TST 0,X
-        BEQ .done
-        JSR SKIP_ITEM
-        BRA .item
-.done
-        RTS
-
-* ---------------------------------------------------------------------
-* REM, ' and ELSE met as a statement: the rest of the line is skipped.
-* DATA met as a statement: skipped up to its end.
-* ---------------------------------------------------------------------
-ST_REM
-        BSR SKIP_TO_EOL
-        STX TXTPTR
-        JMP NEWSTT
-
-        IF BASIC8K
-ST_ELSE     EQU ERR_SYNTAX
-        ELSE
-ST_ELSE     EQU ST_REM
-        ENDIF
-
-ST_DATA
-        LDX TXTPTR
-        JSR SKIP_ITEM
-        STX TXTPTR
-        JMP NEWSTT
-
-* ---------------------------------------------------------------------
-* END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
-* ---------------------------------------------------------------------
-ST_END
-        JSR NO_ARGUMENTS
-        JSR KEEP_CONT
-        JMP READY
-
-ST_STOP
-        JSR NO_ARGUMENTS
-        JMP DO_BREAK
-
-* ---------------------------------------------------------------------
-* CONT: goes on where BREAK, STOP or END left the program.
-* ---------------------------------------------------------------------
-ST_CONT
-        JSR NO_ARGUMENTS
-        LDX CONTPTR
-        BEQ .cannot
-        LDD CONTLINE
-        STD CURLINE
-        LDD CONTLPTR
-        STD CURLPTR
-        STX TXTPTR
-        TST CONTMODE
-        BEQ .after
-        JMP STMT_NEXT           ; at the byte before a statement
-.after
-        JMP NEWSTT              ; at the end of a statement
-.cannot
-        JMP ERR_CANTCONT
-
-* ---------------------------------------------------------------------
-* GOTO line. GOTO_HERE: A = the character at TXTPTR, which must be a
-* line number item.
-* ---------------------------------------------------------------------
-ST_GOTO
-        JSR CHRGET
-GOTO_HERE
-        CMPA #M_LINE
-        BNE .syntax
-        BSR LINE_TARGET
-        BRA JUMP_TO_LINE
-.syntax
-        JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* LINE_TARGET: X at a line number item. Returns X = that program line
-* (the 14K BASIC finds it once, then keeps it in the item; the 8K BASIC
-* looks it up each time). ?UNDEFINED LINE when missing.
-* Changes A, B, TMP1..TMP4.
-* ---------------------------------------------------------------------
-LINE_TARGET
-        IF BASIC8K
-        LDD 1,X
-        JSR FIND_LINE
-        BEQ .undefined
-        RTS
-        ELSE
-        LDD 3,X
-        BNE .known
-        STX TMP4
-        IF !BASIC8K
-        LDAA CURLINE            ; search from the current line when the
-        INCA                    ; target lies after it
-        BEQ .start
-        LDD 1,X
-        SUBD CURLINE
-        BLS .start
-        LDX CURLPTR
-        BRA .search
-        ENDIF
-.start
-        LDX #PROGRAM
-.search
-        STX TMP3
-        LDX TMP4
-        LDD 1,X
-        LDX TMP3
-        JSR FIND_LINE_FROM
-        BEQ .undefined
-        STX TMP3
-        LDD TMP3
-        LDX TMP4
-        STD 3,X
-.known
-        STD TMP3
-        LDX TMP3
-        RTS
-        ENDIF
-.undefined
-        JMP ERR_UNDEFLINE
-
-* ---------------------------------------------------------------------
-* JUMP_TO_LINE: the program goes on at the start of the line at X, its
-* caches refreshed when they are of an older generation. BREAK is looked
-* for here too (so that GOTO loops can be stopped); CONT then starts the
-* line.
-* ---------------------------------------------------------------------
-JUMP_TO_LINE
-        STX CURLPTR
-        IF !BASIC8K
-        LDAA 0,X
-        EORA GENERATION
-        ANDA #GEN_BITS
-        BEQ .go
-        JSR REFRESH_LINE
-.go
-        ENDIF
-        LDD 2,X
-        STD CURLINE
-        INX
-        INX
-        INX
-        TST KBD_FLAG
-        BMI .key
-        JMP STMT_NEXT
-.key
-        STX TXTPTR
-        JSR BREAK_PRESSED
-        BCS .break
-        LDX TXTPTR
-        JMP STMT_NEXT
-.break
-        JSR KEEP_CONT
-        INC CONTMODE            ; CONT starts the line
-        JMP SHOW_BREAK
-
-* ---------------------------------------------------------------------
-* GOSUB line: a frame with the way back, then the line.
-* GOSUB_TO: X = the line, TXTPTR = where RETURN goes back to.
-* ---------------------------------------------------------------------
-ST_GOSUB
-        JSR CHRGET
-        CMPA #M_LINE
-        BNE .syntax
-        BSR LINE_TARGET
-        PSHX
-        JSR SKIP_LINEREF
-        PULX
-        BRA GOSUB_TO
-.syntax
-        JMP ERR_SYNTAX
-GOSUB_TO
-        PSHX
-        LDAB #GOSUB_SIZE
-        BSR FRAME_ALLOC
-        LDAA #FRAME_GOSUB
-        STAA 0,X
-        LDD TXTPTR
-        STD GS_TEXT,X
-        LDD CURLPTR
-        STD GS_LPTR,X
-        LDD CURLINE
-        STD GS_LINE,X
-        PULX
-        BRA JUMP_TO_LINE
-
-* ---------------------------------------------------------------------
-* FRAME_ALLOC: a new innermost frame of B bytes (1..255) below the
-* others. Returns X = FRAMEPTR = the frame. ?OUT OF MEMORY when it would
-* reach the variables. Changes A, B.
-* ---------------------------------------------------------------------
-FRAME_ALLOC
-        NEGB                    ; D = FRAMEPTR - B
-        LDAA #$FF
-        ADDD FRAMEPTR
-        BCC .full
-        PSHB
-        PSHA
-        SUBD VAREND
-        PULX                    ; (the flags stay)
-        BCS .full
-        STX FRAMEPTR
-        RTS
-.full
-        JMP ERR_MEMORY
-
-* ---------------------------------------------------------------------
-* RETURN: back after the last GOSUB; FOR frames above it go.
-* ---------------------------------------------------------------------
-ST_RETURN
-        JSR NO_ARGUMENTS
-        LDX FRAMEPTR
-.frame
-        CPX ARYBOT
-        BEQ .none
-        LDAB 0,X                ; the frame's size
-        CMPB #FRAME_GOSUB
-        BEQ .found
-        ABX
-        BRA .frame
-.found
-        LDD GS_TEXT,X
-        STD TXTPTR
-        LDD GS_LPTR,X
-        STD CURLPTR
-        LDD GS_LINE,X
-        STD CURLINE
-        LDAB #GOSUB_SIZE
-        ABX
-        STX FRAMEPTR
-        JMP NEWSTT
-.none
-        JMP ERR_RETGOSUB
-
-* ---------------------------------------------------------------------
-* ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
-* or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
-* ---------------------------------------------------------------------
-ST_ON
-        JSR CHRGET
-        JSR EVAL_BYTE
-        STAB FLAGS              ; the count down to the line taken
-        JSR CHRGOT
-        CMPA #T_GOTO
-        BEQ .kind
-        CMPA #T_GOSUB
-        BNE .syntax
-.kind   STAA OPSAVE
-        CLRA
-        CLRB
-        STD TMP4                ; the item chosen, none yet
-.item   JSR CHRGET
-        CMPA #M_LINE
-        BNE .syntax
-        DEC FLAGS
-        BNE .next
-        STX TMP4
-.next   JSR SKIP_LINEREF
-        CMPA #','
-        BEQ .item
-        LDX TMP4
-        BEQ .none
-        JSR LINE_TARGET
-        LDAA OPSAVE
-        CMPA #T_GOSUB
-        BNE .goto
-        JMP GOSUB_TO
-.goto   JMP JUMP_TO_LINE
-.none   JMP NEWSTT
-.syntax JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* IF condition THEN statements | line [ELSE statements | line]
-* IF condition GOTO line [ELSE ...]
-* ---------------------------------------------------------------------
-ST_IF
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        LDAB FAC_EXP            ; 0: the condition is false
-        JSR CHRGOT              ; (keeps B)
-        CMPA #T_THEN
-        BEQ .then
-        CMPA #T_GOTO
-        BNE .syntax
-.then
-        TSTB
-        BEQ .false
-        CMPA #T_GOTO
-        BNE .thenpart
-        JMP ST_GOTO
-.thenpart
-        JSR CHRGET
-.branch
-        CMPA #M_LINE
-        BNE .statement
-        JMP GOTO_HERE
-.statement
-        JMP DISPATCH
-.false
-        IF BASIC8K
-        JMP ST_REM              ; the rest of the line is skipped
-        ELSE
-        BSR FIND_ELSE
-        STX TXTPTR
-        TST 0,X
-        BEQ .eol
-        JSR CHRGET
-        BRA .branch
-.eol
-        JMP NEWSTT
-        ENDIF
-.syntax
-        JMP ERR_SYNTAX
-
-        IF !BASIC8K
-* ---------------------------------------------------------------------
-* FIND_ELSE: from TXTPTR, X moves to the ELSE of this IF (an IF met on
-* the way takes the next ELSE) or to the 0 ending the line.
-* Changes A, B, FLAGS.
-* ---------------------------------------------------------------------
-FIND_ELSE
-        LDX TXTPTR
-        CLR FLAGS               ; IFs met on the way
-.item
-        LDAA 0,X
-        BEQ .done
-        CMPA #T_IF
-        BNE .else
-        INC FLAGS
-        BRA .next
-.else
-        CMPA #T_ELSE
-        BNE .next
-        TST FLAGS
-        BEQ .done
-        DEC FLAGS
-.next
-        JSR SKIP_ITEM
-        BRA .item
-.done
-        RTS
-
-        ENDIF
-
-* ---------------------------------------------------------------------
-* FOR v = start TO limit [STEP step]: a frame, then v = start. A frame
-* of the same variable (with the loops inside it) goes first. The frame
-* is made before the expressions are evaluated, which take their values
-* straight into it (an array they make moves it: FRAMEPTR follows).
-* ---------------------------------------------------------------------
-ST_FOR
-        JSR CHRGET
-        CMPA #M_VARNUM
-        BEQ .variable
-        JMP ERR_SYNTAX
-.variable
-        JSR GETVAR
-        LDX FRAMEPTR            ; an older loop of this variable?
-.walk
-        CPX ARYBOT
-        BEQ .new
-        LDAA 0,X
-        CMPA #FRAME_FOR
-        BNE .new
-        LDD FR_VAR,X
-        SUBD VARADR
-        TPA                     ; (Z kept across the step to the next frame)
-        LDAB #FOR_SIZE
-        ABX
-        TAP
-        BNE .walk
-        STX FRAMEPTR            ; found: it and the loops inside it go
-.new
-        LDAB #FOR_SIZE
-        JSR FRAME_ALLOC
-        LDAA #FRAME_FOR
-        STAA 0,X
-        LDD VARADR
-        STD FR_VAR,X
-        IF BASIC8K
-        LDD NAME1               ; (as GETVAR left them)
-        STD FR_NAME,X
-        ENDIF
-        LDAA #'='
-        JSR SYNCHK
-        JSR EVAL_NUMBER
-        LDX FRAMEPTR
-        LDX FR_VAR,X
-        JSR FP_STFAC            ; v = start
-        LDAA #T_TO
-        JSR SYNCHK
-        JSR EVAL_NUMBER
-        LDAB #FR_LIMIT
-        BSR .store
-        JSR CHRGOT
-        CMPA #T_STEP
-        BNE .one
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        BRA .step
-.one
-        LDX #CONST_ONE
-        JSR FP_LDFAC
-.step
-        LDAB #FR_STEP
-        BSR .store
-        JSR FP_SIGN
-        ANDA #$80               ; bit 7: a step below 0
-        IF BASIC8K
-        INCA                    ; bit 0: NEXT goes back through NEWSTT
-        ENDIF
-        LDX FRAMEPTR
-        STAA FR_SIGN,X
-        LDD CURLPTR             ; where NEXT goes back to: the byte
-        STD FR_LPTR,X           ; before the statement after FOR
-        LDD CURLINE
-        STD FR_LINE,X
-        IF !BASIC8K
-        LDX TXTPTR
-        LDAA 0,X
-        CMPA #':'
-        BEQ .back
-        TSTA
-        BNE .slow               ; ELSE or ': through the statement loop
-        LDAB CURLINE            ; the end of the line: the next line
-        CMPB #$FF
-        BEQ .slow
-        INX
-        LDD 0,X
-        BEQ .slow               ; (none: the program ends there)
-        STX TMP1
-        LDD 2,X
-        LDX FRAMEPTR
-        STD FR_LINE,X
-        LDD TMP1
-        STD FR_LPTR,X
-        LDD TMP1
-        ADDD #3
-        STD FR_TEXT,X
-        JMP NEWSTT
-.slow
-        LDX FRAMEPTR            ; NEXT goes back through NEWSTT
-        INC FR_SIGN,X
-        ENDIF
-.back
-        LDD TXTPTR
-        LDX FRAMEPTR
-        STD FR_TEXT,X
-        JMP NEWSTT
-.store                          ; FAC into the frame's number at B
-        LDX FRAMEPTR
-        ABX
-        JMP FP_STFAC
-
-* ---------------------------------------------------------------------
 * NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
 * and goes back when the limit is not passed; inner loops go.
 * ---------------------------------------------------------------------
@@ -826,9 +50,7 @@ ST_NEXT
         CMPA #M_VARNUM
         BEQ .named
         JSR IS_END
-        BEQ .unnamed
-        JMP ERR_SYNTAX
-.unnamed
+        BNE .syntax
         CLRA                    ; no name: the innermost loop
         CLRB
         IF BASIC8K
@@ -839,6 +61,12 @@ ST_NEXT
         BRA .find
 .nofor
         JMP ERR_NEXTFOR
+.another                        ; after a ',' a name must follow
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BEQ .named
+.syntax
+        JMP ERR_SYNTAX
 .named
         IF BASIC8K
         JSR MAKE_NAME           ; its loop is found by the name; TXTPTR
@@ -894,24 +122,46 @@ ST_NEXT
         JSR FP_LDARG
         JSR FP_CMP              ; A = 1 when limit > v, $FF when limit < v
         LDX FRAMEPTR
+        IF BASIC8K
+        ADDA FR_SIGN,X          ; 0 when v is past the limit in the step's
+        BNE .again              ; direction
+        ELSE
         LDAB FR_SIGN,X
         BMI .down
         TSTA
-        BMI .done
-        BRA .again
+        BPL .again
+        BRA .done
 .down
         CMPA #1
-        BEQ .done
+        BNE .again
+        ENDIF
+.done
+        LDAB #FOR_SIZE          ; the loop ends: its frame goes
+        ABX
+        STX FRAMEPTR
+        JSR CHRGOT
+        CMPA #M_VARNUM
+        BNE .after
+        JSR SKIP_NAME
+.after
+        CMPA #','
+        BEQ .another
+        JMP NEWSTT
 .again
+FRAME_BACK                      ; (in the 8K BASIC: X = a frame, FOR or
+                                ; GOSUB, whose place the program goes
+                                ; back to)
         LDD FR_LPTR,X           ; round again
         STD CURLPTR
         LDD FR_LINE,X
         STD CURLINE
+        IF !BASIC8K
         LDAB FR_SIGN,X
+        ENDIF
         LDX FR_TEXT,X
         STX TXTPTR
         IF BASIC8K
-        JMP NEWSTT              ; FOR always leaves bit 0 set
+        BRA NEWSTT              ; FOR always leaves bit 0 set
         ELSE
         LSRB                    ; bit 0: at the end of the FOR statement
         BCS .statement
@@ -930,82 +180,226 @@ ST_NEXT
         INC CONTMODE            ; CONT starts that statement
         JMP SHOW_BREAK
         ENDIF
-.done
-        LDAB #FOR_SIZE          ; the loop ends: its frame goes
+
+* ---------------------------------------------------------------------
+* END: stops; CONT goes on after it. STOP: the same with "BREAK IN n".
+* ---------------------------------------------------------------------
+ST_END
+        BSR NO_ARGUMENTS
+        JSR KEEP_CONT
+        JMP READY
+
+ST_STOP
+        BSR NO_ARGUMENTS
+        JMP DO_BREAK
+
+* ---------------------------------------------------------------------
+* RETURN: back after the last GOSUB; FOR frames above it go.
+* ---------------------------------------------------------------------
+ST_RETURN
+        BSR NO_ARGUMENTS
+        LDX FRAMEPTR
+.frame
+        CPX ARYBOT
+        BEQ .none
+        LDAB 0,X                ; the frame's size
+        CMPB #FRAME_GOSUB
+        BEQ .found
         ABX
+        BRA .frame
+.found
+        PSHX
+        ABX                     ; (B = GOSUB_SIZE) it goes too
         STX FRAMEPTR
-        JSR CHRGOT
-        CMPA #M_VARNUM
-        BNE .after
-        JSR SKIP_NAME
-.after
-        CMPA #','
-        BNE .end
+        PULX
+        IF BASIC8K
+        BRA FRAME_BACK          ; back to the place that it keeps
+        ELSE
+        LDD GS_TEXT,X
+        STD TXTPTR
+        LDD GS_LPTR,X
+        STD CURLPTR
+        LDD GS_LINE,X
+        STD CURLINE
+        BRA NEWSTT
+        ENDIF
+.none
+        JMP ERR_RETGOSUB
+
+* ---------------------------------------------------------------------
+* CONT: goes on where BREAK, STOP or END left the program.
+* ---------------------------------------------------------------------
+ST_CONT
+        BSR NO_ARGUMENTS
+        LDX CONTPTR
+        BEQ .cannot
+        LDD CONTLINE
+        STD CURLINE
+        LDD CONTLPTR
+        STD CURLPTR
+        STX TXTPTR
+        TST CONTMODE
+        BNE STMT_NEXT           ; at the byte before a statement
+        BRA NEWSTT              ; at the end of a statement
+.cannot
+        JMP ERR_CANTCONT
+
+* ---------------------------------------------------------------------
+* IS_END: Z set when A ends a statement: 0, ':', ELSE or '.
+* Keeps A, B and X.
+* ---------------------------------------------------------------------
+IS_END
+        TSTA
+        BEQ .done
+        CMPA #':'
+        BEQ .done
+        IF !BASIC8K
+        CMPA #T_ELSE
+        BEQ .done
+        ENDIF
+        CMPA #$27
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* END_OF_STATEMENT: ?SYNTAX ERROR unless the statement ends at TXTPTR.
+* Returns A = the character, X = TXTPTR.
+* NO_ARGUMENTS: the same after the statement's token (CHRGET first).
+* ---------------------------------------------------------------------
+NO_ARGUMENTS
         JSR CHRGET
-        CMPA #M_VARNUM
-        BNE .syntax
-        JMP .named
-.end
-        JMP NEWSTT
-.syntax
+END_OF_STATEMENT
+        IF BASIC8K
+        JSR CHRGOT              ; (in fewer bytes and more cycles)
+        ELSE
+        LDX TXTPTR
+        LDAA 0,X
+        ENDIF
+        BSR IS_END
+        BNE SYNTAX
+        RTS
+
+* ---------------------------------------------------------------------
+* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
+* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
+* ---------------------------------------------------------------------
+EXPECT_COMMA
+        LDAA #','
+        FCB SKIP2               ; (skips the next load)
+CLOSE_PAREN
+        LDAA #')'
+SYNCHK
+        LDX TXTPTR
+        CMPA 0,X
+        BNE SYNTAX
+        JMP CHRGET
+
+* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
+SYNTAX
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
-* RUN [line]: clears the variables and starts the program.
+* NEWSTT: goes on after a statement: BREAK is looked for, then the next
+* statement of the line, or of the next line, runs.
+* STMT_NEXT: X = the byte before the next statement.
+* DISPATCH: A = the first character of a statement, X = TXTPTR at it.
 * ---------------------------------------------------------------------
-ST_RUN
-        JSR CLEAR_ALL
-        JSR CHRGET
-        CMPA #M_LINE
-        BNE .first
-        JMP GOTO_HERE
-.first
-        JSR END_OF_STATEMENT
-        LDX #PROGRAM
+NEWSTT
+        TST KBD_FLAG
+        BPL NEWSTT_GO
+        JSR BREAK_PRESSED       ; a key waits: BREAK?
+        BCC NEWSTT_GO
+        JMP DO_BREAK
+NEWSTT_GO
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #':'
+        BNE STMT_END
+STMT_NEXT
+        INX
+        LDAA 0,X
+        CMPA #' '
+        BEQ STMT_NEXT
+        STX TXTPTR
+DISPATCH
+        TSTA
+        BPL .notoken
+        CMPA #T_STMT_LAST
+        IF BASIC8K
+        BHI SYNTAX
+        ELSE
+        BHI .high
+        ENDIF
+        ASLA                    ; (token - $80) * 2
+        TAB
+        LDX #STMT_TABLE
+        ABX
+        LDX 0,X
+        JMP 0,X
+.notoken
+        CMPA #M_VARNUM
+        BLO .other
+        CMPA #M_ARRINT
+        BLS ST_LET_VAR          ; a name: LET
+.other
+        TSTA
+        BEQ NEWSTT_GO           ; nothing after ':' at the end
+        CMPA #':'
+        BEQ STMT_NEXT           ; an empty statement
+        BRA REM_OR_SYNTAX
+        IF !BASIC8K
+.high
+        CMPA #T_TIMER
+        BNE SYNTAX
+        JMP ST_TIMER
+        ENDIF
+
+* ---------------------------------------------------------------------
+* STMT_END: X at the character that ends a statement, not ':': the end
+* of the line (the next line follows, or the prompt), or ELSE or ' (the
+* rest of the line is skipped).
+* REM_OR_SYNTAX: A = a character where a statement ends or starts.
+* ---------------------------------------------------------------------
+REM_OR_SYNTAX                   ; ' starts a comment, else ?SYNTAX ERROR
+        IF !BASIC8K
+        CMPA #T_ELSE            ; after the THEN part: the rest is skipped
+        BEQ .rest
+        ENDIF
+        CMPA #$27
+        BNE SYNTAX
+.rest
+        JMP ST_REM
+
+STMT_END
+        TSTA
+        BNE REM_OR_SYNTAX
+        LDAB CURLINE            ; X at the 0 that ends the line;
+        INCB                    ; $FFxx: a direct line
+        BEQ .direct
+        INX
         LDD 0,X
-        BEQ .empty
-        JMP JUMP_TO_LINE
-.empty
+        BEQ .finished
+        STX CURLPTR
+        IF !BASIC8K
+        EORA GENERATION         ; the caches of an older generation are
+        ANDA #GEN_BITS          ; emptied first
+        BNE .stale
+        ENDIF
+.fresh
+        LDD 2,X
+        STD CURLINE
+        LDAB #3                 ; X at the byte before the text
+        ABX
+        BRA STMT_NEXT
+        IF !BASIC8K
+.stale
+        JSR REFRESH_LINE
+        BRA .fresh
+        ENDIF
+.direct
         JMP READY
-
-* ---------------------------------------------------------------------
-* NEW: removes the program and the variables.
-* ---------------------------------------------------------------------
-ST_NEW
-        JSR NO_ARGUMENTS
-        JSR NEW_PROGRAM
-        JMP READY
-
-* ---------------------------------------------------------------------
-* CLEAR [n]: removes the variables, strings, FOR and GOSUB frames; with
-* n, the string space becomes n bytes. (The rest of the line looks its
-* names up again: what it could reach of it again without coming back to
-* the line's start lies after the CLEAR, so it was never looked up in
-* the generation that the line holds.)
-* ---------------------------------------------------------------------
-ST_CLEAR
-        JSR CHRGET
-        JSR IS_END
-        BEQ .clear
-        JSR EVAL_NUMBER
-        JSR FP_TOADDR
-        STD TMP1
-        LDD MEMTOP
-        SUBD TMP1
-        BCS .full
-        STD TMP2                ; new bottom of the string space
-        SUBD VARTAB
-        BCS .full
-        SUBD #STACK_SPARE
-        BCS .full
-        JSR END_OF_STATEMENT
-        LDD TMP2
-        STD STRBOT
-.clear
-        JSR CLEAR_ALL
-        JMP NEWSTT
-.full
-        JMP ERR_MEMORY
+.finished
+        JMP READY_NO_CONT       ; ran past the last line
 
 * ---------------------------------------------------------------------
 * [LET] v = expression.
@@ -1064,7 +458,7 @@ ASSIGN
         TST VALTYPE
         BMI .type
         IF BASIC8K
-        BRA FP_STFAC
+        JMP FP_STFAC
         ELSE
         CMPA #M_VARINT
         BEQ .integer
@@ -1090,6 +484,601 @@ ASSIGN
         JMP STR_ASSIGN
 .type
         JMP ERR_TYPE
+
+* ---------------------------------------------------------------------
+* STMT_TABLE: the statements' routines, by token from END on.
+* ---------------------------------------------------------------------
+STMT_TABLE
+        FDB ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
+        FDB ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        FDB ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
+        FDB ST_CLS,ST_EXEC,ST_CSAVEM,ST_CSAVE,ST_CLOADM,ST_CLOAD,ST_ELSE
+        IF BASIC8K
+        FDB ST_MON
+        ENDIF
+        ASSERT *-STMT_TABLE == 2*(T_STMT_LAST-T_END+1)
+
+* ---------------------------------------------------------------------
+* SKIP_ITEM: X moves past one item of the stored text: a marker with
+* its payload, a string in quotes, REM or ' with the rest of the line,
+* DATA with its items up to the ':' that ends it, or one byte. At the 0
+* that ends the line X does not move. Changes A and B.
+* ---------------------------------------------------------------------
+SKIP_ITEM
+        LDAA 0,X
+        BEQ .done
+        CMPA #M_LAST
+        BHI .notmarker
+        CMPA #M_LINE
+        BHI .name
+        BEQ .lineref            ; 5 bytes
+        CMPA #M_NUM
+        BEQ .number             ; 6 bytes
+        LDAB 6,X                ; M_NUMTXT: 7 bytes and the text
+        ABX
+        INX
+.number
+        INX
+.lineref
+        LDAB #5
+        ABX
+        RTS
+.name
+        LDAB 1,X                ; 4 bytes and the name
+        ADDB #4
+        ABX
+        RTS
+.notmarker
+        INX
+        CMPA #'"'
+        BEQ .string
+        CMPA #T_REM
+        BEQ .rest
+        CMPA #$27
+        BEQ .rest
+        CMPA #T_DATA
+        BEQ .data
+.done
+        RTS
+.string
+        LDAA 0,X
+        BEQ .done
+        INX
+        CMPA #'"'
+        BNE .string
+        RTS
+.rest
+        LDAA 0,X
+        BEQ .done
+        INX
+        BRA .rest
+.data                           ; up to a ':' outside quotes
+        LDAA 0,X
+        BEQ .done
+        CMPA #':'
+        BEQ .done
+        INX
+        CMPA #'"'
+        BNE .data
+        BSR .string             ; (up to the 0 when the quote stays open)
+        BRA .data
+
+* ---------------------------------------------------------------------
+* SKIP_STATEMENT: X moves to the 0, ':', ELSE or ' that ends the
+* statement it is in. Changes A and B.
+* ---------------------------------------------------------------------
+SKIP_STATEMENT
+        LDAA 0,X
+        JSR IS_END
+        BEQ .done
+        BSR SKIP_ITEM
+        BRA SKIP_STATEMENT
+.done
+        RTS
+
+* ---------------------------------------------------------------------
+* DATA met as a statement: skipped up to its end.
+* REM, ' and ELSE met as a statement: the rest of the line is skipped.
+* ---------------------------------------------------------------------
+ST_DATA
+        LDX TXTPTR
+        BSR SKIP_ITEM
+        BRA SKIPPED_TO
+
+ST_REM
+        BSR SKIP_TO_EOL
+SKIPPED_TO                      ; the statement goes on at X
+        STX TXTPTR
+        JMP NEWSTT
+
+        IF BASIC8K
+ST_ELSE     EQU ERR_SYNTAX
+        ELSE
+ST_ELSE     EQU ST_REM
+        ENDIF
+
+* ---------------------------------------------------------------------
+* SKIP_TO_EOL: X = the 0 that ends the current line (by scanning from
+* TXTPTR; the 14K BASIC goes by the length of a program line).
+* Changes A, B.
+* ---------------------------------------------------------------------
+SKIP_TO_EOL
+        IF !BASIC8K
+        LDAA CURLINE
+        INCA                    ; $FFxx: a direct line
+        BNE .length
+        ENDIF
+        LDX TXTPTR
+.item
+        TST 0,X
+        BEQ .done
+        BSR SKIP_ITEM
+        BRA .item
+.done
+        RTS
+        IF !BASIC8K
+.length
+        LDX CURLPTR
+        STX TMP1
+        LDD 0,X
+        ANDA #LEN_HIGH
+        ADDD TMP1
+        SUBD #1
+        STD TMP1
+        LDX TMP1
+        RTS
+        ENDIF
+
+* ---------------------------------------------------------------------
+* IF condition THEN statements | line [ELSE statements | line]
+* IF condition GOTO line [ELSE ...]
+* ---------------------------------------------------------------------
+ST_IF
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        LDAB FAC_EXP            ; 0: the condition is false
+        JSR CHRGOT              ; (keeps B)
+        CMPA #T_THEN
+        BEQ .then
+        CMPA #T_GOTO
+        BNE SYNTAX_NEAR
+.then
+        TSTB
+        IF BASIC8K
+        BEQ ST_REM              ; false: the rest of the line is skipped
+        ELSE
+        BEQ .false
+        ENDIF
+        CMPA #T_GOTO
+        BEQ ST_GOTO
+        JSR CHRGET
+.branch
+        CMPA #M_LINE
+        BEQ GOTO_HERE
+        JMP DISPATCH
+        IF !BASIC8K
+.false                          ; false: on after this IF's ELSE, if any
+        BSR FIND_ELSE
+        STX TXTPTR
+        TST 0,X
+        BEQ .eol
+        JSR CHRGET
+        BRA .branch
+.eol
+        JMP NEWSTT
+        ENDIF
+
+        IF !BASIC8K
+* ---------------------------------------------------------------------
+* FIND_ELSE: from TXTPTR, X moves to the ELSE of this IF (an IF met on
+* the way takes the next ELSE) or to the 0 ending the line.
+* Changes A, B, FLAGS.
+* ---------------------------------------------------------------------
+FIND_ELSE
+        LDX TXTPTR
+        CLR FLAGS               ; IFs met on the way
+.item
+        LDAA 0,X
+        BEQ .done
+        CMPA #T_IF
+        BNE .else
+        INC FLAGS
+        BRA .next
+.else
+        CMPA #T_ELSE
+        BNE .next
+        TST FLAGS
+        BEQ .done
+        DEC FLAGS
+.next
+        JSR SKIP_ITEM
+        BRA .item
+.done
+        RTS
+
+        ENDIF
+
+* ---------------------------------------------------------------------
+* CHRGET: TXTPTR moves to the next character that is not a space.
+* Returns A = it, X = TXTPTR. It runs from the direct page (DP_IMAGE in
+* startup.asm), where each of its many calls takes two bytes.
+* CHRGOT: A = the current character, X = TXTPTR. (The 8K BASIC's runs
+* from the direct page too, through CHRGET's end: TXTPTR is never on a
+* space, so that it stays; the flags are not those of A.)
+* SET_TXTPTR: TXTPTR = X moved past spaces; A = the character there.
+* ---------------------------------------------------------------------
+        IF !BASIC8K
+CHRGOT
+        LDX TXTPTR
+        LDAA 0,X
+        RTS
+        ENDIF
+
+SET_TXTPTR
+        IF BASIC8K
+        JSR SKIP_SPACES         ; (in fewer bytes and more cycles)
+        ELSE
+        LDAA 0,X
+        CMPA #' '
+        BNE .done
+        INX
+        BRA SET_TXTPTR
+.done
+        ENDIF
+        STX TXTPTR
+        RTS
+
+* ---------------------------------------------------------------------
+* GOTO line. GOTO_HERE: A = the character at TXTPTR, which must be a
+* line number item.
+* ---------------------------------------------------------------------
+ST_GOTO
+        JSR CHRGET
+GOTO_HERE
+        BSR LINE_HERE
+        BRA JUMP_TO_LINE
+
+* ---------------------------------------------------------------------
+* LINE_TARGET: X at a line number item. Returns X = that program line
+* (the 14K BASIC finds it once, then keeps it in the item; the 8K BASIC
+* looks it up each time). ?UNDEFINED LINE when missing.
+* Changes A, B, TMP1..TMP4.
+* LINE_HERE: the same with A = the character at X, ?SYNTAX ERROR when
+* it is not a line number item.
+* ---------------------------------------------------------------------
+LINE_HERE
+        CMPA #M_LINE
+        BEQ LINE_TARGET
+SYNTAX_NEAR                     ; ?SYNTAX ERROR, for the branches nearby
+        JMP ERR_SYNTAX
+LINE_TARGET
+        IF BASIC8K
+        LDD 1,X
+        JSR FIND_LINE
+        BEQ .undefined
+        RTS
+        ELSE
+        LDD 3,X
+        BNE .known
+        STX TMP4
+        IF !BASIC8K
+        LDAA CURLINE            ; search from the current line when the
+        INCA                    ; target lies after it
+        BEQ .start
+        LDD 1,X
+        SUBD CURLINE
+        BLS .start
+        LDX CURLPTR
+        BRA .search
+        ENDIF
+.start
+        LDX #PROGRAM
+.search
+        STX TMP3
+        LDX TMP4
+        LDD 1,X
+        LDX TMP3
+        JSR FIND_LINE_FROM
+        BEQ .undefined
+        STX TMP3
+        LDD TMP3
+        LDX TMP4
+        STD 3,X
+.known
+        STD TMP3
+        LDX TMP3
+        RTS
+        ENDIF
+.undefined
+        JMP ERR_UNDEFLINE
+
+* ---------------------------------------------------------------------
+* SKIP_LINEREF: TXTPTR moves past the line number item it is on.
+* Returns A = the next character, X = TXTPTR.
+* ---------------------------------------------------------------------
+SKIP_LINEREF
+        LDX TXTPTR
+        LDAB #5
+        ABX
+        BRA SET_TXTPTR
+
+* ---------------------------------------------------------------------
+* JUMP_TO_LINE: the program goes on at the start of the line at X, its
+* caches refreshed when they are of an older generation. BREAK is looked
+* for here too (so that GOTO loops can be stopped); CONT then starts the
+* line.
+* ---------------------------------------------------------------------
+JUMP_TO_LINE
+        STX CURLPTR
+        IF !BASIC8K
+        LDAA 0,X
+        EORA GENERATION
+        ANDA #GEN_BITS
+        BEQ .go
+        JSR REFRESH_LINE
+.go
+        ENDIF
+        LDD 2,X
+        STD CURLINE
+        LDAB #3                 ; X at the byte before the text
+        ABX
+        TST KBD_FLAG
+        BPL .run
+        STX TXTPTR              ; a key waits: BREAK?
+        JSR BREAK_PRESSED
+        BCS .break
+        LDX TXTPTR
+.run
+        JMP STMT_NEXT
+.break
+        JSR KEEP_CONT
+        INC CONTMODE            ; CONT starts the line
+        JMP SHOW_BREAK
+
+* ---------------------------------------------------------------------
+* GOSUB line: a frame with the way back, then the line.
+* GOSUB_TO (reached with JMP): the line pushed on the stack, TXTPTR =
+* where RETURN goes back to.
+* ---------------------------------------------------------------------
+ST_GOSUB
+        JSR CHRGET
+        BSR LINE_HERE
+        PSHX
+        BSR SKIP_LINEREF
+GOSUB_TO
+        LDAB #GOSUB_SIZE
+        BSR FRAME_ALLOC
+        PULX
+        BRA JUMP_TO_LINE
+
+* ---------------------------------------------------------------------
+* ON x GOTO/GOSUB l1, l2, ...: the x-th line; past the list when x is 0
+* or larger than the list. ?ILLEGAL QUANTITY for x < 0 or x > 255.
+* ---------------------------------------------------------------------
+ST_ON
+        JSR CHRGET
+        JSR EVAL_BYTE
+        STAB FLAGS              ; the count down to the line taken
+        JSR CHRGOT
+        CMPA #T_GOTO
+        BEQ .kind
+        CMPA #T_GOSUB
+        BNE SYNTAX_ON
+.kind   PSHA                    ; the kind, kept on the stack
+        CLRA
+        CLRB
+        STD TMP4                ; the item chosen, none yet
+.item   JSR CHRGET
+        CMPA #M_LINE
+        BNE SYNTAX_ON
+        DEC FLAGS
+        BNE .next
+        STX TMP4
+.next   BSR SKIP_LINEREF
+        CMPA #','
+        BEQ .item
+        LDX TMP4
+        BEQ .none
+        JSR LINE_TARGET
+        PULA
+        CMPA #T_GOSUB
+        BNE .goto
+        PSHX
+        BRA GOSUB_TO
+.goto   BRA JUMP_TO_LINE
+.none   JMP NEWSTT
+SYNTAX_ON                       ; ?SYNTAX ERROR, for ON and FOR
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
+* FRAME_ALLOC: a new innermost frame of B bytes (1..255) below the
+* others, which starts as both kinds do: its size, the current line and
+* its start, and TXTPTR. Returns X = FRAMEPTR = the frame. ?OUT OF
+* MEMORY when it would reach the variables. Changes A, B.
+* ---------------------------------------------------------------------
+FRAME_ALLOC
+        PSHB
+        NEGB                    ; D = FRAMEPTR - B
+        LDAA #$FF
+        ADDD FRAMEPTR
+        BCC .full
+        PSHB
+        PSHA
+        SUBD VAREND
+        PULX                    ; (the flags stay)
+        BCS .full
+        STX FRAMEPTR
+        PULB
+        STAB 0,X                ; (FRAME_FOR or FRAME_GOSUB)
+        LDD CURLINE
+        STD FR_LINE,X
+        LDD CURLPTR
+        STD FR_LPTR,X
+        LDD TXTPTR
+        STD FR_TEXT,X
+        RTS
+.full
+        JMP ERR_MEMORY
+
+* ---------------------------------------------------------------------
+* FOR v = start TO limit [STEP step]: a frame, then v = start. A frame
+* of the same variable (with the loops inside it) goes first. The frame
+* is made before the expressions are evaluated, which take their values
+* straight into it (an array they make moves it: FRAMEPTR follows).
+* ---------------------------------------------------------------------
+ST_FOR
+        JSR CHRGET
+        CMPA #M_VARNUM
+        BNE SYNTAX_ON
+        JSR GETVAR
+        LDX FRAMEPTR            ; an older loop of this variable?
+.walk
+        CPX ARYBOT
+        BEQ .new
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BNE .new
+        LDD FR_VAR,X
+        SUBD VARADR
+        TPA                     ; (Z kept across the step to the next frame)
+        LDAB #FOR_SIZE
+        ABX
+        TAP
+        BNE .walk
+        STX FRAMEPTR            ; found: it and the loops inside it go
+.new
+        LDAB #FOR_SIZE
+        BSR FRAME_ALLOC
+        LDD VARADR
+        STD FR_VAR,X
+        IF BASIC8K
+        LDD NAME1               ; (as GETVAR left them)
+        STD FR_NAME,X
+        ENDIF
+        LDAA #'='
+        BSR .number
+        LDX FRAMEPTR
+        LDX FR_VAR,X
+        JSR FP_STFAC            ; v = start
+        LDAA #T_TO
+        BSR .number
+        LDAB #FR_LIMIT
+        BSR .store
+        JSR CHRGOT
+        CMPA #T_STEP
+        BNE .one
+        BSR .number
+        BRA .step
+.one
+        LDX #FP_ONE
+        JSR FP_LDFAC
+.step
+        LDAB #FR_STEP
+        BSR .store
+        JSR FP_SIGN
+        IF BASIC8K
+        ORAA #1                 ; 1 for a step of 0 or more, -1 below 0
+        ELSE
+        ANDA #$80               ; bit 7: a step below 0
+        ENDIF
+        LDX FRAMEPTR
+        STAA FR_SIGN,X          ; (the frame holds the line and its start)
+        IF !BASIC8K
+        LDX TXTPTR
+        LDAA 0,X
+        CMPA #':'
+        BEQ .back
+        TSTA
+        BNE .slow               ; ELSE or ': through the statement loop
+        LDAB CURLINE            ; the end of the line: the next line
+        INCB                    ; ($FFxx: a direct line)
+        BEQ .slow
+        INX
+        LDD 0,X
+        BEQ .slow               ; (none: the program ends there)
+        STX TMP1
+        LDD 2,X
+        LDX FRAMEPTR
+        STD FR_LINE,X
+        LDD TMP1
+        STD FR_LPTR,X
+        LDD TMP1
+        ADDD #3
+        STD FR_TEXT,X
+        JMP NEWSTT
+.slow
+        LDX FRAMEPTR            ; NEXT goes back through NEWSTT
+        INC FR_SIGN,X
+        ENDIF
+.back
+        LDD TXTPTR
+        IF !BASIC8K
+        LDX FRAMEPTR            ; (the 8K BASIC comes with it in X)
+        ENDIF
+        STD FR_TEXT,X
+        JMP NEWSTT
+.store                          ; FAC into the frame's number at B
+        LDX FRAMEPTR
+        ABX
+        JMP FP_STFAC
+.number                         ; past the character A, then a number
+        JSR SYNCHK
+        JMP EVAL_NUMBER
+
+* ---------------------------------------------------------------------
+* RUN [line]: clears the variables and starts the program.
+* ---------------------------------------------------------------------
+ST_RUN
+        JSR CLEAR_ALL
+        JSR CHRGET
+        CMPA #M_LINE
+        BNE .first
+        JMP GOTO_HERE
+.first
+        JSR END_OF_STATEMENT
+        LDX #PROGRAM
+        LDD 0,X
+        BEQ TO_READY            ; no program
+        JMP JUMP_TO_LINE
+
+* ---------------------------------------------------------------------
+* NEW: removes the program and the variables.
+* ---------------------------------------------------------------------
+ST_NEW
+        JSR NO_ARGUMENTS
+        JSR NEW_PROGRAM
+TO_READY
+        JMP READY
+
+* ---------------------------------------------------------------------
+* CLEAR [n]: removes the variables, strings, FOR and GOSUB frames; with
+* n, the string space becomes n bytes. (The rest of the line looks its
+* names up again: what it could reach of it again without coming back to
+* the line's start lies after the CLEAR, so it was never looked up in
+* the generation that the line holds.)
+* ---------------------------------------------------------------------
+ST_CLEAR
+        JSR CHRGET
+        JSR IS_END
+        BEQ .clear
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TMP1
+        LDD MEMTOP
+        SUBD TMP1
+        BCS .full
+        STD TMP2                ; new bottom of the string space
+        SUBD VARTAB             ; (both below 0x8000: no overflow)
+        SUBD #STACK_SPARE
+        BLT .full               ; less than STACK_SPARE left
+        JSR END_OF_STATEMENT
+        LDD TMP2
+        STD STRBOT
+.clear
+        JSR CLEAR_ALL
+        BRA STMT_DONE
+.full
+        JMP ERR_MEMORY
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -1121,7 +1110,7 @@ ST_POKE
         JSR EVAL_BYTE
         PULX
         STAB 0,X
-        JMP NEWSTT
+        BRA STMT_DONE
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -1146,8 +1135,5 @@ ST_EXEC     EQU ERR_SYNTAX
 ST_CLS
         JSR CHRGET
         JSR CLEAR_SCREEN
+STMT_DONE                       ; (POKE and CLEAR end here too)
         JMP NEWSTT
-
-* The number 1 as it is stored (the step of a FOR without STEP).
-CONST_ONE
-        FCB $81,$00,$00,$00,$00
