@@ -110,11 +110,8 @@ EVAL_PREC
         JSR CHECK_NUMBER
         JSR FP_TOINT
         TSX
-        STD TMP1
-        LDAA 3,X
-        LSRA                    ; C set for AND, clear for OR
-        LDD TMP1                ; (the carry stays)
-        BCS .and
+        LSR 3,X                 ; the operator's bit 0: C set for AND,
+        BCS .and                ; clear for OR (D kept)
         ORAA 0,X
         ORAB 1,X
         BRA .logdone

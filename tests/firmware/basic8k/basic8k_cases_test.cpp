@@ -70,6 +70,8 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
                              "input",
                              "input_empty",
                              "list_ranges",
+                             "logic",
+                             "logic_errors",
                              "long_line",
                              "memory_16k",
                              "nesting_16k",
