@@ -129,13 +129,11 @@ EVAL_PREC
         CMPA #OP_REL_LAST
         BHI .type
 .strok
-        PSHA
-        PSHB
+        PSHA                    ; (the priority is not needed after)
         INCB
         JSR EVAL_PREC
         TST VALTYPE
         BPL .type
-        PULB
         PULA
         CMPA #OP_ADD
         BNE .compare
