@@ -83,10 +83,9 @@ EVAL_PREC
         JSR CHECK_NUMBER
         TSX
         JSR FP_LDARG
-        PULX                    ; the left operand's five bytes go
+        PULX                    ; the left operand's five bytes and the
+        PULX                    ; priority go (APPLY takes only A)
         PULX
-        INS
-        PULB
         PULA
         JSR APPLY
         BRA .loop
