@@ -434,12 +434,15 @@ CONST_TRUE
 OPERAND_VARIABLE
         JSR GETVAR
         LDX VARADR
+        IF BASIC8K
+        LDAA NAME1              ; the name as GETVAR looked it up (the
+        BPL .real               ; 8K BASIC always does): bit 7, a string
+        ELSE
         LDAA VARKIND
         CMPA #M_VARNUM
         BEQ .real
         CMPA #M_ARRNUM
         BEQ .real
-        IF !BASIC8K
         CMPA #M_VARINT
         BEQ .integer
         CMPA #M_ARRINT
