@@ -492,10 +492,11 @@ OPERAND
         ELSE
         BHI .variable
         ENDIF
-        CMPA #M_NUM
+        DECA                    ; M_NUM, M_NUMTXT: a number
         BEQ .number
-        CMPA #M_NUMTXT
+        DECA
         BNE .syntax
+        ASSERT M_NUM == 1 && M_NUMTXT == 2
         LDAB 6,X                ; a number with its text: the number,
         ADDB #6                 ; the text's length, the text
         FCB SKIP2               ; (skips the next load)
