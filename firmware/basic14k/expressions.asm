@@ -549,23 +549,23 @@ OPERAND
         JSR EVAL
         JMP CLOSE_PAREN
 .minus
-        JSR CHRGET
         LDAB #PR_POW
-        JSR EVAL_PREC
-        BSR CHECK_NUMBER
+        BSR .unary
         JMP FP_NEG
 .plus
         JSR CHRGET
         JMP OPERAND
 .not
-        JSR CHRGET
         LDAB #PR_REL
-        JSR EVAL_PREC
-        BSR CHECK_NUMBER
+        BSR .unary
         JSR FP_TOINT
         COMA
         COMB
         JMP FP_FROMD
+.unary
+        JSR CHRGET              ; a unary operator's operand: a number
+        JSR EVAL_PREC           ; of the operators of priority B or more
+        BRA CHECK_NUMBER        ; (CHRGET keeps B)
 
 * ---------------------------------------------------------------------
 * EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
