@@ -524,16 +524,29 @@ OPERAND
         BNE .function
         JMP FN_CALL
 .function
-        CMPA #T_TIMER
-        BLO .syntax
-        CMPA #T_FUNC_LAST
+        SUBA #T_TIMER           ; a function's token (those below wrap
+        CMPA #T_FUNC_LAST-T_TIMER ; round to high values)
         BHI .syntax
-        SUBA #T_TIMER
         ASLA
         TAB
         LDX #FUNC_TABLE
         ABX
-        LDX 0,X
+        LDX 0,X                 ; its handler
+        SUBA #2*(T_SQR-T_TIMER) ; SGN to USR and SQR to PEEK take
+        CMPA #2*(T_PEEK-T_SQR)  ; ( a number ), read here for them
+        BLS .numeric
+        ADDA #2*(T_SQR-T_SGN)
+        CMPA #2*(T_USR-T_SGN)
+        BHI .handler
+.numeric
+        IF BASIC8K
+        CPX #ERR_SYNTAX         ; (not for those left out: they give
+        BEQ .handler            ; ?SYNTAX ERROR at once)
+        ENDIF
+        PSHX
+        JSR FN_PAREN_NUM
+        PULX
+.handler
         JMP 0,X
 .syntax
         JMP ERR_SYNTAX

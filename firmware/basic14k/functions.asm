@@ -2,14 +2,21 @@
 *
 * A function's handler is entered with JMP from OPERAND, TXTPTR at its
 * token; it leaves its value (VALTYPE set) and TXTPTR past its last
-* character, and returns with RTS.
+* character, and returns with RTS. For SGN to USR and SQR to PEEK,
+* which take ( a number ), OPERAND reads that first (FN_PAREN_NUM): their
+* handlers start with FAC = the argument, TXTPTR past the ')', and the
+* floating-point package's functions are their own handlers.
 
 FUNC_TABLE
-        FDB F_TIMER,F_INKEY,F_SGN,F_INT,F_ABS,F_USR,F_FRE,F_POS
-        FDB F_SQR,F_RND,F_LOG,F_EXP,F_COS,F_SIN,F_TAN,F_ATN
+        FDB F_TIMER,F_INKEY,FP_SGN,FP_INT,FP_ABS,F_USR,F_FRE,F_POS
+        FDB FP_SQR,FP_RND,F_LOG,F_EXP,FP_COS,FP_SIN,FP_TAN,F_ATN
         FDB F_PEEK,F_LEN,F_STR,F_VAL,F_ASC,F_CHR,F_LEFT,F_RIGHT
         FDB F_MID
         ASSERT *-FUNC_TABLE == 2*(T_FUNC_LAST-T_TIMER+1)
+        ASSERT T_INT == T_SGN+1 && T_ABS == T_SGN+2 && T_USR == T_SGN+3
+        ASSERT T_RND == T_SQR+1 && T_LOG == T_SQR+2 && T_EXP == T_SQR+3
+        ASSERT T_COS == T_SQR+4 && T_SIN == T_SQR+5 && T_TAN == T_SQR+6
+        ASSERT T_ATN == T_SQR+7 && T_PEEK == T_SQR+8
 
 * ---------------------------------------------------------------------
 * FN_PAREN_NUM: past the function's token, ( numeric expression ).
@@ -27,36 +34,18 @@ FN_PAREN
         JSR EVAL
         JMP CLOSE_PAREN
 
-* The functions of the floating-point package: FAC = f(argument).
-F_SGN   BSR FN_PAREN_NUM
-        JMP FP_SGN
-F_INT   BSR FN_PAREN_NUM
-        JMP FP_INT
-F_ABS   BSR FN_PAREN_NUM
-        JMP FP_ABS
-F_SQR   BSR FN_PAREN_NUM
-        JMP FP_SQR
-F_RND   BSR FN_PAREN_NUM
-        JMP FP_RND
+* LOG, EXP and ATN: the package's routines. The 8K BASIC leaves them out
+* (?SYNTAX ERROR before their argument is read).
         IF !BASIC8K
-F_LOG   BSR FN_PAREN_NUM
-        JMP FP_LOG
-F_EXP   BSR FN_PAREN_NUM
-        JMP FP_EXP
+F_LOG       EQU FP_LOG
+F_EXP       EQU FP_EXP
 
         ELSE
 F_LOG       EQU ERR_SYNTAX
 F_EXP       EQU ERR_SYNTAX
         ENDIF
-F_COS   BSR FN_PAREN_NUM
-        JMP FP_COS
-F_SIN   BSR FN_PAREN_NUM
-        JMP FP_SIN
-F_TAN   BSR FN_PAREN_NUM
-        JMP FP_TAN
         IF !BASIC8K
-F_ATN   BSR FN_PAREN_NUM
-        JMP FP_ATN
+F_ATN       EQU FP_ATN
 
         ELSE
 F_ATN       EQU ERR_SYNTAX
@@ -77,10 +66,9 @@ F_TIMER     EQU ERR_SYNTAX
         ENDIF
 
 * ---------------------------------------------------------------------
-* PEEK(address): the byte there.
+* PEEK(address): the byte there (FAC = the address).
 * ---------------------------------------------------------------------
 F_PEEK
-        BSR FN_PAREN_NUM
         JSR FP_TOADDR
         STD TMP1
         LDX TMP1
@@ -89,10 +77,9 @@ F_PEEK
 
 * ---------------------------------------------------------------------
 * USR(x): calls the machine code at USR_VECTOR with D = INT(x); its
-* result is the D it returns (signed).
+* result is the D it returns (signed). FAC = x.
 * ---------------------------------------------------------------------
 F_USR
-        BSR FN_PAREN_NUM
         JSR FP_TOINT
         LDX USR_VECTOR
         JSR 0,X

@@ -60,6 +60,7 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
                              "errors_direct2",
                              "errors_program",
                              "for_next",
+                             "function_arguments",
                              "fre_clear",
                              "frames_arrays",
                              "gosub",
