@@ -112,24 +112,15 @@ INPUT_VALUE
         BEQ .string
         CMPA #M_ARRSTR
         BEQ .string
-        JSR FP_FIN
-        BCC .number
-        BSR .ended              ; no digits: right only when empty (FAC
-        BNE .bad                ; is 0 then, X where the item starts)
-.number
-        JSR SKIP_SPACES
-        STX INPTR
-        BSR .ended
-        BNE .bad
+        JSR FP_FIN              ; (no digits: FAC = 0, X kept where the
+        BSR .after              ; item starts, right only when it is
+        BNE .bad                ; empty)
         CLR VALTYPE
 .store
         LDAA VARKIND
         LDX VARADR
         JSR ASSIGN
         CLC
-        RTS
-.bad
-        SEC
         RTS
 .string
         LDAA 0,X
@@ -138,11 +129,11 @@ INPUT_VALUE
         INX                     ; "characters"
         STX STRSRC
         JSR SCAN_QUOTED
-        JSR SKIP_SPACES         ; (keeps B)
-        STX INPTR
-        BSR .ended
-        BNE .bad
-        BRA .push
+        BSR .after
+        BEQ .push
+.bad
+        SEC
+        RTS
 .bare
         STX STRSRC              ; characters up to the end of the item
         CLRB
@@ -158,6 +149,9 @@ INPUT_VALUE
         LDX STRSRC
         JSR PUSH_STR_LIT
         BRA .store
+.after
+        JSR SKIP_SPACES         ; past the spaces after the item (keeps
+        STX INPTR               ; B), then .ended
 .ended
         LDAA 0,X                ; Z set when the item ends at X
         BEQ .endret
