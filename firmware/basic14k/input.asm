@@ -99,9 +99,9 @@ MSG_EXTRA   FCC "?EXTRA IGNORED"
 
 * ---------------------------------------------------------------------
 * INPUT_VALUE: reads the item at INPTR into the variable VARADR of kind
-* VARKIND. INPUTFLG 0: an item ends at ',' or the end of the line;
-* 1 (DATA): also at ':'. Returns carry set when the item is not the
-* number wanted; else INPTR at the ',' / end after the item.
+* VARKIND. An item ends at ',', the end of the line, and INPUTFLG
+* unless that is 0 (':' in DATA). Returns carry set when the item is not
+* the number wanted; else INPTR at the ',' / end after the item.
 * ---------------------------------------------------------------------
 INPUT_VALUE
         LDX INPTR
@@ -157,12 +157,7 @@ INPUT_VALUE
         BEQ .endret
         CMPA #','
         BEQ .endret
-        TST INPUTFLG
-        BNE .colon
-        TSTA                    ; (not 0: Z clear)
-        RTS
-.colon
-        CMPA #':'
+        CMPA INPUTFLG           ; (A is not 0 here)
 .endret
         RTS
 
@@ -175,7 +170,7 @@ ST_READ
 .variable
         JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
         BSR NEXT_DATA
-        LDAA #1
+        LDAA #':'               ; a DATA item ends at ':' too
         STAA INPUTFLG
         BSR INPUT_VALUE
         BCS .bad
