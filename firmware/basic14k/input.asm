@@ -107,11 +107,16 @@ INPUT_VALUE
         LDX INPTR
         JSR SKIP_SPACES
         STX INPTR
+        IF BASIC8K
+        LDAA NAME1              ; the name as GETVAR looked it up (the
+        BMI .string             ; 8K BASIC always does): bit 7, a string
+        ELSE
         LDAA VARKIND
         CMPA #M_VARSTR
         BEQ .string
         CMPA #M_ARRSTR
         BEQ .string
+        ENDIF
         JSR FP_FIN              ; (no digits: FAC = 0, X kept where the
         BSR .after              ; item starts, right only when it is
         BNE .bad                ; empty)
