@@ -20,24 +20,24 @@ ST_INPUT
         LDX TXTPTR
         DEX
         STX INPUTSTMT           ; for CONT: the byte before INPUT
-        CLR PROMPTLEN           ; no prompt
         JSR CHRGET
+        CLRB                    ; B = the prompt's length, 0 for none
         CMPA #'"'
         BNE .noprompt
         INX                     ; the prompt: up to the closing quote
         STX PROMPTADR
         JSR SCAN_QUOTED
-        STAB PROMPTLEN
-        JSR SET_TXTPTR
+        JSR SET_TXTPTR          ; (SET_TXTPTR and SYNCHK keep B)
         CMPA #','               ; then ',' or ';'
         BEQ .separator
         LDAA #';'
 .separator
         JSR SYNCHK
 .noprompt
-        LDX TXTPTR
-        STX INPUTVARS
-        CLR INPUTFLG
+        STX INPUTVARS           ; (X = TXTPTR, after CHRGET)
+        CLRA                    ; INPUTFLG 0 for INPUT, and PROMPTLEN
+        STD INPUTFLG
+        ASSERT PROMPTLEN == INPUTFLG+1
 .ask
         LDX PROMPTADR
         LDAB PROMPTLEN
@@ -50,17 +50,16 @@ ST_INPUT
         JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
         BSR INPUT_VALUE
         BCS .redo
+        LDX INPTR               ; B = the ',' or 0 that ends the item,
+        LDAB 0,X                ; INPTR past it (past the end of the
+        INX                     ; line only when no item is read there
+        STX INPTR               ; again)
         JSR CHRGOT
         CMPA #','
         BNE .last
-        JSR CHRGET              ; another variable
-        LDX INPTR
-        LDAA 0,X
-        BEQ .more
-        INX                     ; past the comma
-        STX INPTR
-        BRA .variable
-.more
+        JSR CHRGET              ; another variable (CHRGET keeps B)
+        TSTB
+        BNE .variable
         LDX #MSG_MORE           ; the line is used up: ask for more
         BSR .line
         BRA .variable
@@ -71,8 +70,7 @@ ST_INPUT
         STX INPTR
         RTS
 .last
-        LDX INPTR
-        TST 0,X
+        TSTB                    ; items left over?
         BEQ .done
         LDX #MSG_EXTRA
         JSR PUT_TEXT
