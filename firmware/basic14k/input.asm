@@ -166,42 +166,36 @@ INPUT_VALUE
 
 * ---------------------------------------------------------------------
 * READ v[, v...]: the next DATA items. ?OUT OF DATA past the last one;
-* ?SYNTAX ERROR (in the DATA line) for an item of the wrong kind.
+* ?SYNTAX ERROR (in the DATA line) for an item of the wrong kind. The
+* next item is the one after the ',' that DATAPTR is on, else the first
+* of the next DATA statement from DATAPTR on (from the start of the
+* program when DATAPTR is 0); DATALINE = the number of its line.
 * ---------------------------------------------------------------------
 ST_READ
-        JSR CHRGET
-.variable
-        JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
-        BSR NEXT_DATA
         LDAA #':'               ; a DATA item ends at ':' too
         STAA INPUTFLG
+.variable
+        JSR CHRGET              ; past READ or the ','
+        JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
+        LDX DATAPTR
+        BNE .going
+        LDX #PROGRAM            ; from the first line
+        BRA .newline
+.found
+        INX                     ; the item, at X
+        STX INPTR
         BSR INPUT_VALUE
         BCS .bad
         LDX INPTR
         STX DATAPTR
         JSR CHRGOT
         CMPA #','
-        BNE .done
-        JSR CHRGET
-        BRA .variable
-.done
+        BEQ .variable
         JMP NEWSTT
 .bad
         LDD DATALINE
         STD CURLINE
-.syntax
         JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* NEXT_DATA: INPTR = the next DATA item (after the ',' that DATAPTR is
-* on, else after the next DATA statement from DATAPTR on, from the
-* start of the program when DATAPTR is 0). DATALINE = its line number.
-* ?OUT OF DATA when there is none. Changes A, B, X, TMP1.
-* ---------------------------------------------------------------------
-NEXT_DATA
-        LDX DATAPTR
-        BNE .going
-        LDX #PROGRAM            ; from the first line
 .newline
         LDD 0,X
         BEQ .none
@@ -221,10 +215,6 @@ NEXT_DATA
         BEQ .found
         JSR SKIP_ITEM
         BRA .search
-.found
-        INX
-        STX INPTR
-        RTS
 .endline
         INX                     ; the next line follows the 0
         BRA .newline
