@@ -29,10 +29,9 @@ FN_PAREN_NUM
 
 FN_PAREN
         JSR CHRGET
-        LDAA #'('
-        JSR SYNCHK
-        JSR EVAL
-        JMP CLOSE_PAREN
+        CMPA #'('
+        BNE FN_SYNTAX
+        JMP OPERAND             ; (which reads the ( expression ))
 
 * LOG, EXP and ATN: the package's routines. The 8K BASIC leaves them out
 * (?SYNTAX ERROR before their argument is read).
