@@ -127,10 +127,7 @@ ST_DEF
         JSR CHRGET
         CMPA #T_FN
         BNE .syntax
-        JSR CHRGET
-        CMPA #M_FN
-        BNE .syntax
-        BSR FN_ENTRY
+        BSR FN_NAME
         PSHX
         BSR SKIP_NAME
         CMPA #'('
@@ -149,11 +146,15 @@ FN_SYNTAX                       ; (FN's too)
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
-* FN_ENTRY: X = the value of the function named by the M_FN item at
-* TXTPTR (made when missing, then holding 0: undefined). (The 8K BASIC
-* looks it up each time.)
+* FN_NAME: past FN (CHRGET), the M_FN item of a function's name, else
+* ?SYNTAX ERROR. Returns X = the value of that function (made when
+* missing, then holding 0: undefined). (The 8K BASIC looks it up each
+* time.)
 * ---------------------------------------------------------------------
-FN_ENTRY
+FN_NAME
+        JSR CHRGET
+        CMPA #M_FN
+        BNE FN_SYNTAX
         LDX TXTPTR
         IF BASIC8K
         JMP FIND_SIMPLE
@@ -209,10 +210,7 @@ FN_FR_BOUND EQU 7               ; the name and the value
         ENDIF
 
 FN_CALL
-        JSR CHRGET
-        CMPA #M_FN
-        BNE FN_SYNTAX
-        BSR FN_ENTRY
+        BSR FN_NAME
         LDX 0,X
         BEQ .undefined
         PSHX                    ; the definition's ( parameter )
