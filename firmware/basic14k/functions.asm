@@ -247,10 +247,11 @@ FN_CALL
         JSR EVAL_NUMBER
         PULX
         STX FNLINK
-        TSX                     ; the name and x go
-        LDAB #FN_FR_BOUND
-        ABX
-        TXS
+        PULX                    ; the name and x go
+        PULX
+        PULX
+        INS
+        ASSERT FN_FR_BOUND == 7
         PULA
         PULB
         STD TXTPTR
