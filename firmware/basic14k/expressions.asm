@@ -121,7 +121,8 @@ EVAL_PREC
         PULX                    ; the left operand and the operator go
         PULX                    ; (D kept)
         JSR FP_FROMD
-        BRA .loop
+.again
+        BRA .loop               ; (also for the string operations)
 .string
         CMPA #OP_ADD            ; strings take + and the relations
         BEQ .strok
@@ -137,13 +138,13 @@ EVAL_PREC
         CMPA #OP_ADD
         BNE .compare
         JSR STR_CONCAT
-        JMP .loop
+        BRA .again
 .compare
         PSHA
         JSR STR_COMPARE
         PULB
         JSR RELATION
-        JMP .loop
+        BRA .again
 
 * ---------------------------------------------------------------------
 * PEEK_OP: the binary operator that starts at X: B = its priority, 0
