@@ -34,6 +34,37 @@ PR_POW      EQU 6
 EVAL_STACK  EQU 40              ; stack kept free below a new level
 
 * ---------------------------------------------------------------------
+* EVAL_BYTE: a number 0..255 in B (?ILLEGAL QUANTITY otherwise).
+* EVAL_STRING: EVAL, ?TYPE MISMATCH unless the value is a string.
+* EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
+* CHECK_NUMBER: the same check alone. They lie before EVAL so that they
+* reach it, and the evaluator them, by branches.
+* ---------------------------------------------------------------------
+EVAL_BYTE
+        BSR EVAL_NUMBER
+        JSR FP_TOINT
+        TSTA
+        BNE .range
+        RTS
+.range
+        JMP ERR_ILLQTY
+
+EVAL_STRING
+        BSR EVAL
+        TST VALTYPE
+        BPL TYPE_MISMATCH
+        RTS
+
+EVAL_NUMBER
+        BSR EVAL
+CHECK_NUMBER
+        TST VALTYPE
+        BMI TYPE_MISMATCH
+        RTS
+TYPE_MISMATCH
+        JMP ERR_TYPE
+
+* ---------------------------------------------------------------------
 * EVAL: evaluates the expression at TXTPTR. Returns the value (FAC or a
 * temporary string, VALTYPE) and TXTPTR at the first character after
 * it. EVAL_PREC: the same taking only operators of priority B or more.
@@ -80,7 +111,7 @@ EVAL_PREC
         LDAB 5,X
         INCB
         BSR EVAL_PREC           ; the right operand
-        JSR CHECK_NUMBER
+        BSR CHECK_NUMBER
         TSX
         JSR FP_LDARG
         PULX                    ; the left operand's five bytes and the
@@ -95,7 +126,7 @@ EVAL_PREC
 .complex
         JMP ERR_COMPLEX
 .type
-        JMP ERR_TYPE
+        JMP ERR_TYPE            ; (TYPE_MISMATCH is out of reach)
 .logical
         PSHA                    ; AND, OR on 16-bit integers
         PSHB
@@ -106,7 +137,7 @@ EVAL_PREC
         LDAB 2,X
         INCB
         BSR EVAL_PREC
-        JSR CHECK_NUMBER
+        BSR CHECK_NUMBER
         JSR FP_TOINT
         TSX
         LSR 3,X                 ; the operator's bit 0: C set for AND,
@@ -579,36 +610,4 @@ OPERAND
 .unary
         JSR CHRGET              ; a unary operator's operand: a number
         JSR EVAL_PREC           ; of the operators of priority B or more
-        BRA CHECK_NUMBER        ; (CHRGET keeps B)
-
-* ---------------------------------------------------------------------
-* EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
-* CHECK_NUMBER: the same check alone. EVAL_STRING: EVAL, ?TYPE MISMATCH
-* unless it is a string.
-* EVAL_BYTE: a number 0..255 in B (?ILLEGAL QUANTITY otherwise).
-* ---------------------------------------------------------------------
-EVAL_NUMBER
-        JSR EVAL
-CHECK_NUMBER
-        TST VALTYPE
-        BMI .type
-        RTS
-.type
-        JMP ERR_TYPE
-
-EVAL_STRING
-        JSR EVAL
-        TST VALTYPE
-        BPL .type
-        RTS
-.type
-        JMP ERR_TYPE
-
-EVAL_BYTE
-        BSR EVAL_NUMBER
-        JSR FP_TOINT
-        TSTA
-        BNE .range
-        RTS
-.range
-        JMP ERR_ILLQTY
+        JMP CHECK_NUMBER        ; (CHRGET keeps B)
