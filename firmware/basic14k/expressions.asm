@@ -259,15 +259,10 @@ OP_CODE
 * (<= >= <> => =< ><), which adds to its code. Changes X, OPSAVE.
 * ---------------------------------------------------------------------
 TAKE_OP
-        CMPA #OP_REL_LAST
-        BLS .relation
-        PSHA
-        JSR CHRGET              ; (CHRGET keeps B)
-        PULA
-        RTS
-.relation
-        STAA OPSAVE             ; the first sign's bit
-        JSR CHRGET              ; (X = TXTPTR)
+        STAA OPSAVE             ; (of a relation: the first sign's bit)
+        JSR CHRGET              ; (keeps B; X = TXTPTR)
+        CMPB #PR_REL
+        BNE .done               ; not a relation: A and B as they were
         IF BASIC8K
         BSR PEEK_OP             ; (the 8K BASIC: fewer bytes)
         CMPB #PR_REL
@@ -290,8 +285,9 @@ TAKE_OP
         ENDIF
         JSR CHRGET
 .single
-        LDAA OPSAVE
         LDAB #PR_REL
+.done
+        LDAA OPSAVE
         RTS
 
         IF !BASIC8K
