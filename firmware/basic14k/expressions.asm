@@ -580,10 +580,10 @@ OPERAND
         JMP ERR_SYNTAX
 .literal
         INX                     ; the characters up to the closing
-        STX TMP1                ; quote or the end of the line
+        PSHX                    ; quote or the end of the line
         JSR SCAN_QUOTED
-        JSR SET_TXTPTR
-        LDX TMP1
+        JSR SET_TXTPTR          ; (keeps B)
+        PULX
         JMP PUSH_STR_LIT
 .paren
         JSR CHRGET
