@@ -116,14 +116,24 @@ F_POS
         JMP NUMBER_B
 
 * ---------------------------------------------------------------------
+* PROGRAM_ONLY: ?ILLEGAL DIRECT unless a program line runs (for INPUT
+* and DEF FN). Changes A.
+* ---------------------------------------------------------------------
+PROGRAM_ONLY
+        LDAA CURLINE
+        INCA                    ; $FFxx: a direct line
+        BEQ .direct
+        RTS
+.direct
+        JMP ERR_DIRECT
+
+* ---------------------------------------------------------------------
 * DEF FN name(parameter) = expression: the function remembers where
 * its parameter list starts in the program text. ?ILLEGAL DIRECT in a
 * direct line.
 * ---------------------------------------------------------------------
 ST_DEF
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BEQ .direct
+        BSR PROGRAM_ONLY
         JSR CHRGET
         CMPA #T_FN
         BNE .syntax
@@ -139,8 +149,6 @@ ST_DEF
         JSR SKIP_STATEMENT
         STX TXTPTR
         JMP NEWSTT
-.direct
-        JMP ERR_DIRECT
 .syntax
 FN_SYNTAX                       ; (FN's too)
         JMP ERR_SYNTAX

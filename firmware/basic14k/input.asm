@@ -12,11 +12,7 @@
 * ?ILLEGAL DIRECT in a direct line.
 * ---------------------------------------------------------------------
 ST_INPUT
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BNE .program
-        JMP ERR_DIRECT
-.program
+        JSR PROGRAM_ONLY
         LDX TXTPTR
         DEX
         STX INPUTSTMT           ; for CONT: the byte before INPUT
