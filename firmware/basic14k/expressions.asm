@@ -551,6 +551,9 @@ OPERAND
         CMPA #T_FN
         BNE .function
         JMP FN_CALL
+.plus
+        JSR CHRGET              ; (here OPERAND is in reach)
+        BRA OPERAND
 .function
         SUBA #T_TIMER           ; a function's token (those below wrap
         CMPA #T_FUNC_LAST-T_TIMER ; round to high values)
@@ -593,9 +596,6 @@ OPERAND
         LDAB #PR_POW
         BSR .unary
         JMP FP_NEG
-.plus
-        JSR CHRGET
-        JMP OPERAND
 .not
         LDAB #PR_REL
         BSR .unary
