@@ -126,7 +126,7 @@ EVAL_PREC
 .complex
         JMP ERR_COMPLEX
 .type
-        JMP ERR_TYPE            ; (TYPE_MISMATCH is out of reach)
+        BRA TYPE_MISMATCH       ; (out of the string operations' reach)
 .logical
         PSHA                    ; AND, OR on 16-bit integers
         PSHB
