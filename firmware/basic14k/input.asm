@@ -9,13 +9,17 @@
 * and gives its items to the variables; "??" asks for more, "?REDO FROM
 * START" when a number is wrong, "?EXTRA IGNORED" for items left over.
 * Escape or Ctrl-C stops the program (CONT asks again).
-* ?ILLEGAL DIRECT in a direct line.
+* ?ILLEGAL DIRECT in a direct line. While it runs, the stack holds the
+* address of its first variable (INPUT_VARS) and the byte before the
+* statement (INPUT_STMT, for CONT).
 * ---------------------------------------------------------------------
+INPUT_VARS  EQU 0
+INPUT_STMT  EQU 2
 ST_INPUT
         JSR PROGRAM_ONLY
         LDX TXTPTR
         DEX
-        STX INPUTSTMT           ; for CONT: the byte before INPUT
+        PSHX                    ; for CONT: the byte before INPUT
         JSR CHRGET
         CLRB                    ; B = the prompt's length, 0 for none
         CMPA #'"'
@@ -30,7 +34,7 @@ ST_INPUT
 .separator
         JSR SYNCHK
 .noprompt
-        STX INPUTVARS           ; (X = TXTPTR, after CHRGET)
+        PSHX                    ; the first variable (X = TXTPTR)
         CLRA                    ; INPUTFLG 0 for INPUT, and PROMPTLEN
         STD INPUTFLG
         ASSERT PROMPTLEN == INPUTFLG+1
@@ -40,7 +44,8 @@ ST_INPUT
         JSR PUT_BYTES
         LDX #MSG_ASK
         BSR .line
-        LDX INPUTVARS
+        TSX
+        LDX INPUT_VARS,X
         STX TXTPTR
 .variable
         JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
@@ -71,13 +76,16 @@ ST_INPUT
         LDX #MSG_EXTRA
         JSR PUT_TEXT
 .done
+        PULX                    ; the first variable and the byte
+        PULX                    ; before INPUT go
         JMP NEWSTT
 .redo
         LDX #MSG_REDO
         JSR PUT_TEXT
         BRA .ask
 .break
-        LDX INPUTSTMT
+        TSX                     ; (under .line's return address)
+        LDX INPUT_STMT+2,X
         STX TXTPTR
         JSR KEEP_CONT
         INC CONTMODE
