@@ -34,6 +34,37 @@ PR_POW      EQU 6
 EVAL_STACK  EQU 40              ; stack kept free below a new level
 
 * ---------------------------------------------------------------------
+* EVAL_BYTE: a number 0..255 in B (?ILLEGAL QUANTITY otherwise).
+* EVAL_STRING: EVAL, ?TYPE MISMATCH unless the value is a string.
+* EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
+* CHECK_NUMBER: the same check alone. They lie before EVAL so that they
+* reach it, and the evaluator them, by branches.
+* ---------------------------------------------------------------------
+EVAL_BYTE
+        BSR EVAL_NUMBER
+        JSR FP_TOINT
+        TSTA
+        BNE .range
+        RTS
+.range
+        JMP ERR_ILLQTY
+
+EVAL_STRING
+        BSR EVAL
+        TST VALTYPE
+        BPL TYPE_MISMATCH
+        RTS
+
+EVAL_NUMBER
+        BSR EVAL
+CHECK_NUMBER
+        TST VALTYPE
+        BMI TYPE_MISMATCH
+        RTS
+TYPE_MISMATCH
+        JMP ERR_TYPE
+
+* ---------------------------------------------------------------------
 * EVAL: evaluates the expression at TXTPTR. Returns the value (FAC or a
 * temporary string, VALTYPE) and TXTPTR at the first character after
 * it. EVAL_PREC: the same taking only operators of priority B or more.
@@ -80,13 +111,12 @@ EVAL_PREC
         LDAB 5,X
         INCB
         BSR EVAL_PREC           ; the right operand
-        JSR CHECK_NUMBER
+        BSR CHECK_NUMBER
         TSX
         JSR FP_LDARG
-        PULX                    ; the left operand's five bytes go
+        PULX                    ; the left operand's five bytes and the
+        PULX                    ; priority go (APPLY takes only A)
         PULX
-        INS
-        PULB
         PULA
         JSR APPLY
         BRA .loop
@@ -96,7 +126,7 @@ EVAL_PREC
 .complex
         JMP ERR_COMPLEX
 .type
-        JMP ERR_TYPE
+        BRA TYPE_MISMATCH       ; (out of the string operations' reach)
 .logical
         PSHA                    ; AND, OR on 16-bit integers
         PSHB
@@ -107,14 +137,11 @@ EVAL_PREC
         LDAB 2,X
         INCB
         BSR EVAL_PREC
-        JSR CHECK_NUMBER
+        BSR CHECK_NUMBER
         JSR FP_TOINT
         TSX
-        STD TMP1
-        LDAA 3,X
-        LSRA                    ; C set for AND, clear for OR
-        LDD TMP1                ; (the carry stays)
-        BCS .and
+        LSR 3,X                 ; the operator's bit 0: C set for AND,
+        BCS .and                ; clear for OR (D kept)
         ORAA 0,X
         ORAB 1,X
         BRA .logdone
@@ -125,31 +152,30 @@ EVAL_PREC
         PULX                    ; the left operand and the operator go
         PULX                    ; (D kept)
         JSR FP_FROMD
-        BRA .loop
+.again
+        BRA .loop               ; (also for the string operations)
 .string
         CMPA #OP_ADD            ; strings take + and the relations
         BEQ .strok
         CMPA #OP_REL_LAST
         BHI .type
 .strok
-        PSHA
-        PSHB
+        PSHA                    ; (the priority is not needed after)
         INCB
         JSR EVAL_PREC
         TST VALTYPE
         BPL .type
-        PULB
         PULA
         CMPA #OP_ADD
         BNE .compare
         JSR STR_CONCAT
-        JMP .loop
+        BRA .again
 .compare
         PSHA
         JSR STR_COMPARE
         PULB
         JSR RELATION
-        JMP .loop
+        BRA .again
 
 * ---------------------------------------------------------------------
 * PEEK_OP: the binary operator that starts at X: B = its priority, 0
@@ -233,15 +259,10 @@ OP_CODE
 * (<= >= <> => =< ><), which adds to its code. Changes X, OPSAVE.
 * ---------------------------------------------------------------------
 TAKE_OP
-        CMPA #OP_REL_LAST
-        BLS .relation
-        PSHA
-        JSR CHRGET              ; (CHRGET keeps B)
-        PULA
-        RTS
-.relation
-        STAA OPSAVE             ; the first sign's bit
-        JSR CHRGET              ; (X = TXTPTR)
+        STAA OPSAVE             ; (of a relation: the first sign's bit)
+        JSR CHRGET              ; (keeps B; X = TXTPTR)
+        CMPB #PR_REL
+        BNE .done               ; not a relation: A and B as they were
         IF BASIC8K
         BSR PEEK_OP             ; (the 8K BASIC: fewer bytes)
         CMPB #PR_REL
@@ -264,8 +285,9 @@ TAKE_OP
         ENDIF
         JSR CHRGET
 .single
-        LDAA OPSAVE
         LDAB #PR_REL
+.done
+        LDAA OPSAVE
         RTS
 
         IF !BASIC8K
@@ -440,12 +462,15 @@ CONST_TRUE
 OPERAND_VARIABLE
         JSR GETVAR
         LDX VARADR
+        IF BASIC8K
+        LDAA NAME1              ; the name as GETVAR looked it up (the
+        BPL .real               ; 8K BASIC always does): bit 7, a string
+        ELSE
         LDAA VARKIND
         CMPA #M_VARNUM
         BEQ .real
         CMPA #M_ARRNUM
         BEQ .real
-        IF !BASIC8K
         CMPA #M_VARINT
         BEQ .integer
         CMPA #M_ARRINT
@@ -495,10 +520,11 @@ OPERAND
         ELSE
         BHI .variable
         ENDIF
-        CMPA #M_NUM
+        DECA                    ; M_NUM, M_NUMTXT: a number
         BEQ .number
-        CMPA #M_NUMTXT
+        DECA
         BNE .syntax
+        ASSERT M_NUM == 1 && M_NUMTXT == 2
         LDAB 6,X                ; a number with its text: the number,
         ADDB #6                 ; the text's length, the text
         FCB SKIP2               ; (skips the next load)
@@ -525,78 +551,59 @@ OPERAND
         CMPA #T_FN
         BNE .function
         JMP FN_CALL
+.plus
+        JSR CHRGET              ; (here OPERAND is in reach)
+        BRA OPERAND
 .function
-        CMPA #T_TIMER
-        BLO .syntax
-        CMPA #T_FUNC_LAST
+        SUBA #T_TIMER           ; a function's token (those below wrap
+        CMPA #T_FUNC_LAST-T_TIMER ; round to high values)
         BHI .syntax
-        SUBA #T_TIMER
         ASLA
         TAB
         LDX #FUNC_TABLE
         ABX
-        LDX 0,X
+        LDX 0,X                 ; its handler
+        SUBA #2*(T_SQR-T_TIMER) ; SGN to USR and SQR to PEEK take
+        CMPA #2*(T_PEEK-T_SQR)  ; ( a number ), read here for them
+        BLS .numeric
+        ADDA #2*(T_SQR-T_SGN)
+        CMPA #2*(T_USR-T_SGN)
+        BHI .handler
+.numeric
+        IF BASIC8K
+        CPX #ERR_SYNTAX         ; (not for those left out: they give
+        BEQ .handler            ; ?SYNTAX ERROR at once)
+        ENDIF
+        PSHX
+        JSR FN_PAREN_NUM
+        PULX
+.handler
         JMP 0,X
 .syntax
         JMP ERR_SYNTAX
 .literal
         INX                     ; the characters up to the closing
-        STX TMP1                ; quote or the end of the line
+        PSHX                    ; quote or the end of the line
         JSR SCAN_QUOTED
-        JSR SET_TXTPTR
-        LDX TMP1
+        JSR SET_TXTPTR          ; (keeps B)
+        PULX
         JMP PUSH_STR_LIT
 .paren
         JSR CHRGET
         JSR EVAL
         JMP CLOSE_PAREN
 .minus
-        JSR CHRGET
         LDAB #PR_POW
-        JSR EVAL_PREC
-        BSR CHECK_NUMBER
+        BSR .unary
         JMP FP_NEG
-.plus
-        JSR CHRGET
-        JMP OPERAND
 .not
-        JSR CHRGET
         LDAB #PR_REL
-        JSR EVAL_PREC
-        BSR CHECK_NUMBER
+        BSR .unary
         JSR FP_TOINT
         COMA
         COMB
         JMP FP_FROMD
-
-* ---------------------------------------------------------------------
-* EVAL_NUMBER: EVAL, ?TYPE MISMATCH unless the value is a number.
-* CHECK_NUMBER: the same check alone. EVAL_STRING: EVAL, ?TYPE MISMATCH
-* unless it is a string.
-* EVAL_BYTE: a number 0..255 in B (?ILLEGAL QUANTITY otherwise).
-* ---------------------------------------------------------------------
-EVAL_NUMBER
-        JSR EVAL
-CHECK_NUMBER
-        TST VALTYPE
-        BMI .type
-        RTS
-.type
-        JMP ERR_TYPE
-
-EVAL_STRING
-        JSR EVAL
-        TST VALTYPE
-        BPL .type
-        RTS
-.type
-        JMP ERR_TYPE
-
-EVAL_BYTE
-        BSR EVAL_NUMBER
-        JSR FP_TOINT
-        TSTA
-        BNE .range
-        RTS
-.range
-        JMP ERR_ILLQTY
+.unary
+        JSR CHRGET              ; a unary operator's operand: a number
+        JSR EVAL_PREC           ; of the operators of priority B or more
+        JMP CHECK_NUMBER        ; (CHRGET keeps B)

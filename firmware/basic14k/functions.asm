@@ -2,14 +2,21 @@
 *
 * A function's handler is entered with JMP from OPERAND, TXTPTR at its
 * token; it leaves its value (VALTYPE set) and TXTPTR past its last
-* character, and returns with RTS.
+* character, and returns with RTS. For SGN to USR and SQR to PEEK,
+* which take ( a number ), OPERAND reads that first (FN_PAREN_NUM): their
+* handlers start with FAC = the argument, TXTPTR past the ')', and the
+* floating-point package's functions are their own handlers.
 
 FUNC_TABLE
-        FDB F_TIMER,F_INKEY,F_SGN,F_INT,F_ABS,F_USR,F_FRE,F_POS
-        FDB F_SQR,F_RND,F_LOG,F_EXP,F_COS,F_SIN,F_TAN,F_ATN
+        FDB F_TIMER,F_INKEY,FP_SGN,FP_INT,FP_ABS,F_USR,F_FRE,F_POS
+        FDB FP_SQR,FP_RND,F_LOG,F_EXP,FP_COS,FP_SIN,FP_TAN,F_ATN
         FDB F_PEEK,F_LEN,F_STR,F_VAL,F_ASC,F_CHR,F_LEFT,F_RIGHT
         FDB F_MID
         ASSERT *-FUNC_TABLE == 2*(T_FUNC_LAST-T_TIMER+1)
+        ASSERT T_INT == T_SGN+1 && T_ABS == T_SGN+2 && T_USR == T_SGN+3
+        ASSERT T_RND == T_SQR+1 && T_LOG == T_SQR+2 && T_EXP == T_SQR+3
+        ASSERT T_COS == T_SQR+4 && T_SIN == T_SQR+5 && T_TAN == T_SQR+6
+        ASSERT T_ATN == T_SQR+7 && T_PEEK == T_SQR+8
 
 * ---------------------------------------------------------------------
 * FN_PAREN_NUM: past the function's token, ( numeric expression ).
@@ -22,41 +29,22 @@ FN_PAREN_NUM
 
 FN_PAREN
         JSR CHRGET
-        LDAA #'('
-        JSR SYNCHK
-        JSR EVAL
-        JMP CLOSE_PAREN
+        CMPA #'('
+        BNE FN_SYNTAX
+        JMP OPERAND             ; (which reads the ( expression ))
 
-* The functions of the floating-point package: FAC = f(argument).
-F_SGN   BSR FN_PAREN_NUM
-        JMP FP_SGN
-F_INT   BSR FN_PAREN_NUM
-        JMP FP_INT
-F_ABS   BSR FN_PAREN_NUM
-        JMP FP_ABS
-F_SQR   BSR FN_PAREN_NUM
-        JMP FP_SQR
-F_RND   BSR FN_PAREN_NUM
-        JMP FP_RND
+* LOG, EXP and ATN: the package's routines. The 8K BASIC leaves them out
+* (?SYNTAX ERROR before their argument is read).
         IF !BASIC8K
-F_LOG   BSR FN_PAREN_NUM
-        JMP FP_LOG
-F_EXP   BSR FN_PAREN_NUM
-        JMP FP_EXP
+F_LOG       EQU FP_LOG
+F_EXP       EQU FP_EXP
 
         ELSE
 F_LOG       EQU ERR_SYNTAX
 F_EXP       EQU ERR_SYNTAX
         ENDIF
-F_COS   BSR FN_PAREN_NUM
-        JMP FP_COS
-F_SIN   BSR FN_PAREN_NUM
-        JMP FP_SIN
-F_TAN   BSR FN_PAREN_NUM
-        JMP FP_TAN
         IF !BASIC8K
-F_ATN   BSR FN_PAREN_NUM
-        JMP FP_ATN
+F_ATN       EQU FP_ATN
 
         ELSE
 F_ATN       EQU ERR_SYNTAX
@@ -77,10 +65,9 @@ F_TIMER     EQU ERR_SYNTAX
         ENDIF
 
 * ---------------------------------------------------------------------
-* PEEK(address): the byte there.
+* PEEK(address): the byte there (FAC = the address).
 * ---------------------------------------------------------------------
 F_PEEK
-        BSR FN_PAREN_NUM
         JSR FP_TOADDR
         STD TMP1
         LDX TMP1
@@ -89,10 +76,9 @@ F_PEEK
 
 * ---------------------------------------------------------------------
 * USR(x): calls the machine code at USR_VECTOR with D = INT(x); its
-* result is the D it returns (signed).
+* result is the D it returns (signed). FAC = x.
 * ---------------------------------------------------------------------
 F_USR
-        BSR FN_PAREN_NUM
         JSR FP_TOINT
         LDX USR_VECTOR
         JSR 0,X
@@ -130,21 +116,28 @@ F_POS
         JMP NUMBER_B
 
 * ---------------------------------------------------------------------
+* PROGRAM_ONLY: ?ILLEGAL DIRECT unless a program line runs (for INPUT
+* and DEF FN). Changes A.
+* ---------------------------------------------------------------------
+PROGRAM_ONLY
+        LDAA CURLINE
+        INCA                    ; $FFxx: a direct line
+        BEQ .direct
+        RTS
+.direct
+        JMP ERR_DIRECT
+
+* ---------------------------------------------------------------------
 * DEF FN name(parameter) = expression: the function remembers where
 * its parameter list starts in the program text. ?ILLEGAL DIRECT in a
 * direct line.
 * ---------------------------------------------------------------------
 ST_DEF
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BEQ .direct
+        BSR PROGRAM_ONLY
         JSR CHRGET
         CMPA #T_FN
         BNE .syntax
-        JSR CHRGET
-        CMPA #M_FN
-        BNE .syntax
-        BSR FN_ENTRY
+        BSR FN_NAME
         PSHX
         BSR SKIP_NAME
         CMPA #'('
@@ -156,18 +149,20 @@ ST_DEF
         JSR SKIP_STATEMENT
         STX TXTPTR
         JMP NEWSTT
-.direct
-        JMP ERR_DIRECT
 .syntax
 FN_SYNTAX                       ; (FN's too)
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
-* FN_ENTRY: X = the value of the function named by the M_FN item at
-* TXTPTR (made when missing, then holding 0: undefined). (The 8K BASIC
-* looks it up each time.)
+* FN_NAME: past FN (CHRGET), the M_FN item of a function's name, else
+* ?SYNTAX ERROR. Returns X = the value of that function (made when
+* missing, then holding 0: undefined). (The 8K BASIC looks it up each
+* time.)
 * ---------------------------------------------------------------------
-FN_ENTRY
+FN_NAME
+        JSR CHRGET
+        CMPA #M_FN
+        BNE FN_SYNTAX
         LDX TXTPTR
         IF BASIC8K
         JMP FIND_SIMPLE
@@ -223,10 +218,7 @@ FN_FR_BOUND EQU 7               ; the name and the value
         ENDIF
 
 FN_CALL
-        JSR CHRGET
-        CMPA #M_FN
-        BNE FN_SYNTAX
-        BSR FN_ENTRY
+        BSR FN_NAME
         LDX 0,X
         BEQ .undefined
         PSHX                    ; the definition's ( parameter )
@@ -263,10 +255,11 @@ FN_CALL
         JSR EVAL_NUMBER
         PULX
         STX FNLINK
-        TSX                     ; the name and x go
-        LDAB #FN_FR_BOUND
-        ABX
-        TXS
+        PULX                    ; the name and x go
+        PULX
+        PULX
+        INS
+        ASSERT FN_FR_BOUND == 7
         PULA
         PULB
         STD TXTPTR

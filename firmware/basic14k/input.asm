@@ -9,58 +9,58 @@
 * and gives its items to the variables; "??" asks for more, "?REDO FROM
 * START" when a number is wrong, "?EXTRA IGNORED" for items left over.
 * Escape or Ctrl-C stops the program (CONT asks again).
-* ?ILLEGAL DIRECT in a direct line.
+* ?ILLEGAL DIRECT in a direct line. While it runs, the stack holds the
+* address of its first variable (INPUT_VARS) and the byte before the
+* statement (INPUT_STMT, for CONT).
 * ---------------------------------------------------------------------
+INPUT_VARS  EQU 0
+INPUT_STMT  EQU 2
 ST_INPUT
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BNE .program
-        JMP ERR_DIRECT
-.program
+        JSR PROGRAM_ONLY
         LDX TXTPTR
         DEX
-        STX INPUTSTMT           ; for CONT: the byte before INPUT
-        CLR PROMPTLEN           ; no prompt
+        PSHX                    ; for CONT: the byte before INPUT
         JSR CHRGET
+        CLRB                    ; B = the prompt's length, 0 for none
         CMPA #'"'
         BNE .noprompt
         INX                     ; the prompt: up to the closing quote
         STX PROMPTADR
         JSR SCAN_QUOTED
-        STAB PROMPTLEN
-        JSR SET_TXTPTR
+        JSR SET_TXTPTR          ; (SET_TXTPTR and SYNCHK keep B)
         CMPA #','               ; then ',' or ';'
         BEQ .separator
         LDAA #';'
 .separator
         JSR SYNCHK
 .noprompt
-        LDX TXTPTR
-        STX INPUTVARS
-        CLR INPUTFLG
+        PSHX                    ; the first variable (X = TXTPTR)
+        CLRA                    ; INPUTFLG 0 for INPUT, and PROMPTLEN
+        STD INPUTFLG
+        ASSERT PROMPTLEN == INPUTFLG+1
 .ask
         LDX PROMPTADR
         LDAB PROMPTLEN
         JSR PUT_BYTES
         LDX #MSG_ASK
         BSR .line
-        LDX INPUTVARS
+        TSX
+        LDX INPUT_VARS,X
         STX TXTPTR
 .variable
         JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
         BSR INPUT_VALUE
         BCS .redo
+        LDX INPTR               ; B = the ',' or 0 that ends the item,
+        LDAB 0,X                ; INPTR past it (past the end of the
+        INX                     ; line only when no item is read there
+        STX INPTR               ; again)
         JSR CHRGOT
         CMPA #','
         BNE .last
-        JSR CHRGET              ; another variable
-        LDX INPTR
-        LDAA 0,X
-        BEQ .more
-        INX                     ; past the comma
-        STX INPTR
-        BRA .variable
-.more
+        JSR CHRGET              ; another variable (CHRGET keeps B)
+        TSTB
+        BNE .variable
         LDX #MSG_MORE           ; the line is used up: ask for more
         BSR .line
         BRA .variable
@@ -71,19 +71,21 @@ ST_INPUT
         STX INPTR
         RTS
 .last
-        LDX INPTR
-        TST 0,X
+        TSTB                    ; items left over?
         BEQ .done
         LDX #MSG_EXTRA
         JSR PUT_TEXT
 .done
+        PULX                    ; the first variable and the byte
+        PULX                    ; before INPUT go
         JMP NEWSTT
 .redo
         LDX #MSG_REDO
         JSR PUT_TEXT
         BRA .ask
 .break
-        LDX INPUTSTMT
+        TSX                     ; (under .line's return address)
+        LDX INPUT_STMT+2,X
         STX TXTPTR
         JSR KEEP_CONT
         INC CONTMODE
@@ -99,37 +101,33 @@ MSG_EXTRA   FCC "?EXTRA IGNORED"
 
 * ---------------------------------------------------------------------
 * INPUT_VALUE: reads the item at INPTR into the variable VARADR of kind
-* VARKIND. INPUTFLG 0: an item ends at ',' or the end of the line;
-* 1 (DATA): also at ':'. Returns carry set when the item is not the
-* number wanted; else INPTR at the ',' / end after the item.
+* VARKIND. An item ends at ',', the end of the line, and INPUTFLG
+* unless that is 0 (':' in DATA). Returns carry set when the item is not
+* the number wanted; else INPTR at the ',' / end after the item.
 * ---------------------------------------------------------------------
 INPUT_VALUE
         LDX INPTR
         JSR SKIP_SPACES
         STX INPTR
+        IF BASIC8K
+        LDAA NAME1              ; the name as GETVAR looked it up (the
+        BMI .string             ; 8K BASIC always does): bit 7, a string
+        ELSE
         LDAA VARKIND
         CMPA #M_VARSTR
         BEQ .string
         CMPA #M_ARRSTR
         BEQ .string
-        JSR FP_FIN
-        BCC .number
-        BSR .ended              ; no digits: right only when empty (FAC
-        BNE .bad                ; is 0 then, X where the item starts)
-.number
-        JSR SKIP_SPACES
-        STX INPTR
-        BSR .ended
-        BNE .bad
+        ENDIF
+        JSR FP_FIN              ; (no digits: FAC = 0, X kept where the
+        BSR .after              ; item starts, right only when it is
+        BNE .bad                ; empty)
         CLR VALTYPE
 .store
         LDAA VARKIND
         LDX VARADR
         JSR ASSIGN
         CLC
-        RTS
-.bad
-        SEC
         RTS
 .string
         LDAA 0,X
@@ -138,11 +136,11 @@ INPUT_VALUE
         INX                     ; "characters"
         STX STRSRC
         JSR SCAN_QUOTED
-        JSR SKIP_SPACES         ; (keeps B)
-        STX INPTR
-        BSR .ended
-        BNE .bad
-        BRA .push
+        BSR .after
+        BEQ .push
+.bad
+        SEC
+        RTS
 .bare
         STX STRSRC              ; characters up to the end of the item
         CLRB
@@ -158,58 +156,50 @@ INPUT_VALUE
         LDX STRSRC
         JSR PUSH_STR_LIT
         BRA .store
+.after
+        JSR SKIP_SPACES         ; past the spaces after the item (keeps
+        STX INPTR               ; B), then .ended
 .ended
         LDAA 0,X                ; Z set when the item ends at X
         BEQ .endret
         CMPA #','
         BEQ .endret
-        TST INPUTFLG
-        BNE .colon
-        TSTA                    ; (not 0: Z clear)
-        RTS
-.colon
-        CMPA #':'
+        CMPA INPUTFLG           ; (A is not 0 here)
 .endret
         RTS
 
 * ---------------------------------------------------------------------
 * READ v[, v...]: the next DATA items. ?OUT OF DATA past the last one;
-* ?SYNTAX ERROR (in the DATA line) for an item of the wrong kind.
+* ?SYNTAX ERROR (in the DATA line) for an item of the wrong kind. The
+* next item is the one after the ',' that DATAPTR is on, else the first
+* of the next DATA statement from DATAPTR on (from the start of the
+* program when DATAPTR is 0); DATALINE = the number of its line.
 * ---------------------------------------------------------------------
 ST_READ
-        JSR CHRGET
-.variable
-        JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
-        BSR NEXT_DATA
-        LDAA #1
+        LDAA #':'               ; a DATA item ends at ':' too
         STAA INPUTFLG
+.variable
+        JSR CHRGET              ; past READ or the ','
+        JSR GETVAR              ; (a name, else ?SYNTAX ERROR)
+        LDX DATAPTR
+        BNE .going
+        LDX #PROGRAM            ; from the first line
+        BRA .newline
+.found
+        INX                     ; the item, at X
+        STX INPTR
         BSR INPUT_VALUE
         BCS .bad
         LDX INPTR
         STX DATAPTR
         JSR CHRGOT
         CMPA #','
-        BNE .done
-        JSR CHRGET
-        BRA .variable
-.done
+        BEQ .variable
         JMP NEWSTT
 .bad
         LDD DATALINE
         STD CURLINE
-.syntax
         JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
-* NEXT_DATA: INPTR = the next DATA item (after the ',' that DATAPTR is
-* on, else after the next DATA statement from DATAPTR on, from the
-* start of the program when DATAPTR is 0). DATALINE = its line number.
-* ?OUT OF DATA when there is none. Changes A, B, X, TMP1.
-* ---------------------------------------------------------------------
-NEXT_DATA
-        LDX DATAPTR
-        BNE .going
-        LDX #PROGRAM            ; from the first line
 .newline
         LDD 0,X
         BEQ .none
@@ -229,10 +219,6 @@ NEXT_DATA
         BEQ .found
         JSR SKIP_ITEM
         BRA .search
-.found
-        INX
-        STX INPTR
-        RTS
 .endline
         INX                     ; the next line follows the 0
         BRA .newline

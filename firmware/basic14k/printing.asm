@@ -30,13 +30,11 @@ ST_PRINT
 .items
         ENDIF
 .newline
-        LDAA #1
-        STAA PRNL               ; a new line at the end
-.loop
+        LDAB #1                 ; B not 0: a new line at the end (B is
+.loop                           ; kept up to the next item)
         JSR CHRGOT
         JSR IS_END
         BEQ .end
-.item
         CMPA #';'
         BEQ .join
         CMPA #','
@@ -57,17 +55,17 @@ ST_PRINT
         JSR PUT_BYTES
         BRA .newline
 .join
-        CLR PRNL
         JSR CHRGET
+.kept
+        CLRB                    ; B = 0: the line is kept
         BRA .loop
 .zone
-        CLR PRNL
         JSR CHRGET
         BSR COLUMN
         CMPB #ZONE_LAST
         BLO .tozone
         JSR PUT_NEWLINE
-        BRA .loop
+        BRA .kept
 .tozone
         ANDB #ZONE_WIDTH-1      ; spaces to the next zone
         NEGB
@@ -79,14 +77,14 @@ ST_PRINT
         BSR COLUMN              ; spaces up to column n, none when past
         SBA
         TAB                     ; (keeps the carry)
-        BLS .loop
+        BLS .kept
         BRA .spaces             ; (Z clear, as after the zone's ADDB)
 .spc
         BSR .argument
         TSTB
 .spaces
-        BEQ .loop               ; (Z of B)
-.space
+        BEQ .loop               ; (Z of B; the line is kept, as after
+.space                          ; ';', with B = 0 at the end)
         JSR PUT_SPACE
         DECB
         BNE .space
@@ -94,11 +92,9 @@ ST_PRINT
 .argument
         JSR CHRGET              ; n) of TAB( and SPC(: B = n
         JSR EVAL_BYTE
-        JSR CLOSE_PAREN         ; (keeps B)
-        CLR PRNL                ; the line is kept, as after ';'
-        RTS
+        JMP CLOSE_PAREN         ; (keeps B)
 .end
-        TST PRNL
+        TSTB
         BEQ .done
         JSR PUT_NEWLINE
 .done

@@ -60,11 +60,10 @@ PUT_CHAR
         DEX
         BRA .store
 
-        ENDIF
-
 * STROBE: sends A to the terminal, the key flag kept. The flag is read
 * at the last instruction before the strobe, so that a key that comes
-* meanwhile has the least time to be lost. Changes B.
+* meanwhile has the least time to be lost. Changes B. (The 8K BASIC's
+* PUT_CHAR_BODY strobes the same way itself.)
 STROBE
         STAA TERM_CHAR
         PSHA
@@ -78,7 +77,6 @@ STROBE
 .nokey
         RTS
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * PUT_NEWLINE: carriage return and line feed. Keeps A, B and X.
 * ---------------------------------------------------------------------

@@ -1,3 +1,5 @@
 CLS
 X=LOG(2)
 X=EXP(1)
+X=LOG("A")
+X=ATN(1/0)
