@@ -24,7 +24,7 @@ GETVAR
         LDAA 0,X
         STAA VARKIND
         CMPA #M_VARNUM
-        BLO .syntax
+        BLO VAR_SYNTAX
         CMPA #M_ARRNUM
         BHS .array
         IF BASIC8K
@@ -49,9 +49,9 @@ GETVAR
         ENDIF
 .array
         CMPA #M_ARRINT
-        BHI .syntax             ; (FN's name)
+        BHI VAR_SYNTAX          ; (FN's name)
         JMP GETARR
-.syntax
+VAR_SYNTAX                      ; (MAKE_NAME's too)
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
@@ -124,53 +124,36 @@ FIND_SIMPLE
 * (marker, length, cache, name). Keeps X. Changes A, B.
 * ---------------------------------------------------------------------
 MAKE_NAME
-        LDAA 4,X
-        STAA NAME1
-        CLR NAME2
-        LDAB 1,X
-        CMPB #2
-        BLO .kind
-        LDAB 5,X                ; a second letter or digit counts,
-        CMPB #'0'               ; $ and % do not
-        BLO .kind
-        STAB NAME2
+        LDAB 5,X                ; a second letter or digit counts, $
+        LDAA 1,X                ; and % do not
+        DECA
+        BEQ .one
+        CMPB #'0'
+        BHS .kind
+.one
+        CLRB
 .kind
-        LDAA 0,X
-        CMPA #M_FN
-        BEQ .function
-        SUBA #M_VARNUM
-        CMPA #M_ARRNUM-M_VARNUM
+        LDAA 0,X                ; an array's marker as a variable's
+        CMPA #M_ARRNUM          ; (FN's one past an integer's)
         BLO .scalar
         SUBA #M_ARRNUM-M_VARNUM
 .scalar
+        ADDA #-M_VARSTR         ; carry clear for a number only
+        BEQ .first              ; a string: the first byte's bit
+        BCC .first              ; a number: no bit
+        ORAB #$80               ; an integer's or FN's second byte
         DECA
-        BEQ .string
-        DECA
-        BEQ .integer
-        RTS
         IF BASIC8K
-.integer
-        JMP ERR_SYNTAX          ; integers (from a 14K program): not here
-.function
-        LDAA NAME2
-        ORAA #$80
-        STAA NAME2
-        BRA .string
+        BEQ VAR_SYNTAX          ; integers (from a 14K program): not here
         ELSE
-.function
-        LDAA NAME1
-        ORAA #$80
-        STAA NAME1
-.integer
-        LDAA NAME2
-        ORAA #$80
-        STAA NAME2
-        RTS
+        BNE .first              ; FN: the first byte's bit too
+        CLC                     ; an integer: not the first byte's
         ENDIF
-.string
-        LDAA NAME1
-        ORAA #$80
-        STAA NAME1
+.first
+        LDAA #0                 ; the first byte's bit from the carry
+        RORA
+        ORAA 4,X
+        STD NAME1
         RTS
 
 * ---------------------------------------------------------------------
