@@ -85,26 +85,20 @@ FIND_SIMPLE
         CPX VAREND
         BEQ .create
         LDD 0,X
-        CMPA NAME1
-        BNE .next
-        CMPB NAME2
+        SUBD NAME1              ; (NAME2 follows it)
+        ASSERT NAME2 == NAME1+1
         BEQ .found
-.next
         LDAB #VAR_SIZE
         ABX
         BRA .loop
-.found
-        INX
-        INX
-        STX TMP1
-        LDD TMP1
-        RTS
 .create
         STX TMP1
         LDD TMP1
         ADDD #VAR_SIZE
+        PSHB                    ; the new end of the variables
+        PSHA
         SUBD FRAMEPTR
-        BHI .full
+        BHI .full               ; (ERROR starts the stack afresh)
         LDD NAME1
         STD 0,X
         CLRA                    ; the value 0
@@ -112,10 +106,15 @@ FIND_SIMPLE
         STD 2,X
         STD 4,X
         STAA 6,X
+        PULA
+        PULB
+        STD VAREND              ; (X = TMP1 still)
+.found
+        INX
+        INX
+        STX TMP1
         LDD TMP1
-        ADDD #VAR_SIZE
-        STD VAREND
-        BRA .found              ; (X = TMP1 still)
+        RTS
 .full
         JMP ERR_MEMORY
 
