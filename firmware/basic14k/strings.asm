@@ -173,8 +173,9 @@ STR_ALLOC
 * ---------------------------------------------------------------------
 * GC: garbage collection. Walks the blocks of string space from the top
 * (each found from the trailer at its end); a block still described by
-* its owner is slid up to the live blocks above it and its owner told
-* the new address. A temporary entry above TSTKP owns nothing.
+* its owner is slid up to the live blocks above it (onto itself when no
+* garbage lies above it) and its owner told the new address. A
+* temporary entry at TSTKP or above owns nothing.
 * Returns FRETOP = the lowest live block. Changes A, B, X, PTR1, PTR2,
 * COUNT, the GC words.
 * ---------------------------------------------------------------------
@@ -189,49 +190,34 @@ GC
         DEX
         DEX
         DEX
-        STX GCSTART
-        LDAB 0,X                ; the trailer
+        LDAB 0,X                ; the trailer: length, owner
         STAB GCLEN
-        LDD 1,X
-        STD GCOWNER
-        LDD GCSTART
-        SUBB GCLEN
-        SBCA #0
-        STD GCSTART             ; first character of the block
-        LDX GCOWNER             ; still its owner's?
-        CPX #TEMP_STRINGS
-        BLO .check
-        CPX #TEMP_END
-        BHS .check
-        CPX TSTKP
-        BHS .dead
-.check
-        LDAA 0,X
-        CMPA GCLEN
-        BNE .dead
-        LDD 1,X
-        SUBD GCSTART
-        BNE .dead
-        LDD GCSRC               ; live: slide it up to GCDST
-        SUBD GCSTART
+        LDX 1,X
+        CLRA                    ; the block and its trailer
+        ADDD #TRAILER
         STD COUNT
-        LDD GCDST
+        LDD GCSRC
         SUBD COUNT
-        STD GCNEW
-        STD 1,X                 ; the owner learns the new address
-        SUBD GCSTART
-        BEQ .inplace
-        LDX GCSTART
-        STX PTR1
-        LDX GCNEW
-        STX PTR2
-        JSR MOVE_UP
-.inplace
-        LDD GCNEW
+        STD GCSRC               ; its first character
+        CPX TSTKP               ; an owner on the temporary stack
+        BLO .check              ; counts below TSTKP only (the stack
+        CPX #TEMP_END           ; lies below every variable)
+        BLO .block
+.check
+        LDAA 0,X                ; still its owner's?
+        CMPA GCLEN
+        BNE .block
+        LDD 1,X
+        SUBD GCSRC
+        BNE .block
+        LDD GCDST               ; live: slid up to GCDST
+        SUBD COUNT
         STD GCDST
-.dead
-        LDD GCSTART
-        STD GCSRC
+        STD PTR2
+        STD 1,X                 ; the owner learns the new address
+        LDX GCSRC
+        STX PTR1
+        JSR MOVE_UP
         BRA .block
 .done
         LDD GCDST
