@@ -352,24 +352,18 @@ COPY_OUT
         JMP MOVE_FROM
 
 * ---------------------------------------------------------------------
-* STR_COMPARE: compares the two top strings character by character (a
-* string that is the start of the other is less) and takes them off.
+* STR_COMPARE: takes the two top strings off and compares them character
+* by character (a string that is the start of the other is less): their
+* characters stay readable, as no string is made meanwhile.
 * Returns A = 1 when the left one is greater, 0 when equal, $FF when
-* less. Changes B, X, PTR1, PTR2, COUNT.
+* less. Changes B, X, PTR1, PTR2, COUNT, STRTMP.
 * ---------------------------------------------------------------------
 STR_COMPARE
-        BSR TOP_TWO
-        LDX STRRIGHT
-        JSR RESOLVE
-        LDAB 0,X
-        STAB COUNT              ; right length
-        LDX 1,X
+        JSR POP_STR             ; the right one
+        STAB COUNT
         STX PTR2
-        LDX STRLEFT
-        JSR RESOLVE
-        LDAB 0,X
-        STAB COUNT+1            ; left length
-        LDX 1,X
+        JSR POP_STR             ; the left one
+        STAB COUNT+1
         STX PTR1
         CMPB COUNT
         BLS .shorter
@@ -396,14 +390,9 @@ STR_COMPARE
         BHI .greater
         LDAA #0                 ; 0 when equal, $FF when less (from the
         SBCA #0                 ; carry)
-        FCB SKIP2               ; (past the load of 1)
+        RTS
 .greater
         LDAA #1
-.result
-        STAA STRCMP
-        JSR POP_STR
-        JSR POP_STR
-        LDAA STRCMP
         RTS
 
 * ---------------------------------------------------------------------
