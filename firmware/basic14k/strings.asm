@@ -147,16 +147,15 @@ STR_ALLOC
         RTS
 .full
         JMP ERR_STRSPACE
-.take
+.take                           ; carry set when it does not fit
         LDD FRETOP              ; FRETOP - the trailer - the characters
-        SUBD #TRAILER
-        BCS .no
-        SUBB ALLOCLEN
+        SUBD #TRAILER           ; (no borrow: string space lies above
+        SUBB ALLOCLEN           ; the program)
         SBCA #0
-        BCS .no
+        ASSERT PROGRAM > 255+TRAILER
         STD STRTMP              ; the new block
         SUBD STRBOT
-        BCS .no
+        BCS .done
         LDX STRTMP
         STX FRETOP
         LDAB ALLOCLEN
@@ -165,9 +164,6 @@ STR_ALLOC
         LDD ALLOCOWN
         STD 1,X
         LDX STRTMP              ; (carry clear since SUBD STRBOT)
-        RTS
-.no
-        SEC
         RTS
 
 * ---------------------------------------------------------------------
