@@ -191,16 +191,14 @@ ARRAY_LIST
         BEQ .address
         DEX
         DEX
-        STD IDX                 ; the index over the later dimensions
-        LDD 0,X
-        STD MULBY
+        STD MULBY               ; the index over the later dimensions
         PULA
         PULB                    ; s(i), below d(i)
-        SUBD MULBY
+        SUBD 0,X
         BCC .bad
-        ADDD MULBY
+        ADDD 0,X
         STD TMP1
-        LDD IDX
+        LDD 0,X
         JSR MUL16               ; x d(i) (it fits: the array does)
         ADDD TMP1
         BRA .dimension
@@ -548,10 +546,8 @@ CREATE_ARRAY
         LDAB ELEMSIZE
         CLRA
 .product
-        STD IDX
+        STD MULBY               ; the product so far
         BSR .count
-        STD MULBY
-        LDD IDX
         JSR MUL16
         BCS ROOM_FULL
         DEC FLAGS
