@@ -165,14 +165,14 @@ ARRAY_LIST
         LDD 2,X
         BNE .known
         ENDIF
-        JSR FIND_ARRAY
+        JSR FIND_ARRAY          ; (the 8K BASIC: X = its header)
         IF !BASIC8K
         LDX ARYITEM
         STD 2,X
 .known
-        ENDIF
         STD TMP2
         LDX TMP2
+        ENDIF
         LDAB 4,X
         CMPB DIMCOUNT
         BNE .bad
@@ -458,7 +458,8 @@ MUL16
 * ---------------------------------------------------------------------
 * FIND_ARRAY: the array named by the item at ARYITEM, made with 11
 * elements in each of DIMCOUNT dimensions when it does not exist.
-* Returns D = its header. Changes A, B, X, TMP1, the array variables.
+* Returns its header: in X in the 8K BASIC, in D in the 14K (which
+* keeps it in the item). Changes A, B, X, TMP1, the array variables.
 * ---------------------------------------------------------------------
 FIND_ARRAY
         LDX ARYITEM
@@ -506,7 +507,8 @@ ROOM_FULL
 
 * ---------------------------------------------------------------------
 * SEARCH_ARRAY: looks for the array NAME1, NAME2. Returns carry clear
-* and D = X = its header, or carry set. Changes TMP1.
+* and X = its header (the 14K BASIC: D too), or carry set. Changes A,
+* B, TMP1.
 * ---------------------------------------------------------------------
 SEARCH_ARRAY
         LDX ARYBOT
@@ -524,8 +526,10 @@ SEARCH_ARRAY
         LDX TMP1
         BRA .loop
 .found
+        IF !BASIC8K
         STX TMP1
         LDD TMP1
+        ENDIF
         RTS
 .none
         SEC
@@ -535,7 +539,8 @@ SEARCH_ARRAY
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
 * DIMLIST = 0: 11 elements each, else 2 bytes above the first count,
 * the next ones 2 bytes lower each. Its elements are 0 (empty strings).
-* Returns D = its header. ?OUT OF MEMORY when it does not fit.
+* Returns its header in X in the 8K BASIC, in D in the 14K. ?OUT OF
+* MEMORY when it does not fit.
 * Changes A, B, X, TMP1, TMP2, FLAGS, PTR1, PTR2, COUNT, the array
 * variables.
 * ---------------------------------------------------------------------
@@ -585,8 +590,14 @@ CREATE_ARRAY
         CLR 0,X
         INX
         BRA .zero
-.made   LDD TMP2
+.made
+        IF BASIC8K
+        LDX TMP2
+        STX ARYBOT
+        ELSE
+        LDD TMP2
         STD ARYBOT
+        ENDIF
         RTS
 .counts LDX DIMLIST             ; the counts from the first, DIMCOUNT of
         STX DIMPTR              ; them (FLAGS counts down)
