@@ -250,26 +250,30 @@ ELEMENT_SIZE
         RTS
 
 * ---------------------------------------------------------------------
-* TIMES_SIZE: D = D * the element size of an array of kind VARKIND (no
-* overflow: D counts the elements of an array that fits in memory).
-* Changes TMP1.
+* TIMES_SIZE: D = D * the element size of an array of kind VARKIND (the
+* 8K BASIC: of the array named by NAME1, NAME2) (no overflow: D counts
+* the elements of an array that fits in memory). Changes TMP1.
 * ---------------------------------------------------------------------
 TIMES_SIZE
         STD TMP1
         ASLD
-        IF !BASIC8K
+        IF BASIC8K
+        ADDD TMP1
+        TST NAME1               ; a string's name
+        BMI .done               ; * 3
+        ELSE
         PSHB
         LDAB VARKIND
         CMPB #M_ARRINT
         PULB
         BEQ .done               ; * 2
-        ENDIF
         ADDD TMP1
         PSHB
         LDAB VARKIND
         CMPB #M_ARRSTR
         PULB
         BEQ .done               ; * 3
+        ENDIF
         ADDD TMP1               ; * 5
         ADDD TMP1
 .done
