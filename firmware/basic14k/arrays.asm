@@ -117,15 +117,16 @@ ARRAY_LIST
         IF BASIC8K
         JSR EVAL_NUMBER         ; a subscript, or a count of DIM
         JSR FP_TOINT
-        TSX                     ; (the flags of the count's byte)
+        TSX                     ; below 0: DIM's is an illegal quantity,
+        TST 0,X                 ; an element's a bad subscript
+        BPL .element
         TSTA
-        BPL .whole
-        TST 0,X                 ; below 0: DIM's is an illegal quantity,
-        BMI .illegal            ; an element's a bad subscript
-        BRA .bad
-.whole  TST 0,X
-        BPL .insert
+        BMI .illegal
         ADDD #1                 ; DIM: the count of the elements
+        BRA .insert
+.element
+        TSTA
+        BMI .bad
         ELSE
         TST 0,X
         BMI .count
