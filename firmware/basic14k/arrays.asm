@@ -54,9 +54,7 @@ ARRAY_LIST
         JSR SKIP_NAME
         CMPA #'('
         BNE NOT_ARRAY
-        IF BASIC8K
-        BRA .subscript
-        ELSE
+        IF !BASIC8K
         TSX                     ; DIM's counts: the general way
         TST 0,X
         BMI .subscript
@@ -104,11 +102,6 @@ ARRAY_LIST
         PULB
         BRA .insert
         ENDIF
-.complex
-        JMP ERR_COMPLEX
-.illegal
-        JMP ERR_ILLQTY
-.bad    JMP ERR_SUBSCRIPT
 .subscript
         JSR CHRGET
         TSX                     ; each waits on the stack
@@ -120,23 +113,27 @@ ARRAY_LIST
         TSX                     ; below 0: DIM's is an illegal quantity,
         TST 0,X                 ; an element's a bad subscript
         BPL .element
+        ELSE
+        TST 0,X
+        BPL .element
+        JSR EVAL_NUMBER         ; a count of DIM
+        JSR FP_TOINT
+        ENDIF
         TSTA
         BMI .illegal
         ADDD #1                 ; DIM: the count of the elements
         BRA .insert
+.complex
+        JMP ERR_COMPLEX
+.illegal
+        JMP ERR_ILLQTY
+.bad    JMP ERR_SUBSCRIPT
 .element
+        IF BASIC8K
         TSTA
         BMI .bad
         ELSE
-        TST 0,X
-        BMI .count
         JSR SUBSCRIPT
-        BRA .insert
-.count  JSR EVAL_NUMBER         ; a count of DIM
-        JSR FP_TOINT
-        TSTA
-        BMI .illegal
-        ADDD #1
         ENDIF
 .insert STD TMP1                ; pushed under the count
         PULA
