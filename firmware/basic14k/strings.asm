@@ -126,9 +126,11 @@ POP_KEEP
 * ---------------------------------------------------------------------
 * STR_ALLOC: a block of B characters in string space owned by the
 * descriptor at X (its trailer written). Collects the garbage when
-* there is no room. Returns X = the first character (for B = 0 nothing
-* is taken). ?OUT OF STRING SPACE when it does not fit.
-* Changes A, B, STRTMP, ALLOCLEN, ALLOCOWN, and the collector's words.
+* there is no room. Returns X = STRADR = PTR2 = the first character, to
+* copy the characters to (for B = 0 nothing is taken: X = FRETOP only).
+* ?OUT OF STRING SPACE when it does not fit.
+* Changes A, B, ALLOCLEN, ALLOCOWN, COUNT, PTR1, and the collector's
+* words.
 * ---------------------------------------------------------------------
 STR_ALLOC
         STX ALLOCOWN
@@ -153,17 +155,18 @@ STR_ALLOC
         SUBB ALLOCLEN           ; the program)
         SBCA #0
         ASSERT PROGRAM > 255+TRAILER
-        STD STRTMP              ; the new block
+        STD STRADR              ; the new block
+        STD PTR2
         SUBD STRBOT
         BCS .done
-        LDX STRTMP
+        LDX STRADR
         STX FRETOP
         LDAB ALLOCLEN
         ABX
         STAB 0,X                ; trailer: length, owner
         LDD ALLOCOWN
         STD 1,X
-        LDX STRTMP              ; (carry clear since SUBD STRBOT)
+        LDX STRADR              ; (carry clear since SUBD STRBOT)
         RTS
 
 * ---------------------------------------------------------------------
@@ -249,8 +252,6 @@ STR_ASSIGN
         LDAB 0,X
         LDX STRDEST
         JSR STR_ALLOC
-        STX STRADR
-        STX PTR2
         LDX STRSRC
         LDAB 0,X
         LDX 1,X
@@ -317,8 +318,6 @@ STR_CONCAT
         LDX STRLEFT             ; the new block goes to the left entry
         INX
         JSR STR_ALLOC
-        STX STRADR
-        STX PTR2
         LDX STRLEFT
         BSR .part
         LDX STRRIGHT
@@ -399,20 +398,16 @@ STR_COMPARE
 * ---------------------------------------------------------------------
 TEMP_COPY
         STX STRSRC
-        PSHB
         LDX TSTKP               ; the next entry owns it
         CPX #TEMP_END
         BHS .full
         INX
         JSR STR_ALLOC
-        PSHX
-        STX PTR2
-        TSX
-        LDAB 2,X                ; (the count)
+        LDAB ALLOCLEN
         LDX STRSRC
         BSR COPY_OUT
-        PULX
-        PULB
+        LDX STRADR
+        LDAB ALLOCLEN
         LDAA #TS_TEMP
         JMP PUSH_STR
 .full   JMP ERR_COMPLEX
@@ -598,8 +593,6 @@ SUBSTRING
         LDX STRLEFT             ; a new block the entry owns
         INX
         JSR STR_ALLOC
-        STX STRADR
-        STX PTR2
         LDX STRLEFT
         JSR RESOLVE             ; (the collector may have moved s)
         LDX 1,X
