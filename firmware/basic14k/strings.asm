@@ -71,59 +71,6 @@ SCAN_QUOTED
         RTS
 
 * ---------------------------------------------------------------------
-* RESOLVE: X = the descriptor (length, address) of the entry at X.
-* Keeps A and B.
-* ---------------------------------------------------------------------
-RESOLVE
-        TST 0,X                 ; TS_REF?
-        BPL .own
-        LDX 2,X                 ; the variable's descriptor (one byte
-        DEX                     ; back for the step that follows)
-.own    INX
-        RTS
-
-* ---------------------------------------------------------------------
-* POP_STR: takes the top entry off. Returns B = length, X = address of
-* the characters. A block of string space that only this entry owned
-* and that is the lowest one is given back at once; its characters stay
-* readable until the next string is made. Changes A, STRTMP.
-* POP_KEEP: takes the top entry off and returns X = the entry.
-* ---------------------------------------------------------------------
-POP_STR
-        BSR POP_KEEP
-        IF !BASIC8K
-        LDAA 0,X                ; its kind
-        ENDIF
-        BSR RESOLVE
-        LDAB 0,X
-        LDX 1,X
-        IF !BASIC8K
-        CMPA #TS_TEMP
-        BNE .done
-        CPX FRETOP
-        BNE .done
-        STX STRTMP              ; FRETOP past the block and its trailer
-        PSHB
-        CLRA
-        ADDD #TRAILER
-        ADDD STRTMP
-        STD FRETOP
-        PULB
-        LDX STRTMP
-.done
-        ENDIF
-        RTS
-
-POP_KEEP
-        LDX TSTKP
-        DEX
-        DEX
-        DEX
-        DEX
-        STX TSTKP
-        RTS
-
-* ---------------------------------------------------------------------
 * STR_ALLOC: a block of B characters in string space owned by the
 * descriptor at X (its trailer written). Collects the garbage when
 * there is no room. Returns X = STRADR = PTR2 = the first character, to
@@ -308,11 +255,11 @@ TOP_TWO
 STR_CONCAT
         BSR TOP_TWO
         LDX STRRIGHT
-        JSR RESOLVE
+        BSR RESOLVE
         LDAB 0,X
         BEQ .nothing            ; + "" changes nothing
         LDX STRLEFT
-        JSR RESOLVE
+        BSR RESOLVE
         ADDB 0,X
         BCS .long
         LDX STRLEFT             ; the new block goes to the left entry
@@ -329,11 +276,11 @@ STR_CONCAT
         LDAB ALLOCLEN
         JMP SET_LEFT
 .nothing
-        JMP POP_STR
+        BRA POP_STR
 .long
         JMP ERR_TOOLONG
 .part
-        JSR RESOLVE             ; copy the characters of entry X to PTR2
+        BSR RESOLVE             ; copy the characters of entry X to PTR2
         LDAB 0,X
         LDX 1,X
 *       falls into COPY_OUT
@@ -347,6 +294,59 @@ COPY_OUT
         JMP MOVE_FROM
 
 * ---------------------------------------------------------------------
+* RESOLVE: X = the descriptor (length, address) of the entry at X.
+* Keeps A and B.
+* ---------------------------------------------------------------------
+RESOLVE
+        TST 0,X                 ; TS_REF?
+        BPL .own
+        LDX 2,X                 ; the variable's descriptor (one byte
+        DEX                     ; back for the step that follows)
+.own    INX
+        RTS
+
+* ---------------------------------------------------------------------
+* POP_STR: takes the top entry off. Returns B = length, X = address of
+* the characters. A block of string space that only this entry owned
+* and that is the lowest one is given back at once; its characters stay
+* readable until the next string is made. Changes A, STRTMP.
+* POP_KEEP: takes the top entry off and returns X = the entry.
+* ---------------------------------------------------------------------
+POP_STR
+        BSR POP_KEEP
+        IF !BASIC8K
+        LDAA 0,X                ; its kind
+        ENDIF
+        BSR RESOLVE
+        LDAB 0,X
+        LDX 1,X
+        IF !BASIC8K
+        CMPA #TS_TEMP
+        BNE .done
+        CPX FRETOP
+        BNE .done
+        STX STRTMP              ; FRETOP past the block and its trailer
+        PSHB
+        CLRA
+        ADDD #TRAILER
+        ADDD STRTMP
+        STD FRETOP
+        PULB
+        LDX STRTMP
+.done
+        ENDIF
+        RTS
+
+POP_KEEP
+        LDX TSTKP
+        DEX
+        DEX
+        DEX
+        DEX
+        STX TSTKP
+        RTS
+
+* ---------------------------------------------------------------------
 * STR_COMPARE: takes the two top strings off and compares them character
 * by character (a string that is the start of the other is less): their
 * characters stay readable, as no string is made meanwhile.
@@ -354,10 +354,10 @@ COPY_OUT
 * less. Changes B, X, PTR1, PTR2, COUNT, STRTMP.
 * ---------------------------------------------------------------------
 STR_COMPARE
-        JSR POP_STR             ; the right one
+        BSR POP_STR             ; the right one
         STAB COUNT
         STX PTR2
-        JSR POP_STR             ; the left one
+        BSR POP_STR             ; the left one
         STAB COUNT+1
         STX PTR1
         CMPB COUNT
