@@ -469,13 +469,7 @@ F_STR
         JSR FN_PAREN_NUM
         JSR FP_FOUT
         PSHX
-        CLRB
-.count  TST 0,X
-        BEQ .counted
-        INX
-        INCB
-        BRA .count
-.counted
+        JSR SCAN_QUOTED         ; its length (it holds no quote)
         PULX
         BRA TEMP_COPY
 
