@@ -236,24 +236,16 @@ COPY_DESC
         RTS
 
 * ---------------------------------------------------------------------
-* TOP_TWO: STRRIGHT = the top entry of the temporary stack, STRLEFT =
-* the entry under it. Changes A, B.
-* ---------------------------------------------------------------------
-TOP_TWO
-        LDD TSTKP
-        SUBD #4
-        STD STRRIGHT
-        SUBD #4
-        STD STRLEFT
-        RTS
-
-* ---------------------------------------------------------------------
 * STR_CONCAT: the two top strings are replaced by their concatenation.
 * ?STRING TOO LONG past 255 characters.
 * Changes A, B, X, PTR1, PTR2, COUNT, STRLEFT, STRRIGHT, STRADR.
 * ---------------------------------------------------------------------
 STR_CONCAT
-        BSR TOP_TWO
+        LDD TSTKP               ; the top entry and the one under it
+        SUBD #4
+        STD STRRIGHT
+        SUBD #4
+        STD STRLEFT
         LDX STRRIGHT
         BSR RESOLVE
         LDAB 0,X
@@ -269,8 +261,7 @@ STR_CONCAT
         BSR .part
         LDX STRRIGHT
         BSR .part
-        LDX STRRIGHT
-        STX TSTKP
+        BSR POP_KEEP            ; the right one goes
         LDX STRADR
         LDAA #TS_TEMP
         LDAB ALLOCLEN
