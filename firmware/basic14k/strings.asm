@@ -189,16 +189,14 @@ STR_ASSIGN
         STX STRSRC
         LDAB 0,X
         BEQ COPY_DESC           ; empty: no characters to keep
-        LDD 1,X
-        SUBD #PROGRAM
-        BCS .copy               ; a buffer
-        LDD 1,X
-        SUBD VARTAB
-        BCS COPY_DESC           ; the program text: share it
+        LDX 1,X
+        CPX VARTAB
+        BHS .copy               ; string space
+        CPX #PROGRAM
+        BHS COPY_DESC           ; the program text: share it
 .copy                           ; (string space, a buffer)
-        LDAB 0,X
         LDX STRDEST
-        JSR STR_ALLOC
+        JSR STR_ALLOC           ; B characters
         LDX STRSRC
         LDAB 0,X
         LDX 1,X
@@ -214,8 +212,7 @@ STR_ASSIGN
         TST 0,X
         BEQ COPY_DESC           ; (an empty one owns no block)
         BSR COPY_DESC
-        LDX STRSRC              ; the block's trailer names its new owner
-        LDAB 0,X
+        LDAB 0,X                ; the block's trailer names its new owner
         LDX 1,X
         ABX
         LDD STRDEST
