@@ -29,7 +29,6 @@ GETVAR
         BHS .array
         IF BASIC8K
         BSR FIND_SIMPLE         ; (the 8K BASIC keeps no caches)
-        STD VARADR
         JMP SKIP_NAME
         ELSE
         LDD 2,X
@@ -42,7 +41,6 @@ GETVAR
         JMP SET_TXTPTR
 .lookup
         BSR FIND_SIMPLE
-        STD VARADR
         LDX TXTPTR
         STD 2,X                 ; next time at once
         BRA .skip
@@ -56,9 +54,9 @@ VAR_SYNTAX                      ; (MAKE_NAME's too)
 
 * ---------------------------------------------------------------------
 * FIND_SIMPLE: finds the simple variable named by the item at X, makes
-* it (value 0) when it is missing. Returns D = X = the address of its
-* value. In the 8K BASIC the parameters of the FN calls under way come
-* first: such a name stands for the call's argument, in its frame.
+* it (value 0) when it is missing. Returns D = X = VARADR = the address
+* of its value. In the 8K BASIC the parameters of the FN calls under way
+* come first: such a name stands for the call's argument, in its frame.
 * ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2,
 * TMP1.
 * ---------------------------------------------------------------------
@@ -112,8 +110,8 @@ FIND_SIMPLE
 .found
         INX
         INX
-        STX TMP1
-        LDD TMP1
+        STX VARADR
+        LDD VARADR
         RTS
 .full
         JMP ERR_MEMORY
