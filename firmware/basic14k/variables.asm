@@ -57,8 +57,7 @@ VAR_SYNTAX                      ; (MAKE_NAME's too)
 * it (value 0) when it is missing. Returns D = X = VARADR = the address
 * of its value. In the 8K BASIC the parameters of the FN calls under way
 * come first: such a name stands for the call's argument, in its frame.
-* ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2,
-* TMP1.
+* ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2.
 * ---------------------------------------------------------------------
 FIND_SIMPLE
         BSR MAKE_NAME
@@ -90,13 +89,13 @@ FIND_SIMPLE
         ABX
         BRA .loop
 .create
-        STX TMP1
-        LDD TMP1
-        ADDD #VAR_SIZE
-        PSHB                    ; the new end of the variables
-        PSHA
-        SUBD FRAMEPTR
+        PSHX                    ; the new variable's place
+        LDAB #VAR_SIZE
+        ABX
+        CPX FRAMEPTR
         BHI .full               ; (ERROR starts the stack afresh)
+        STX VAREND
+        PULX
         LDD NAME1
         STD 0,X
         CLRA                    ; the value 0
@@ -104,9 +103,6 @@ FIND_SIMPLE
         STD 2,X
         STD 4,X
         STAA 6,X
-        PULA
-        PULB
-        STD VAREND              ; (X = TMP1 still)
 .found
         INX
         INX
