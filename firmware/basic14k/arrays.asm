@@ -230,24 +230,6 @@ DIM_LISTED
 .redim  JMP ERR_REDIM
 
 * ---------------------------------------------------------------------
-* ELEMENT_SIZE: ELEMSIZE = bytes of one element of the array whose name
-* bytes are at X (header or NAME1). Keeps X. Changes A.
-* ---------------------------------------------------------------------
-ELEMENT_SIZE
-        LDAA #3
-        TST 0,X
-        BMI .size
-        IF !BASIC8K
-        LDAA #2
-        TST 1,X
-        BMI .size
-        ENDIF
-        LDAA #5
-.size
-        STAA ELEMSIZE
-        RTS
-
-* ---------------------------------------------------------------------
 * TIMES_SIZE: D = D * the element size of an array of kind VARKIND (the
 * 8K BASIC: of the array named by NAME1, NAME2) (no overflow: D counts
 * the elements of an array that fits in memory). Changes TMP1.
@@ -547,10 +529,17 @@ SEARCH_ARRAY
 * variables.
 * ---------------------------------------------------------------------
 CREATE_ARRAY
-        LDX #NAME1
-        JSR ELEMENT_SIZE
         BSR .counts             ; bytes = element size x the counts
-        LDAB ELEMSIZE
+        LDAB #3                 ; a string's element
+        TST NAME1
+        BMI .size
+        IF !BASIC8K
+        LDAB #2                 ; an integer's
+        TST NAME2
+        BMI .size
+        ENDIF
+        LDAB #5                 ; a number's
+.size
         CLRA
 .product
         STD MULBY               ; the product so far
