@@ -476,14 +476,13 @@ ARRAY_ROOM
         LDD ARYBOT
         SUBD TMP1
         STD TMP2
+        LDX FRAMEPTR            ; the frames, up to the arrays, go down
+        LDD PTR2                ; to PTR2
+        STD FRAMEPTR
         LDD ARYBOT
-        SUBD FRAMEPTR
-        STD COUNT
-        LDX FRAMEPTR
         STX PTR1
-        LDX PTR2
-        STX FRAMEPTR
-        JMP MOVE_DOWN
+        SUBD PTR1
+        JMP MOVE_FROM
 
 * ROOM_FULL: ?OUT OF MEMORY, for the arrays.
 ROOM_FULL
