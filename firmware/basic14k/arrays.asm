@@ -210,7 +210,6 @@ ARRAY_LIST
 
 * DIM_LISTED: DIM goes on with a name and its counts (ARRAY_LIST).
 DIM_LISTED
-        JSR MAKE_NAME
         JSR SEARCH_ARRAY
         BCC .redim
         JSR CREATE_ARRAY
@@ -446,8 +445,6 @@ MUL16
 * keeps it in the item). Changes A, B, X, TMP1, the array variables.
 * ---------------------------------------------------------------------
 FIND_ARRAY
-        LDX ARYITEM
-        JSR MAKE_NAME
         BSR SEARCH_ARRAY
         BCS .create
         RTS
@@ -489,11 +486,13 @@ ROOM_FULL
         JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
-* SEARCH_ARRAY: looks for the array NAME1, NAME2. Returns carry clear
-* and X = its header (the 14K BASIC: D too), or carry set. Changes A,
-* B, TMP1.
+* SEARCH_ARRAY: looks for the array named by the item at ARYITEM
+* (NAME1, NAME2 = its name bytes). Returns carry clear and X = its
+* header (the 14K BASIC: D too), or carry set. Changes A, B, TMP1.
 * ---------------------------------------------------------------------
 SEARCH_ARRAY
+        LDX ARYITEM
+        JSR MAKE_NAME
         LDX ARYBOT
 .loop
         CPX STRBOT
