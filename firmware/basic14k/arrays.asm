@@ -174,10 +174,9 @@ ARRAY_LIST
         LDAB 4,X
         CMPB DIMCOUNT
         BNE .bad
-        DECB                    ; the last dimension first: index =
-        ASLB                    ; (... (s(n) x d(n-1) + s(n-1)) ...) x
-        ADDB #ARY_HEADER        ; d(1) + s(1), each s(i) below d(i)
-        ABX
+        ASLB                    ; the last dimension first: index =
+        ADDB #ARY_HEADER-2      ; (... (s(n) x d(n-1) + s(n-1)) ...) x
+        ABX                     ; d(1) + s(1), each s(i) below d(i)
         STX TMP2                ; (2 bytes below the first element)
         PULA
         PULB                    ; s(n), below d(n)
