@@ -177,11 +177,10 @@ GEN_STEP    EQU $02
 * Change A, B, X (NEW_PROGRAM and CLEAR_ALL also TMP1, TMP2).
 * ---------------------------------------------------------------------
 NEW_PROGRAM
-        LDX #PROGRAM
-        CLR 0,X
-        CLR 1,X
-        INX
-        INX
+        CLRA                    ; the end mark
+        CLRB
+        STD PROGRAM
+        LDX #PROGRAM+2
         STX VARTAB
         CLR CRUNCH_BUF+4
         IF !BASIC8K
@@ -214,12 +213,14 @@ CLEAR_VARIABLES
 * ---------------------------------------------------------------------
 * RESET_TEMPS: the temporary string stack becomes empty (at the prompt,
 * after an error, when the variables go); in the 8K BASIC the frames of
-* FN calls are forgotten too (FNLINK). Changes X.
+* FN calls are forgotten too (FNLINK). Changes X (the 8K BASIC: A, B,
+* X).
 * ---------------------------------------------------------------------
 RESET_TEMPS
         IF BASIC8K
-        LDX #0
-        STX FNLINK
+        CLRA
+        CLRB
+        STD FNLINK
         ENDIF
         LDX #TEMP_STRINGS
         STX TSTKP
