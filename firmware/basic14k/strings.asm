@@ -514,7 +514,7 @@ F_RIGHT
         LDAA #1
         FCB SKIP2
 F_MID
-        LDAA #2
+        LDAA #$80               ; (MID$ the one with bit 7)
 SUBSTRING
         PSHA                    ; which function
         BSR FN_OPEN_STR
@@ -523,9 +523,8 @@ SUBSTRING
         PSHB                    ; n (m for MID$)
         LDAB #255
         TSX
-        LDAA 1,X
-        CMPA #2
-        BNE .close
+        TST 1,X
+        BPL .close
         TST 0,X                 ; MID$ starts at 1
         BEQ ILLEGAL_STR
         JSR CHRGOT
@@ -548,8 +547,8 @@ SUBSTRING
         STAA TMP4               ; its length
         PULB                    ; n, m for MID$
         PULA                    ; which
-        CMPA #2
-        BNE .leftright
+        TSTA
+        BPL .leftright
         DECB                    ; MID$: from m - 1
         BRA .first
 .leftright
