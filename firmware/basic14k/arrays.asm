@@ -147,12 +147,13 @@ ARRAY_LIST
         JSR CLOSE_PAREN
         PULA
         TAB
-        ANDB #DIM_MARK-1
-        STAB DIMCOUNT
+        ASLB                    ; 2 bytes a subscript (DIM_MARK shifted
+        ASSERT DIM_MARK == $80  ; out)
         TSX                     ; the name item lies under the subscripts
-        ASLB
         ABX
         STX DIMLIST             ; (DIM's counts lie below it)
+        LSRB                    ; the count without the mark
+        STAB DIMCOUNT
         LDX 0,X
         STX ARYITEM
         TSTA
