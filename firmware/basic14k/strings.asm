@@ -471,13 +471,13 @@ F_VAL
         CLR VALTYPE
         TSTB
         BEQ .zero
-        STX STRSRC
+        PSHX
         ABX
         STX PATCHADR
         LDAA 0,X
         STAA PATCHBYTE
         CLR 0,X
-        LDX STRSRC
+        PULX
         JSR FP_FIN
         BRA UNPATCH
 .zero   JMP FP_ZERO
