@@ -588,12 +588,13 @@ SUBSTRING
 *       falls into SET_LEFT
 
 * SET_LEFT: the entry at STRLEFT = kind A, length B, address X.
-* Changes A, B, X, TMP3.
+* Changes A, B, X.
 SET_LEFT
-        STX TMP3
+        PSHX
         LDX STRLEFT
         STD 0,X
-        LDD TMP3
+        PULA
+        PULB
         STD 2,X
         RTS
 
