@@ -259,10 +259,7 @@ STR_CONCAT
         LDX STRRIGHT
         BSR .part
         BSR POP_KEEP            ; the right one goes
-        LDX STRADR
-        LDAA #TS_TEMP
-        LDAB ALLOCLEN
-        JMP SET_LEFT
+        JMP SET_LEFT_NEW
 .nothing
         BRA POP_STR
 .long
@@ -570,7 +567,7 @@ SUBSTRING
         LDAA TMP3+1
 .count  STAA TMP3+1
         TAB
-        BEQ .result             ; nothing: an empty string
+        BEQ SET_LEFT            ; nothing: an empty string
         LDX STRLEFT             ; a new block the entry owns
         INX
         JSR STR_ALLOC
@@ -581,14 +578,16 @@ SUBSTRING
         ABX
         LDAB TMP3+1
         JSR COPY_OUT
+*       falls into SET_LEFT_NEW
+
+* SET_LEFT_NEW: the entry at STRLEFT owns the block STR_ALLOC has just
+* made (STRADR, ALLOCLEN).
+* SET_LEFT: the entry at STRLEFT = kind A, length B, address X.
+* Change A, B, X.
+SET_LEFT_NEW
         LDX STRADR
         LDAA #TS_TEMP
-        LDAB TMP3+1
-.result
-*       falls into SET_LEFT
-
-* SET_LEFT: the entry at STRLEFT = kind A, length B, address X.
-* Changes A, B, X.
+        LDAB ALLOCLEN
 SET_LEFT
         PSHX
         LDX STRLEFT
