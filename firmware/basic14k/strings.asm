@@ -22,6 +22,27 @@ TS_REF      EQU $80             ; (the one kind with bit 7 set)
 TRAILER     EQU 3
 
 * ---------------------------------------------------------------------
+* TEMP_COPY: a new temporary string of the B characters at X (outside
+* string space), copied into a block that the entry owns.
+* ?FORMULA TOO COMPLEX when the temporary stack is full.
+* Changes A, B, X, STRSRC, the words of STR_ALLOC and MOVE_DOWN.
+* ---------------------------------------------------------------------
+TEMP_COPY
+        STX STRSRC
+        LDX TSTKP               ; the next entry owns it
+        CPX #TEMP_END
+        BHS STR_COMPLEX
+        INX
+        BSR STR_ALLOC
+        LDAB ALLOCLEN
+        LDX STRSRC
+        JSR COPY_OUT
+        LDX STRADR
+        LDAB ALLOCLEN
+        LDAA #TS_TEMP
+        BRA PUSH_STR
+
+* ---------------------------------------------------------------------
 * PUSH_STR: a new entry: A = kind, B = length, X = address. Sets
 * VALTYPE to string. ?FORMULA TOO COMPLEX when the stack is full.
 * PUSH_STR_REF: an entry for the variable's descriptor at X.
@@ -37,7 +58,7 @@ PUSH_STR
         PSHX
         LDX TSTKP
         CPX #TEMP_END
-        BHS .full
+        BHS STR_COMPLEX
         STAA 0,X
         STAB 1,X
         PULA
@@ -49,7 +70,7 @@ PUSH_STR
         LDAA #$FF
         STAA VALTYPE
         RTS
-.full
+STR_COMPLEX                     ; (TEMP_COPY's too)
         JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
@@ -376,28 +397,6 @@ STR_COMPARE
         RTS
 
 * ---------------------------------------------------------------------
-* TEMP_COPY: a new temporary string of the B characters at X (outside
-* string space), copied into a block that the entry owns.
-* ?FORMULA TOO COMPLEX when the temporary stack is full.
-* Changes A, B, X, STRSRC, the words of STR_ALLOC and MOVE_DOWN.
-* ---------------------------------------------------------------------
-TEMP_COPY
-        STX STRSRC
-        LDX TSTKP               ; the next entry owns it
-        CPX #TEMP_END
-        BHS .full
-        INX
-        JSR STR_ALLOC
-        LDAB ALLOCLEN
-        LDX STRSRC
-        BSR COPY_OUT
-        LDX STRADR
-        LDAB ALLOCLEN
-        LDAA #TS_TEMP
-        JMP PUSH_STR
-.full   JMP ERR_COMPLEX
-
-* ---------------------------------------------------------------------
 * FN_PAREN_STR: past the function's token, ( string expression ), the
 * string taken off (POP_STR: B = its length, X = its characters).
 * FN_OPEN_STR: ( string expression, the string left on the stack.
@@ -445,7 +444,7 @@ F_CHR
         STAB STRCMP             ; (a byte free meanwhile)
         LDX #STRCMP
         LDAB #1
-        BRA TEMP_COPY
+        JMP TEMP_COPY
 
 * ---------------------------------------------------------------------
 * STR$(n): the number as PRINT shows it, without the trailing space.
@@ -456,7 +455,7 @@ F_STR
         PSHX
         JSR SCAN_QUOTED         ; its length (it holds no quote)
         PULX
-        BRA TEMP_COPY
+        JMP TEMP_COPY
 
 * ---------------------------------------------------------------------
 * VAL(s): the number at the start of s (after spaces), 0 when there is
