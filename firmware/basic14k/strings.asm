@@ -549,14 +549,13 @@ SUBSTRING
         BRA .first
 .leftright
         STAB TMP3+1             ; n at most
-        CLRB                    ; LEFT$: from the first
         TSTA
-        BEQ .first
+        BEQ .left
         LDAB TMP4               ; RIGHT$: n before the end
         SUBB TMP3+1
         BCC .first
-        CLRB                    ; (from the first when n is larger)
-.first  STAB TMP3
+.left   CLRB                    ; LEFT$, RIGHT$ when n is larger: from
+.first  STAB TMP3               ; the first
         LDAA TMP4               ; the characters from there to the end,
         SBA                     ; n at most
         BHI .some
