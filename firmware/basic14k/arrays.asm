@@ -397,11 +397,8 @@ MUL16
         ADDD MULA               ; + MULA for a 1
         BCS .over
 .next   DEX
-        BNE .bit
-        PULX                    ; (carry clear)
-        RTS
-.over   PULX
-        SEC
+        BNE .bit                ; (carry clear)
+.over   PULX                    ; (carry set)
         RTS
         ELSE
         STD MULA
