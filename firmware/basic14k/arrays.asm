@@ -436,20 +436,36 @@ MUL16
         ENDIF
 
 * ---------------------------------------------------------------------
-* FIND_ARRAY: the array named by the item at ARYITEM, made with 11
-* elements in each of DIMCOUNT dimensions when it does not exist.
-* Returns its header: in X in the 8K BASIC, in D in the 14K (which
-* keeps it in the item). Changes A, B, X, TMP1, the array variables.
+* SEARCH_ARRAY: looks for the array named by the item at ARYITEM
+* (NAME1, NAME2 = its name bytes). Returns carry clear and X = its
+* header (the 14K BASIC: D too), or carry set. Changes A, B, TMP1.
 * ---------------------------------------------------------------------
-FIND_ARRAY
-        BSR SEARCH_ARRAY
-        BCS .create
+SEARCH_ARRAY
+        LDX ARYITEM
+        JSR MAKE_NAME
+        LDX ARYBOT
+.loop
+        CPX STRBOT
+        BEQ .none
+        LDD 0,X
+        SUBD NAME1              ; (NAME2 follows it)
+        ASSERT NAME2 == NAME1+1
+        BEQ .found              ; (carry clear)
+        STX TMP1
+        LDD 2,X
+        ADDD TMP1
+        STD TMP1
+        LDX TMP1
+        BRA .loop
+.found
+        IF !BASIC8K
+        STX TMP1
+        LDD TMP1
+        ENDIF
         RTS
-.create
-        CLRA                    ; every dimension 11
-        CLRB
-        STD DIMLIST
-        BRA CREATE_ARRAY
+.none
+        SEC
+        RTS
 
 * ---------------------------------------------------------------------
 * ARRAY_ROOM: room for a new array of TMP1 bytes below the older ones:
@@ -483,36 +499,20 @@ ROOM_FULL
         JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
-* SEARCH_ARRAY: looks for the array named by the item at ARYITEM
-* (NAME1, NAME2 = its name bytes). Returns carry clear and X = its
-* header (the 14K BASIC: D too), or carry set. Changes A, B, TMP1.
+* FIND_ARRAY: the array named by the item at ARYITEM, made with 11
+* elements in each of DIMCOUNT dimensions when it does not exist.
+* Returns its header: in X in the 8K BASIC, in D in the 14K (which
+* keeps it in the item). Changes A, B, X, TMP1, the array variables.
 * ---------------------------------------------------------------------
-SEARCH_ARRAY
-        LDX ARYITEM
-        JSR MAKE_NAME
-        LDX ARYBOT
-.loop
-        CPX STRBOT
-        BEQ .none
-        LDD 0,X
-        SUBD NAME1              ; (NAME2 follows it)
-        ASSERT NAME2 == NAME1+1
-        BEQ .found              ; (carry clear)
-        STX TMP1
-        LDD 2,X
-        ADDD TMP1
-        STD TMP1
-        LDX TMP1
-        BRA .loop
-.found
-        IF !BASIC8K
-        STX TMP1
-        LDD TMP1
-        ENDIF
+FIND_ARRAY
+        BSR SEARCH_ARRAY
+        BCS .create
         RTS
-.none
-        SEC
-        RTS
+.create
+        CLRA                    ; every dimension 11
+        CLRB
+        STD DIMLIST
+*       falls into CREATE_ARRAY
 
 * ---------------------------------------------------------------------
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
