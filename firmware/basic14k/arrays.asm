@@ -54,9 +54,7 @@ ARRAY_LIST
         JSR SKIP_NAME
         CMPA #'('
         BNE NOT_ARRAY
-        IF BASIC8K
-        BRA .subscript
-        ELSE
+        IF !BASIC8K
         TSX                     ; DIM's counts: the general way
         TST 0,X
         BMI .subscript
@@ -104,11 +102,6 @@ ARRAY_LIST
         PULB
         BRA .insert
         ENDIF
-.complex
-        JMP ERR_COMPLEX
-.illegal
-        JMP ERR_ILLQTY
-.bad    JMP ERR_SUBSCRIPT
 .subscript
         JSR CHRGET
         TSX                     ; each waits on the stack
@@ -117,25 +110,30 @@ ARRAY_LIST
         IF BASIC8K
         JSR EVAL_NUMBER         ; a subscript, or a count of DIM
         JSR FP_TOINT
-        TSX                     ; (the flags of the count's byte)
-        TSTA
-        BPL .whole
-        TST 0,X                 ; below 0: DIM's is an illegal quantity,
-        BMI .illegal            ; an element's a bad subscript
-        BRA .bad
-.whole  TST 0,X
-        BPL .insert
-        ADDD #1                 ; DIM: the count of the elements
+        TSX                     ; below 0: DIM's is an illegal quantity,
+        TST 0,X                 ; an element's a bad subscript
+        BPL .element
         ELSE
         TST 0,X
-        BMI .count
-        JSR SUBSCRIPT
-        BRA .insert
-.count  JSR EVAL_NUMBER         ; a count of DIM
+        BPL .element
+        JSR EVAL_NUMBER         ; a count of DIM
         JSR FP_TOINT
+        ENDIF
         TSTA
         BMI .illegal
-        ADDD #1
+        ADDD #1                 ; DIM: the count of the elements
+        BRA .insert
+.complex
+        JMP ERR_COMPLEX
+.illegal
+        JMP ERR_ILLQTY
+.bad    JMP ERR_SUBSCRIPT
+.element
+        IF BASIC8K
+        TSTA
+        BMI .bad
+        ELSE
+        JSR SUBSCRIPT
         ENDIF
 .insert STD TMP1                ; pushed under the count
         PULA
@@ -149,12 +147,13 @@ ARRAY_LIST
         JSR CLOSE_PAREN
         PULA
         TAB
-        ANDB #DIM_MARK-1
-        STAB DIMCOUNT
+        ASLB                    ; 2 bytes a subscript (DIM_MARK shifted
+        ASSERT DIM_MARK == $80  ; out)
         TSX                     ; the name item lies under the subscripts
-        ASLB
         ABX
         STX DIMLIST             ; (DIM's counts lie below it)
+        LSRB                    ; the count without the mark
+        STAB DIMCOUNT
         LDX 0,X
         STX ARYITEM
         TSTA
@@ -165,21 +164,20 @@ ARRAY_LIST
         LDD 2,X
         BNE .known
         ENDIF
-        JSR FIND_ARRAY
+        JSR FIND_ARRAY          ; (the 8K BASIC: X = its header)
         IF !BASIC8K
         LDX ARYITEM
         STD 2,X
 .known
-        ENDIF
         STD TMP2
         LDX TMP2
+        ENDIF
         LDAB 4,X
         CMPB DIMCOUNT
         BNE .bad
-        DECB                    ; the last dimension first: index =
-        ASLB                    ; (... (s(n) x d(n-1) + s(n-1)) ...) x
-        ADDB #ARY_HEADER        ; d(1) + s(1), each s(i) below d(i)
-        ABX
+        ASLB                    ; the last dimension first: index =
+        ADDB #ARY_HEADER-2      ; (... (s(n) x d(n-1) + s(n-1)) ...) x
+        ABX                     ; d(1) + s(1), each s(i) below d(i)
         STX TMP2                ; (2 bytes below the first element)
         PULA
         PULB                    ; s(n), below d(n)
@@ -191,16 +189,14 @@ ARRAY_LIST
         BEQ .address
         DEX
         DEX
-        STD IDX                 ; the index over the later dimensions
-        LDD 0,X
-        STD MULBY
+        STD MULBY               ; the index over the later dimensions
         PULA
         PULB                    ; s(i), below d(i)
-        SUBD MULBY
+        SUBD 0,X
         BCC .bad
-        ADDD MULBY
+        ADDD 0,X
         STD TMP1
-        LDD IDX
+        LDD 0,X
         JSR MUL16               ; x d(i) (it fits: the array does)
         ADDD TMP1
         BRA .dimension
@@ -214,7 +210,6 @@ ARRAY_LIST
 
 * DIM_LISTED: DIM goes on with a name and its counts (ARRAY_LIST).
 DIM_LISTED
-        JSR MAKE_NAME
         JSR SEARCH_ARRAY
         BCC .redim
         JSR CREATE_ARRAY
@@ -234,44 +229,30 @@ DIM_LISTED
 .redim  JMP ERR_REDIM
 
 * ---------------------------------------------------------------------
-* ELEMENT_SIZE: ELEMSIZE = bytes of one element of the array whose name
-* bytes are at X (header or NAME1). Keeps X. Changes A.
-* ---------------------------------------------------------------------
-ELEMENT_SIZE
-        LDAA #3
-        TST 0,X
-        BMI .size
-        IF !BASIC8K
-        LDAA #2
-        TST 1,X
-        BMI .size
-        ENDIF
-        LDAA #5
-.size
-        STAA ELEMSIZE
-        RTS
-
-* ---------------------------------------------------------------------
-* TIMES_SIZE: D = D * the element size of an array of kind VARKIND (no
-* overflow: D counts the elements of an array that fits in memory).
-* Changes TMP1.
+* TIMES_SIZE: D = D * the element size of an array of kind VARKIND (the
+* 8K BASIC: of the array named by NAME1, NAME2) (no overflow: D counts
+* the elements of an array that fits in memory). Changes TMP1.
 * ---------------------------------------------------------------------
 TIMES_SIZE
         STD TMP1
         ASLD
-        IF !BASIC8K
+        IF BASIC8K
+        ADDD TMP1
+        TST NAME1               ; a string's name
+        BMI .done               ; * 3
+        ELSE
         PSHB
         LDAB VARKIND
         CMPB #M_ARRINT
         PULB
         BEQ .done               ; * 2
-        ENDIF
         ADDD TMP1
         PSHB
         LDAB VARKIND
         CMPB #M_ARRSTR
         PULB
         BEQ .done               ; * 3
+        ENDIF
         ADDD TMP1               ; * 5
         ADDD TMP1
 .done
@@ -416,11 +397,8 @@ MUL16
         ADDD MULA               ; + MULA for a 1
         BCS .over
 .next   DEX
-        BNE .bit
-        PULX                    ; (carry clear)
-        RTS
-.over   PULX
-        SEC
+        BNE .bit                ; (carry clear)
+.over   PULX                    ; (carry set)
         RTS
         ELSE
         STD MULA
@@ -458,21 +436,36 @@ MUL16
         ENDIF
 
 * ---------------------------------------------------------------------
-* FIND_ARRAY: the array named by the item at ARYITEM, made with 11
-* elements in each of DIMCOUNT dimensions when it does not exist.
-* Returns D = its header. Changes A, B, X, TMP1, the array variables.
+* SEARCH_ARRAY: looks for the array named by the item at ARYITEM
+* (NAME1, NAME2 = its name bytes). Returns carry clear and X = its
+* header (the 14K BASIC: D too), or carry set. Changes A, B, TMP1.
 * ---------------------------------------------------------------------
-FIND_ARRAY
+SEARCH_ARRAY
         LDX ARYITEM
         JSR MAKE_NAME
-        BSR SEARCH_ARRAY
-        BCS .create
+        LDX ARYBOT
+.loop
+        CPX STRBOT
+        BEQ .none
+        LDD 0,X
+        SUBD NAME1              ; (NAME2 follows it)
+        ASSERT NAME2 == NAME1+1
+        BEQ .found              ; (carry clear)
+        STX TMP1
+        LDD 2,X
+        ADDD TMP1
+        STD TMP1
+        LDX TMP1
+        BRA .loop
+.found
+        IF !BASIC8K
+        STX TMP1
+        LDD TMP1
+        ENDIF
         RTS
-.create
-        CLRA                    ; every dimension 11
-        CLRB
-        STD DIMLIST
-        BRA CREATE_ARRAY
+.none
+        SEC
+        RTS
 
 * ---------------------------------------------------------------------
 * ARRAY_ROOM: room for a new array of TMP1 bytes below the older ones:
@@ -493,65 +486,59 @@ ARRAY_ROOM
         LDD ARYBOT
         SUBD TMP1
         STD TMP2
+        LDX FRAMEPTR            ; the frames, up to the arrays, go down
+        LDD PTR2                ; to PTR2
+        STD FRAMEPTR
         LDD ARYBOT
-        SUBD FRAMEPTR
-        STD COUNT
-        LDX FRAMEPTR
         STX PTR1
-        LDX PTR2
-        STX FRAMEPTR
-        JMP MOVE_DOWN
+        SUBD PTR1
+        JMP MOVE_FROM
 
 * ROOM_FULL: ?OUT OF MEMORY, for the arrays.
 ROOM_FULL
         JMP ERR_MEMORY
 
 * ---------------------------------------------------------------------
-* SEARCH_ARRAY: looks for the array NAME1, NAME2. Returns carry clear
-* and D = X = its header, or carry set. Changes TMP1.
+* FIND_ARRAY: the array named by the item at ARYITEM, made with 11
+* elements in each of DIMCOUNT dimensions when it does not exist.
+* Returns its header: in X in the 8K BASIC, in D in the 14K (which
+* keeps it in the item). Changes A, B, X, TMP1, the array variables.
 * ---------------------------------------------------------------------
-SEARCH_ARRAY
-        LDX ARYBOT
-.loop
-        CPX STRBOT
-        BEQ .none
-        LDD 0,X
-        SUBD NAME1              ; (NAME2 follows it)
-        ASSERT NAME2 == NAME1+1
-        BEQ .found              ; (carry clear)
-        STX TMP1
-        LDD 2,X
-        ADDD TMP1
-        STD TMP1
-        LDX TMP1
-        BRA .loop
-.found
-        STX TMP1
-        LDD TMP1
+FIND_ARRAY
+        BSR SEARCH_ARRAY
+        BCS .create
         RTS
-.none
-        SEC
-        RTS
+.create
+        CLRA                    ; every dimension 11
+        CLRB
+        STD DIMLIST
+*       falls into CREATE_ARRAY
 
 * ---------------------------------------------------------------------
 * CREATE_ARRAY: makes the array NAME1, NAME2 with DIMCOUNT dimensions;
 * DIMLIST = 0: 11 elements each, else 2 bytes above the first count,
 * the next ones 2 bytes lower each. Its elements are 0 (empty strings).
-* Returns D = its header. ?OUT OF MEMORY when it does not fit.
+* Returns its header in X in the 8K BASIC, in D in the 14K. ?OUT OF
+* MEMORY when it does not fit.
 * Changes A, B, X, TMP1, TMP2, FLAGS, PTR1, PTR2, COUNT, the array
 * variables.
 * ---------------------------------------------------------------------
 CREATE_ARRAY
-        LDX #NAME1
-        JSR ELEMENT_SIZE
         BSR .counts             ; bytes = element size x the counts
-        LDAB ELEMSIZE
+        LDAB #3                 ; a string's element
+        TST NAME1
+        BMI .size
+        IF !BASIC8K
+        LDAB #2                 ; an integer's
+        TST NAME2
+        BMI .size
+        ENDIF
+        LDAB #5                 ; a number's
+.size
         CLRA
 .product
-        STD IDX
+        STD MULBY               ; the product so far
         BSR .count
-        STD MULBY
-        LDD IDX
         JSR MUL16
         BCS ROOM_FULL
         DEC FLAGS
@@ -589,8 +576,14 @@ CREATE_ARRAY
         CLR 0,X
         INX
         BRA .zero
-.made   LDD TMP2
+.made
+        IF BASIC8K
+        LDX TMP2
+        STX ARYBOT
+        ELSE
+        LDD TMP2
         STD ARYBOT
+        ENDIF
         RTS
 .counts LDX DIMLIST             ; the counts from the first, DIMCOUNT of
         STX DIMPTR              ; them (FLAGS counts down)

@@ -22,6 +22,27 @@ TS_REF      EQU $80             ; (the one kind with bit 7 set)
 TRAILER     EQU 3
 
 * ---------------------------------------------------------------------
+* TEMP_COPY: a new temporary string of the B characters at X (outside
+* string space), copied into a block that the entry owns.
+* ?FORMULA TOO COMPLEX when the temporary stack is full.
+* Changes A, B, X, STRSRC, the words of STR_ALLOC and MOVE_DOWN.
+* ---------------------------------------------------------------------
+TEMP_COPY
+        STX STRSRC
+        LDX TSTKP               ; the next entry owns it
+        CPX #TEMP_END
+        BHS STR_COMPLEX
+        INX
+        BSR STR_ALLOC
+        LDAB ALLOCLEN
+        LDX STRSRC
+        JSR COPY_OUT
+        LDX STRADR
+        LDAB ALLOCLEN
+        LDAA #TS_TEMP
+        BRA PUSH_STR
+
+* ---------------------------------------------------------------------
 * PUSH_STR: a new entry: A = kind, B = length, X = address. Sets
 * VALTYPE to string. ?FORMULA TOO COMPLEX when the stack is full.
 * PUSH_STR_REF: an entry for the variable's descriptor at X.
@@ -37,7 +58,7 @@ PUSH_STR
         PSHX
         LDX TSTKP
         CPX #TEMP_END
-        BHS .full
+        BHS STR_COMPLEX
         STAA 0,X
         STAB 1,X
         PULA
@@ -49,7 +70,7 @@ PUSH_STR
         LDAA #$FF
         STAA VALTYPE
         RTS
-.full
+STR_COMPLEX                     ; (TEMP_COPY's too)
         JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
@@ -69,6 +90,214 @@ SCAN_QUOTED
         BRA .char
 .end
         RTS
+
+* ---------------------------------------------------------------------
+* STR_ALLOC: a block of B characters in string space owned by the
+* descriptor at X (its trailer written). Collects the garbage when
+* there is no room. Returns X = STRADR = PTR2 = the first character, to
+* copy the characters to (for B = 0 nothing is taken: X = FRETOP only).
+* ?OUT OF STRING SPACE when it does not fit.
+* Changes A, B, ALLOCLEN, ALLOCOWN, COUNT, PTR1, and the collector's
+* words.
+* ---------------------------------------------------------------------
+STR_ALLOC
+        STX ALLOCOWN
+        STAB ALLOCLEN
+        TSTB
+        BEQ .empty
+        BSR .take
+        BCC .done
+        BSR GC
+        BSR .take
+        BCS .full
+.done
+        RTS
+.empty
+        LDX FRETOP
+        RTS
+.full
+        JMP ERR_STRSPACE
+.take                           ; carry set when it does not fit
+        LDD FRETOP              ; FRETOP - the trailer - the characters
+        SUBD #TRAILER           ; (no borrow: string space lies above
+        SUBB ALLOCLEN           ; the program)
+        SBCA #0
+        ASSERT PROGRAM > 255+TRAILER
+        STD STRADR              ; the new block
+        STD PTR2
+        SUBD STRBOT
+        BCS .done
+        LDX STRADR
+        STX FRETOP
+        LDAB ALLOCLEN
+        ABX
+        STAB 0,X                ; trailer: length, owner
+        LDD ALLOCOWN
+        STD 1,X
+        LDX STRADR              ; (carry clear since SUBD STRBOT)
+        RTS
+
+* ---------------------------------------------------------------------
+* GC: garbage collection. Walks the blocks of string space from the top
+* (each found from the trailer at its end); a block still described by
+* its owner is slid up to the live blocks above it (onto itself when no
+* garbage lies above it) and its owner told the new address. A
+* temporary entry at TSTKP or above owns nothing.
+* Returns FRETOP = the lowest live block. Changes A, B, X, PTR1, PTR2,
+* COUNT, the GC words.
+* ---------------------------------------------------------------------
+GC
+        LDX MEMTOP
+        STX GCSRC               ; end of the next block to look at
+        STX GCDST               ; where the live blocks end
+.block
+        LDX GCSRC
+        CPX FRETOP
+        BLS .done
+        DEX
+        DEX
+        DEX
+        LDAB 0,X                ; the trailer: length, owner
+        STAB GCLEN
+        LDX 1,X
+        CLRA                    ; the block and its trailer
+        ADDD #TRAILER
+        STD COUNT
+        LDD GCSRC
+        SUBD COUNT
+        STD GCSRC               ; its first character
+        CPX TSTKP               ; an owner on the temporary stack
+        BLO .check              ; counts below TSTKP only (the stack
+        CPX #TEMP_END           ; lies below every variable)
+        BLO .block
+.check
+        LDAA 0,X                ; still its owner's?
+        CMPA GCLEN
+        BNE .block
+        LDD 1,X
+        SUBD GCSRC
+        BNE .block
+        LDD GCDST               ; live: slid up to GCDST
+        SUBD COUNT
+        STD GCDST
+        STD PTR2
+        STD 1,X                 ; the owner learns the new address
+        LDX GCSRC
+        STX PTR1
+        JSR MOVE_UP
+        BRA .block
+.done
+        LDD GCDST
+        STD FRETOP
+        RTS
+
+* ---------------------------------------------------------------------
+* STR_ASSIGN: the string on top of the temporary stack becomes the value
+* of the descriptor at X. A temporary block is taken over as it is;
+* characters in the program text are shared; characters anywhere else
+* (a variable's, a buffer's) are copied into a new block.
+* Changes A, B, X, PTR1, PTR2, COUNT, STRDEST, STRSRC, STRADR.
+* ---------------------------------------------------------------------
+STR_ASSIGN
+        STX STRDEST
+        JSR POP_KEEP
+        LDAA 0,X
+        CMPA #TS_TEMP
+        BEQ .adopt
+        JSR RESOLVE
+        CPX STRDEST
+        BEQ .done               ; a$ = a$
+        STX STRSRC
+        LDAB 0,X
+        BEQ COPY_DESC           ; empty: no characters to keep
+        LDX 1,X
+        CPX VARTAB
+        BHS .copy               ; string space
+        CPX #PROGRAM
+        BHS COPY_DESC           ; the program text: share it
+.copy                           ; (string space, a buffer)
+        LDX STRDEST
+        JSR STR_ALLOC           ; B characters
+        LDX STRSRC
+        LDAB 0,X
+        LDX 1,X
+        BSR COPY_OUT
+        BSR COPY_DESC           ; the length, and the new block
+        LDD STRADR
+        STD 1,X
+.done
+        RTS
+.adopt
+        INX
+        STX STRSRC
+        TST 0,X
+        BEQ COPY_DESC           ; (an empty one owns no block)
+        BSR COPY_DESC
+        LDAB 0,X                ; the block's trailer names its new owner
+        LDX 1,X
+        ABX
+        LDD STRDEST
+        STD 1,X
+        RTS
+
+* COPY_DESC: the descriptor at STRSRC is copied to STRDEST. Returns X =
+* STRDEST. Changes A, B.
+COPY_DESC
+        LDX STRSRC
+        LDAB 0,X
+        PSHB
+        LDD 1,X
+        LDX STRDEST
+        STD 1,X
+        PULB
+        STAB 0,X
+        RTS
+
+* ---------------------------------------------------------------------
+* STR_CONCAT: the two top strings are replaced by their concatenation.
+* ?STRING TOO LONG past 255 characters.
+* Changes A, B, X, PTR1, PTR2, COUNT, STRLEFT, STRRIGHT, STRADR.
+* ---------------------------------------------------------------------
+STR_CONCAT
+        LDD TSTKP               ; the top entry and the one under it
+        SUBD #4
+        STD STRRIGHT
+        SUBD #4
+        STD STRLEFT
+        LDX STRRIGHT
+        BSR RESOLVE
+        LDAB 0,X
+        BEQ .nothing            ; + "" changes nothing
+        LDX STRLEFT
+        BSR RESOLVE
+        ADDB 0,X
+        BCS .long
+        LDX STRLEFT             ; the new block goes to the left entry
+        INX
+        JSR STR_ALLOC
+        LDX STRLEFT
+        BSR .part
+        LDX STRRIGHT
+        BSR .part
+        BSR POP_KEEP            ; the right one goes
+        JMP SET_LEFT_NEW
+.nothing
+        BRA POP_STR
+.long
+        JMP ERR_TOOLONG
+.part
+        BSR RESOLVE             ; copy the characters of entry X to PTR2
+        LDAB 0,X
+        LDX 1,X
+*       falls into COPY_OUT
+
+* ---------------------------------------------------------------------
+* COPY_OUT: copies the B characters at X to PTR2 on.
+* Changes A, B, X, PTR1, PTR2, COUNT.
+* ---------------------------------------------------------------------
+COPY_OUT
+        CLRA
+        JMP MOVE_FROM
 
 * ---------------------------------------------------------------------
 * RESOLVE: X = the descriptor (length, address) of the entry at X.
@@ -124,266 +353,18 @@ POP_KEEP
         RTS
 
 * ---------------------------------------------------------------------
-* STR_ALLOC: a block of B characters in string space owned by the
-* descriptor at X (its trailer written). Collects the garbage when
-* there is no room. Returns X = the first character (for B = 0 nothing
-* is taken). ?OUT OF STRING SPACE when it does not fit.
-* Changes A, B, STRTMP, ALLOCLEN, ALLOCOWN, and the collector's words.
-* ---------------------------------------------------------------------
-STR_ALLOC
-        STX ALLOCOWN
-        STAB ALLOCLEN
-        TSTB
-        BEQ .empty
-        BSR .take
-        BCC .done
-        BSR GC
-        BSR .take
-        BCS .full
-.done
-        RTS
-.empty
-        LDX FRETOP
-        RTS
-.full
-        JMP ERR_STRSPACE
-.take
-        LDD FRETOP              ; FRETOP - the trailer - the characters
-        SUBD #TRAILER
-        BCS .no
-        SUBB ALLOCLEN
-        SBCA #0
-        BCS .no
-        STD STRTMP              ; the new block
-        SUBD STRBOT
-        BCS .no
-        LDX STRTMP
-        STX FRETOP
-        LDAB ALLOCLEN
-        ABX
-        STAB 0,X                ; trailer: length, owner
-        LDD ALLOCOWN
-        STD 1,X
-        LDX STRTMP              ; (carry clear since SUBD STRBOT)
-        RTS
-.no
-        SEC
-        RTS
-
-* ---------------------------------------------------------------------
-* GC: garbage collection. Walks the blocks of string space from the top
-* (each found from the trailer at its end); a block still described by
-* its owner is slid up to the live blocks above it and its owner told
-* the new address. A temporary entry above TSTKP owns nothing.
-* Returns FRETOP = the lowest live block. Changes A, B, X, PTR1, PTR2,
-* COUNT, the GC words.
-* ---------------------------------------------------------------------
-GC
-        LDX MEMTOP
-        STX GCSRC               ; end of the next block to look at
-        STX GCDST               ; where the live blocks end
-.block
-        LDX GCSRC
-        CPX FRETOP
-        BLS .done
-        DEX
-        DEX
-        DEX
-        STX GCSTART
-        LDAB 0,X                ; the trailer
-        STAB GCLEN
-        LDD 1,X
-        STD GCOWNER
-        LDD GCSTART
-        SUBB GCLEN
-        SBCA #0
-        STD GCSTART             ; first character of the block
-        LDX GCOWNER             ; still its owner's?
-        CPX #TEMP_STRINGS
-        BLO .check
-        CPX #TEMP_END
-        BHS .check
-        CPX TSTKP
-        BHS .dead
-.check
-        LDAA 0,X
-        CMPA GCLEN
-        BNE .dead
-        LDD 1,X
-        SUBD GCSTART
-        BNE .dead
-        LDD GCSRC               ; live: slide it up to GCDST
-        SUBD GCSTART
-        STD COUNT
-        LDD GCDST
-        SUBD COUNT
-        STD GCNEW
-        STD 1,X                 ; the owner learns the new address
-        SUBD GCSTART
-        BEQ .inplace
-        LDX GCSTART
-        STX PTR1
-        LDX GCNEW
-        STX PTR2
-        JSR MOVE_UP
-.inplace
-        LDD GCNEW
-        STD GCDST
-.dead
-        LDD GCSTART
-        STD GCSRC
-        BRA .block
-.done
-        LDD GCDST
-        STD FRETOP
-        RTS
-
-* ---------------------------------------------------------------------
-* STR_ASSIGN: the string on top of the temporary stack becomes the value
-* of the descriptor at X. A temporary block is taken over as it is;
-* characters in the program text are shared; characters anywhere else
-* (a variable's, a buffer's) are copied into a new block.
-* Changes A, B, X, PTR1, PTR2, COUNT, STRDEST, STRSRC, STRADR.
-* ---------------------------------------------------------------------
-STR_ASSIGN
-        STX STRDEST
-        JSR POP_KEEP
-        LDAA 0,X
-        CMPA #TS_TEMP
-        BEQ .adopt
-        JSR RESOLVE
-        CPX STRDEST
-        BEQ .done               ; a$ = a$
-        STX STRSRC
-        LDAB 0,X
-        BEQ COPY_DESC           ; empty: no characters to keep
-        LDD 1,X
-        SUBD #PROGRAM
-        BCS .copy               ; a buffer
-        LDD 1,X
-        SUBD VARTAB
-        BCS COPY_DESC           ; the program text: share it
-.copy                           ; (string space, a buffer)
-        LDAB 0,X
-        LDX STRDEST
-        JSR STR_ALLOC
-        STX STRADR
-        STX PTR2
-        LDX STRSRC
-        LDAB 0,X
-        LDX 1,X
-        BSR COPY_OUT
-        BSR COPY_DESC           ; the length, and the new block
-        LDD STRADR
-        STD 1,X
-.done
-        RTS
-.adopt
-        INX
-        STX STRSRC
-        TST 0,X
-        BEQ COPY_DESC           ; (an empty one owns no block)
-        BSR COPY_DESC
-        LDX STRSRC              ; the block's trailer names its new owner
-        LDAB 0,X
-        LDX 1,X
-        ABX
-        LDD STRDEST
-        STD 1,X
-        RTS
-
-* COPY_DESC: the descriptor at STRSRC is copied to STRDEST. Returns X =
-* STRDEST. Changes A, B.
-COPY_DESC
-        LDX STRSRC
-        LDAB 0,X
-        PSHB
-        LDD 1,X
-        LDX STRDEST
-        STD 1,X
-        PULB
-        STAB 0,X
-        RTS
-
-* ---------------------------------------------------------------------
-* TOP_TWO: STRRIGHT = the top entry of the temporary stack, STRLEFT =
-* the entry under it. Changes A, B.
-* ---------------------------------------------------------------------
-TOP_TWO
-        LDD TSTKP
-        SUBD #4
-        STD STRRIGHT
-        SUBD #4
-        STD STRLEFT
-        RTS
-
-* ---------------------------------------------------------------------
-* STR_CONCAT: the two top strings are replaced by their concatenation.
-* ?STRING TOO LONG past 255 characters.
-* Changes A, B, X, PTR1, PTR2, COUNT, STRLEFT, STRRIGHT, STRADR.
-* ---------------------------------------------------------------------
-STR_CONCAT
-        BSR TOP_TWO
-        LDX STRRIGHT
-        JSR RESOLVE
-        LDAB 0,X
-        BEQ .nothing            ; + "" changes nothing
-        LDX STRLEFT
-        JSR RESOLVE
-        ADDB 0,X
-        BCS .long
-        LDX STRLEFT             ; the new block goes to the left entry
-        INX
-        JSR STR_ALLOC
-        STX STRADR
-        STX PTR2
-        LDX STRLEFT
-        BSR .part
-        LDX STRRIGHT
-        BSR .part
-        LDX STRRIGHT
-        STX TSTKP
-        LDX STRADR
-        LDAA #TS_TEMP
-        LDAB ALLOCLEN
-        JMP SET_LEFT
-.nothing
-        JMP POP_STR
-.long
-        JMP ERR_TOOLONG
-.part
-        JSR RESOLVE             ; copy the characters of entry X to PTR2
-        LDAB 0,X
-        LDX 1,X
-*       falls into COPY_OUT
-
-* ---------------------------------------------------------------------
-* COPY_OUT: copies the B characters at X to PTR2 on.
-* Changes A, B, X, PTR1, PTR2, COUNT.
-* ---------------------------------------------------------------------
-COPY_OUT
-        CLRA
-        JMP MOVE_FROM
-
-* ---------------------------------------------------------------------
-* STR_COMPARE: compares the two top strings character by character (a
-* string that is the start of the other is less) and takes them off.
+* STR_COMPARE: takes the two top strings off and compares them character
+* by character (a string that is the start of the other is less): their
+* characters stay readable, as no string is made meanwhile.
 * Returns A = 1 when the left one is greater, 0 when equal, $FF when
-* less. Changes B, X, PTR1, PTR2, COUNT.
+* less. Changes B, X, PTR1, PTR2, COUNT, STRTMP.
 * ---------------------------------------------------------------------
 STR_COMPARE
-        BSR TOP_TWO
-        LDX STRRIGHT
-        JSR RESOLVE
-        LDAB 0,X
-        STAB COUNT              ; right length
-        LDX 1,X
+        BSR POP_STR             ; the right one
+        STAB COUNT
         STX PTR2
-        LDX STRLEFT
-        JSR RESOLVE
-        LDAB 0,X
-        STAB COUNT+1            ; left length
-        LDX 1,X
+        BSR POP_STR             ; the left one
+        STAB COUNT+1
         STX PTR1
         CMPB COUNT
         BLS .shorter
@@ -410,41 +391,10 @@ STR_COMPARE
         BHI .greater
         LDAA #0                 ; 0 when equal, $FF when less (from the
         SBCA #0                 ; carry)
-        FCB SKIP2               ; (past the load of 1)
+        RTS
 .greater
         LDAA #1
-.result
-        STAA STRCMP
-        JSR POP_STR
-        JSR POP_STR
-        LDAA STRCMP
         RTS
-
-* ---------------------------------------------------------------------
-* TEMP_COPY: a new temporary string of the B characters at X (outside
-* string space), copied into a block that the entry owns.
-* ?FORMULA TOO COMPLEX when the temporary stack is full.
-* Changes A, B, X, STRSRC, the words of STR_ALLOC and MOVE_DOWN.
-* ---------------------------------------------------------------------
-TEMP_COPY
-        STX STRSRC
-        PSHB
-        LDX TSTKP               ; the next entry owns it
-        CPX #TEMP_END
-        BHS .full
-        INX
-        JSR STR_ALLOC
-        PSHX
-        STX PTR2
-        TSX
-        LDAB 2,X                ; (the count)
-        LDX STRSRC
-        BSR COPY_OUT
-        PULX
-        PULB
-        LDAA #TS_TEMP
-        JMP PUSH_STR
-.full   JMP ERR_COMPLEX
 
 * ---------------------------------------------------------------------
 * FN_PAREN_STR: past the function's token, ( string expression ), the
@@ -494,7 +444,7 @@ F_CHR
         STAB STRCMP             ; (a byte free meanwhile)
         LDX #STRCMP
         LDAB #1
-        BRA TEMP_COPY
+        JMP TEMP_COPY
 
 * ---------------------------------------------------------------------
 * STR$(n): the number as PRINT shows it, without the trailing space.
@@ -503,15 +453,9 @@ F_STR
         JSR FN_PAREN_NUM
         JSR FP_FOUT
         PSHX
-        CLRB
-.count  TST 0,X
-        BEQ .counted
-        INX
-        INCB
-        BRA .count
-.counted
+        JSR SCAN_QUOTED         ; its length (it holds no quote)
         PULX
-        BRA TEMP_COPY
+        JMP TEMP_COPY
 
 * ---------------------------------------------------------------------
 * VAL(s): the number at the start of s (after spaces), 0 when there is
@@ -523,13 +467,13 @@ F_VAL
         CLR VALTYPE
         TSTB
         BEQ .zero
-        STX STRSRC
+        PSHX
         ABX
         STX PATCHADR
         LDAA 0,X
         STAA PATCHBYTE
         CLR 0,X
-        LDX STRSRC
+        PULX
         JSR FP_FIN
         BRA UNPATCH
 .zero   JMP FP_ZERO
@@ -566,7 +510,7 @@ F_RIGHT
         LDAA #1
         FCB SKIP2
 F_MID
-        LDAA #2
+        LDAA #$80               ; (MID$ the one with bit 7)
 SUBSTRING
         PSHA                    ; which function
         BSR FN_OPEN_STR
@@ -575,9 +519,8 @@ SUBSTRING
         PSHB                    ; n (m for MID$)
         LDAB #255
         TSX
-        LDAA 1,X
-        CMPA #2
-        BNE .close
+        TST 1,X
+        BPL .close
         TST 0,X                 ; MID$ starts at 1
         BEQ ILLEGAL_STR
         JSR CHRGOT
@@ -600,20 +543,19 @@ SUBSTRING
         STAA TMP4               ; its length
         PULB                    ; n, m for MID$
         PULA                    ; which
-        CMPA #2
-        BNE .leftright
+        TSTA
+        BPL .leftright
         DECB                    ; MID$: from m - 1
         BRA .first
 .leftright
         STAB TMP3+1             ; n at most
-        CLRB                    ; LEFT$: from the first
         TSTA
-        BEQ .first
+        BEQ .left
         LDAB TMP4               ; RIGHT$: n before the end
         SUBB TMP3+1
         BCC .first
-        CLRB                    ; (from the first when n is larger)
-.first  STAB TMP3
+.left   CLRB                    ; LEFT$, RIGHT$ when n is larger: from
+.first  STAB TMP3               ; the first
         LDAA TMP4               ; the characters from there to the end,
         SBA                     ; n at most
         BHI .some
@@ -623,12 +565,10 @@ SUBSTRING
         LDAA TMP3+1
 .count  STAA TMP3+1
         TAB
-        BEQ .result             ; nothing: an empty string
+        BEQ SET_LEFT            ; nothing: an empty string
         LDX STRLEFT             ; a new block the entry owns
         INX
         JSR STR_ALLOC
-        STX STRADR
-        STX PTR2
         LDX STRLEFT
         JSR RESOLVE             ; (the collector may have moved s)
         LDX 1,X
@@ -636,19 +576,22 @@ SUBSTRING
         ABX
         LDAB TMP3+1
         JSR COPY_OUT
+*       falls into SET_LEFT_NEW
+
+* SET_LEFT_NEW: the entry at STRLEFT owns the block STR_ALLOC has just
+* made (STRADR, ALLOCLEN).
+* SET_LEFT: the entry at STRLEFT = kind A, length B, address X.
+* Change A, B, X.
+SET_LEFT_NEW
         LDX STRADR
         LDAA #TS_TEMP
-        LDAB TMP3+1
-.result
-*       falls into SET_LEFT
-
-* SET_LEFT: the entry at STRLEFT = kind A, length B, address X.
-* Changes A, B, X, TMP3.
+        LDAB ALLOCLEN
 SET_LEFT
-        STX TMP3
+        PSHX
         LDX STRLEFT
         STD 0,X
-        LDD TMP3
+        PULA
+        PULB
         STD 2,X
         RTS
 

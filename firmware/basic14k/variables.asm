@@ -24,12 +24,11 @@ GETVAR
         LDAA 0,X
         STAA VARKIND
         CMPA #M_VARNUM
-        BLO .syntax
+        BLO VAR_SYNTAX
         CMPA #M_ARRNUM
         BHS .array
         IF BASIC8K
         BSR FIND_SIMPLE         ; (the 8K BASIC keeps no caches)
-        STD VARADR
         JMP SKIP_NAME
         ELSE
         LDD 2,X
@@ -42,25 +41,23 @@ GETVAR
         JMP SET_TXTPTR
 .lookup
         BSR FIND_SIMPLE
-        STD VARADR
         LDX TXTPTR
         STD 2,X                 ; next time at once
         BRA .skip
         ENDIF
 .array
         CMPA #M_ARRINT
-        BHI .syntax             ; (FN's name)
+        BHI VAR_SYNTAX          ; (FN's name)
         JMP GETARR
-.syntax
+VAR_SYNTAX                      ; (MAKE_NAME's too)
         JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * FIND_SIMPLE: finds the simple variable named by the item at X, makes
-* it (value 0) when it is missing. Returns D = X = the address of its
-* value. In the 8K BASIC the parameters of the FN calls under way come
-* first: such a name stands for the call's argument, in its frame.
-* ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2,
-* TMP1.
+* it (value 0) when it is missing. Returns D = X = VARADR = the address
+* of its value. In the 8K BASIC the parameters of the FN calls under way
+* come first: such a name stands for the call's argument, in its frame.
+* ?OUT OF MEMORY when there is no room. Changes A, B, X, NAME1, NAME2.
 * ---------------------------------------------------------------------
 FIND_SIMPLE
         BSR MAKE_NAME
@@ -85,26 +82,20 @@ FIND_SIMPLE
         CPX VAREND
         BEQ .create
         LDD 0,X
-        CMPA NAME1
-        BNE .next
-        CMPB NAME2
+        SUBD NAME1              ; (NAME2 follows it)
+        ASSERT NAME2 == NAME1+1
         BEQ .found
-.next
         LDAB #VAR_SIZE
         ABX
         BRA .loop
-.found
-        INX
-        INX
-        STX TMP1
-        LDD TMP1
-        RTS
 .create
-        STX TMP1
-        LDD TMP1
-        ADDD #VAR_SIZE
-        SUBD FRAMEPTR
-        BHI .full
+        PSHX                    ; the new variable's place
+        LDAB #VAR_SIZE
+        ABX
+        CPX FRAMEPTR
+        BHI .full               ; (ERROR starts the stack afresh)
+        STX VAREND
+        PULX
         LDD NAME1
         STD 0,X
         CLRA                    ; the value 0
@@ -112,10 +103,12 @@ FIND_SIMPLE
         STD 2,X
         STD 4,X
         STAA 6,X
-        LDD TMP1
-        ADDD #VAR_SIZE
-        STD VAREND
-        BRA .found              ; (X = TMP1 still)
+.found
+        INX
+        INX
+        STX VARADR
+        LDD VARADR
+        RTS
 .full
         JMP ERR_MEMORY
 
@@ -124,53 +117,36 @@ FIND_SIMPLE
 * (marker, length, cache, name). Keeps X. Changes A, B.
 * ---------------------------------------------------------------------
 MAKE_NAME
-        LDAA 4,X
-        STAA NAME1
-        CLR NAME2
-        LDAB 1,X
-        CMPB #2
-        BLO .kind
-        LDAB 5,X                ; a second letter or digit counts,
-        CMPB #'0'               ; $ and % do not
-        BLO .kind
-        STAB NAME2
+        LDAB 5,X                ; a second letter or digit counts, $
+        LDAA 1,X                ; and % do not
+        DECA
+        BEQ .one
+        CMPB #'0'
+        BHS .kind
+.one
+        CLRB
 .kind
-        LDAA 0,X
-        CMPA #M_FN
-        BEQ .function
-        SUBA #M_VARNUM
-        CMPA #M_ARRNUM-M_VARNUM
+        LDAA 0,X                ; an array's marker as a variable's
+        CMPA #M_ARRNUM          ; (FN's one past an integer's)
         BLO .scalar
         SUBA #M_ARRNUM-M_VARNUM
 .scalar
+        ADDA #-M_VARSTR         ; carry clear for a number only
+        BEQ .first              ; a string: the first byte's bit
+        BCC .first              ; a number: no bit
+        ORAB #$80               ; an integer's or FN's second byte
         DECA
-        BEQ .string
-        DECA
-        BEQ .integer
-        RTS
         IF BASIC8K
-.integer
-        JMP ERR_SYNTAX          ; integers (from a 14K program): not here
-.function
-        LDAA NAME2
-        ORAA #$80
-        STAA NAME2
-        BRA .string
+        BEQ VAR_SYNTAX          ; integers (from a 14K program): not here
         ELSE
-.function
-        LDAA NAME1
-        ORAA #$80
-        STAA NAME1
-.integer
-        LDAA NAME2
-        ORAA #$80
-        STAA NAME2
-        RTS
+        BNE .first              ; FN: the first byte's bit too
+        CLC                     ; an integer: not the first byte's
         ENDIF
-.string
-        LDAA NAME1
-        ORAA #$80
-        STAA NAME1
+.first
+        LDAA #0                 ; the first byte's bit from the carry
+        RORA
+        ORAA 4,X
+        STD NAME1
         RTS
 
 * ---------------------------------------------------------------------
@@ -201,11 +177,10 @@ GEN_STEP    EQU $02
 * Change A, B, X (NEW_PROGRAM and CLEAR_ALL also TMP1, TMP2).
 * ---------------------------------------------------------------------
 NEW_PROGRAM
-        LDX #PROGRAM
-        CLR 0,X
-        CLR 1,X
-        INX
-        INX
+        CLRA                    ; the end mark
+        CLRB
+        STD PROGRAM
+        LDX #PROGRAM+2
         STX VARTAB
         CLR CRUNCH_BUF+4
         IF !BASIC8K
@@ -238,12 +213,14 @@ CLEAR_VARIABLES
 * ---------------------------------------------------------------------
 * RESET_TEMPS: the temporary string stack becomes empty (at the prompt,
 * after an error, when the variables go); in the 8K BASIC the frames of
-* FN calls are forgotten too (FNLINK). Changes X.
+* FN calls are forgotten too (FNLINK). Changes X (the 8K BASIC: A, B,
+* X).
 * ---------------------------------------------------------------------
 RESET_TEMPS
         IF BASIC8K
-        LDX #0
-        STX FNLINK
+        CLRA
+        CLRB
+        STD FNLINK
         ENDIF
         LDX #TEMP_STRINGS
         STX TSTKP
