@@ -85,24 +85,21 @@ DP_IMAGE_SIZE EQU *-DP_IMAGE
 PROBE_RAM
         LDX #PROGRAM&$FC00
 .page
-        LDAA #$A5
+        STX RAM_TOP             ; no RAM from here unless both patterns
+        LDAA #$A5               ; stay
+.pattern
         STAA 0,X
         CMPA 0,X
         BNE .done
-        COMA
-        STAA 0,X
-        CMPA 0,X
-        BNE .done
+        COMA                    ; $5A next, then $A5 again: both stayed
+        BPL .pattern
         CLR 0,X
-        STX RAM_TOP             ; next 1K page: 4 more in the high byte
-        LDAA RAM_TOP
-        ADDA #$04
-        STAA RAM_TOP
+        LDAA RAM_TOP            ; next 1K page: 4 more in the high byte,
+        ADDA #$04               ; up to the ports at $8000 (the first
+        STAA RAM_TOP            ; address with bit 15 set)
         LDX RAM_TOP
-        CMPA #$80
-        BLO .page
+        BPL .page
 .done
-        STX RAM_TOP
         RTS
 
         IF !BASIC8K
