@@ -2,6 +2,20 @@
 * removed.
 
 * ---------------------------------------------------------------------
+* DROP_FRAMES: the FOR and GOSUB frames go, and CONT with them.
+* NO_CONT: CONT is no longer possible.
+* Both return D = 0 and keep X.
+* ---------------------------------------------------------------------
+DROP_FRAMES
+        LDD ARYBOT
+        STD FRAMEPTR
+NO_CONT
+        CLRA
+        CLRB
+        STD CONTPTR
+        RTS
+
+* ---------------------------------------------------------------------
 * READY_NO_CONT: READY, CONT no longer possible.
 * READY: shows the prompt on a line of its own and waits for a line.
 * MAIN_LOOP: a line with a number is stored (or removed when nothing
@@ -9,9 +23,7 @@
 * the FOR and GOSUB frames of a stopped program stay for CONT.
 * ---------------------------------------------------------------------
 READY_NO_CONT
-        CLRA
-        CLRB
-        STD CONTPTR
+        BSR NO_CONT
 READY
         LDS #STACK_TOP
         JSR RESET_TEMPS
@@ -44,11 +56,7 @@ MAIN_LOOP
         ABX
         BRA .frame
 .drop
-        LDX ARYBOT
-        STX FRAMEPTR
-        CLRA
-        CLRB
-        STD CONTPTR
+        BSR DROP_FRAMES
 .run
         LDX #CRUNCH_BUF+3       ; run it: the statement loop starts
         JMP STMT_NEXT           ; at the byte after X

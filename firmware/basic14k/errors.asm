@@ -124,14 +124,11 @@ ERROR
         LDX TMP1
         ENDIF
         LDS #STACK_TOP
-        LDD ARYBOT              ; the FOR and GOSUB frames go
-        STD FRAMEPTR
+        JSR DROP_FRAMES         ; the FOR and GOSUB frames go, and CONT
         PSHX                    ; the message
         JSR UNPATCH             ; a byte VAL changed goes back
-        CLR CRUNCH_BUF+4        ; a line half stored is no line
-        CLRA                    ; (READY empties the temporary strings)
-        CLRB
-        STD CONTPTR
+        CLR CRUNCH_BUF+4        ; a line half stored is no line (READY
+                                ; empties the temporary strings)
         IF BASIC8K
         JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
         ELSE

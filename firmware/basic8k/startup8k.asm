@@ -44,11 +44,10 @@ COLD_START
 * kept; FOR and GOSUB frames go, and CONT with them; the prompt.
 * ---------------------------------------------------------------------
 WARM_START
-        LDX ARYBOT
-        STX FRAMEPTR
         CLR MON_TRAP
         CLI
-        BRA READY_NO_CONT
+        BSR DROP_FRAMES
+        BRA READY
 
 * ---------------------------------------------------------------------
 * MON: enters the monitor as a breakpoint would (SWI). The monitor's G
