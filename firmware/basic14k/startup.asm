@@ -30,7 +30,7 @@ COLD_START
         JSR NEW_PROGRAM
         CLI
         LDAA #CH_FF
-        JSR PUT_CHAR
+        BSR PUT_CHAR
         LDX #BANNER
         JSR PUT_TEXT
         JSR FREE_BYTES

@@ -37,7 +37,7 @@ COLD_START
         JSR PUT_UNSIGNED
         LDX #BYTES_FREE
         JSR PUT_TEXT
-        JMP READY
+        BRA READY
 
 * ---------------------------------------------------------------------
 * WARM_START: back from the monitor: the program and its variables are

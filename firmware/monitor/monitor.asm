@@ -249,7 +249,7 @@ CMD_K
         BEQ .set
         BSR NEXT_SLOT
         BNE .free
-.wrong  JMP ERROR_LINE
+.wrong  BRA ERROR_LINE
 .set    LDD MON_VALUE
 .store  STD 0,X
         RTS
