@@ -275,7 +275,9 @@ MSG_STRSPACE    FCB P_OUTOF,P_STRING
                 FCC "SPACE"
                 FCB 0
 MSG_TOOLONG     FCB P_STRING,T_TO
-                FCC "O LONG"
+                FCC "O L"
+                FCB T_ON
+                FCC "G"
                 FCB 0
 MSG_SUBSCRIPT   FCC "BAD SUBSCRIPT"
                 FCB 0
