@@ -29,13 +29,12 @@ COLD_START
         JSR FP_RNDINIT
         JSR NEW_PROGRAM
         CLI
-        LDAA #CH_FF
-        BSR PUT_CHAR
-        LDX #BANNER
+        LDX #BANNER             ; the screen cleared, the banner
         JSR PUT_TEXT
+        PSHX                    ; (X past it: at BYTES_FREE)
         JSR FREE_BYTES
         JSR PUT_UNSIGNED
-        LDX #BYTES_FREE
+        PULX
         JSR PUT_TEXT
         JMP READY
 
@@ -119,9 +118,10 @@ IRQ_RETURN
 USR_DEFAULT
         JMP ERR_ILLQTY
 
-BANNER  FCC "PROTEUS III 14K BASIC"
+BANNER  FCB CH_FF                ; (clears the screen)
+        FCC "PROTEUS III 14K BASIC"
         FCB CH_CR,0
-BYTES_FREE
+BYTES_FREE                      ; (just after the banner)
         FCC " BYTES FREE"
         FCB CH_CR,0
         ENDIF

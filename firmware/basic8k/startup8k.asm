@@ -30,12 +30,12 @@ COLD_START
         STD STRBOT
         JSR NEW_PROGRAM
         CLI
-        JSR CLEAR_SCREEN
-        LDX #BANNER
+        LDX #BANNER             ; the screen cleared, the banner
         JSR PUT_TEXT
+        PSHX                    ; (X past it: at BYTES_FREE)
         JSR FREE_BYTES
         JSR PUT_UNSIGNED
-        LDX #BYTES_FREE
+        PULX
         JSR PUT_TEXT
         BRA READY
 
@@ -59,8 +59,9 @@ ST_MON
         JSR CHRGET
         JMP NEWSTT
 
-BANNER  FCC "PROTEUS III 8K BASIC"
+BANNER  FCB CH_FF                ; (clears the screen)
+        FCC "PROTEUS III 8K BASIC"
         FCB CH_CR,0
-BYTES_FREE
+BYTES_FREE                      ; (just after the banner)
         FCC " BYTES FREE"
         FCB CH_CR,0
