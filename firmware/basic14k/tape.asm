@@ -14,7 +14,9 @@ TAPE_NAME_MAX EQU 5
 * ---------------------------------------------------------------------
 ST_CSAVE
         BSR TAPE_NAME_ARG
+        IF !BASIC8K
         JSR END_OF_STATEMENT
+        ENDIF
         IF !BASIC8K
         JSR CLEAR_CACHES
         ENDIF
@@ -59,7 +61,9 @@ ST_CSAVEM   EQU ERR_SYNTAX
 * TAPE_NAME_ARG: after the statement's token, TAPE_NAME = the name given
 * (a string, cut to 5 characters, upper case), empty when none is given
 * (the 14K BASIC's CSAVEM and CLOADM may go on with a ',' at once).
-* Returns TXTPTR past it. Changes A, B, X, PTR1.
+* Returns TXTPTR past it; in the 8K BASIC, where nothing follows the
+* name, ?SYNTAX ERROR unless the statement ends there.
+* Changes A, B, X, PTR1.
 * ---------------------------------------------------------------------
 TAPE_NAME_ARG
         CLR TAPE_NAME
@@ -81,7 +85,11 @@ TAPE_NAME_ARG
         INX
         JSR NAME_CHAR
         BRA .copy
+        IF BASIC8K
+.none   JMP END_OF_STATEMENT
+        ELSE
 .none   RTS
+        ENDIF
 
 
 * ---------------------------------------------------------------------
@@ -130,7 +138,9 @@ WRITE_RECORD
 * ---------------------------------------------------------------------
 ST_CLOAD
         BSR TAPE_NAME_ARG
+        IF !BASIC8K
         JSR END_OF_STATEMENT
+        ENDIF
         LDAA #'B'
         BSR FIND_RECORD
         LDD TAPE_LENGTH         ; room for it and a few variables?
