@@ -130,54 +130,9 @@ WRITE_RECORD
 .done   RTS
 
 * ---------------------------------------------------------------------
-* CLOAD ["name"]: loads the next BASIC program (of that name). The
-* variables go. A bad sum or bytes that are no program give ?TAPE ERROR;
-* the program and variables in memory stay as they were when the record
-* fitted in free memory (it is read there first), else no program is
-* left.
-* ---------------------------------------------------------------------
-ST_CLOAD
-        BSR TAPE_NAME_ARG
-        IF !BASIC8K
-        JSR END_OF_STATEMENT
-        ENDIF
-        LDAA #'B'
-        BSR FIND_RECORD
-        LDD TAPE_LENGTH         ; room for it and a few variables?
-        ADDD #PROGRAM+STACK_SPARE
-        BCS .full
-        SUBD STRBOT
-        BHS .full
-        LDX #PROGRAM            ; read it into free memory if it fits,
-        JSR FREE_BYTES          ; else over the program
-        SUBD TAPE_LENGTH
-        BCS .place
-        LDX VAREND
-.place  STX TAPE_START
-        BSR READ_BYTES
-        BNE .bad
-        LDX TAPE_START
-        JSR CHECK_PROGRAM
-        BCS .bad
-        LDX #PROGRAM            ; it is a program: move it in place
-        STX PTR2
-        LDD TAPE_LENGTH
-        LDX TAPE_START
-        JSR MOVE_FROM
-        LDX PTR2                ; (the end of the copy)
-        STX VARTAB
-        JSR CLEAR_ALL
-        JMP READY
-.bad    LDX TAPE_START          ; read over the program: nothing is left
-        CPX #PROGRAM
-        BNE .kept
-        JSR NEW_PROGRAM
-.kept   JMP ERR_TAPE
-.full   JMP ERR_MEMORY
-
-* ---------------------------------------------------------------------
 * READ_BYTES: reads TAPE_LENGTH bytes from tape to X on, then their sum.
-* Returns Z set when the sum is right. Changes A, B, X, TMP1.
+* Returns Z set when the sum is right, X past the bytes. Changes A, B,
+* TMP1.
 * READ_SPAN: reads bytes from tape to X on, up to D. Returns B = their
 * sum. Changes A, X, TMP1.
 * ---------------------------------------------------------------------
@@ -271,6 +226,102 @@ FIND_RECORD
         BNE .skipbyte
         BRA .search
 
+* ---------------------------------------------------------------------
+* CLOAD ["name"]: loads the next BASIC program (of that name). The
+* variables go. A bad sum or bytes that are no program give ?TAPE ERROR;
+* the program and variables in memory stay as they were when the record
+* fitted in free memory (it is read there first), else no program is
+* left. The bytes are a program when they hold lines of increasing
+* numbers up to 63999 whose items end at their last byte, then the two 0
+* bytes exactly at the end.
+* ---------------------------------------------------------------------
+ST_CLOAD
+        JSR TAPE_NAME_ARG
+        IF !BASIC8K
+        JSR END_OF_STATEMENT
+        ENDIF
+        LDAA #'B'
+        IF BASIC8K
+        BSR FIND_RECORD         ; (in reach: the 8K BASIC's is shorter)
+        ELSE
+        JSR FIND_RECORD
+        ENDIF
+        LDD TAPE_LENGTH         ; room for it and a few variables?
+        ADDD #PROGRAM+STACK_SPARE
+        BCS .full
+        SUBD STRBOT
+        BHS .full
+        LDX #PROGRAM            ; read it into free memory if it fits,
+        JSR FREE_BYTES          ; else over the program
+        SUBD TAPE_LENGTH
+        BCS .place
+        LDX VAREND
+.place  STX TAPE_START
+        JSR READ_BYTES
+        BNE .bad
+        DEX                     ; (X past them) is it a program?
+        DEX
+        STX TMP4                ; where a length word is the last bytes
+        LDX TAPE_START
+        CLRA
+        CLRB
+        STD TMP3                ; the lowest number the next line may have
+.line   STX TMP1
+        LDD TMP4                ; the bytes left after a length word
+        SUBD TMP1
+        BCS .bad
+        STD TMP2
+        LDD 0,X
+        BEQ .last
+        CMPA #LEN_HIGH          ; a length of 9 bits, generation 0, that
+        BHI .bad                ; leaves room for the end's 0 0
+        SUBD TMP2
+        BHI .bad
+        ADDD TMP2
+        TSTA                    ; and holds number, text and 0
+        BNE .long
+        CMPB #5
+        BLO .bad
+.long   ADDD TMP1
+        STD TMP2                ; the next line
+        LDD 2,X                 ; a number below 64000 = $FA00, above
+        CMPA #$FA               ; the last one's
+        BHS .bad
+        SUBD TMP3
+        BCS .bad
+        ADDD TMP3
+        ADDD #1
+        STD TMP3
+        LDAB #4
+        ABX
+.item   CPX TMP2
+        BHS .bad
+        TST 0,X
+        BEQ .lineend
+        JSR SKIP_ITEM
+        BRA .item
+.full   JMP ERR_MEMORY
+.lineend
+        INX
+        CPX TMP2
+        BEQ .line
+.bad    LDX TAPE_START          ; read over the program: nothing is left
+        CPX #PROGRAM
+        BNE .kept
+        JSR NEW_PROGRAM
+.kept   JMP ERR_TAPE
+.last   LDD TMP2                ; the 0 0 just at the end
+        BNE .bad
+        LDX #PROGRAM            ; it is a program: move it in place
+        STX PTR2
+        LDD TAPE_LENGTH
+        LDX TAPE_START
+        JSR MOVE_FROM
+        LDX PTR2                ; (the end of the copy)
+        STX VARTAB
+        JSR CLEAR_ALL
+        JMP READY
+
 MSG_FOUND   FCC "FOUND "
             FCB 0
 
@@ -307,67 +358,6 @@ ST_CLOADM
         ELSE
 ST_CLOADM   EQU ERR_SYNTAX
         ENDIF
-
-* ---------------------------------------------------------------------
-* CHECK_PROGRAM: looks at the TAPE_LENGTH bytes loaded at X: lines of
-* increasing numbers up to 63999 whose items end at their last byte,
-* then the two 0 bytes exactly at the end.
-* Returns carry set when they are not a program. Changes A, B, X,
-* TMP1..TMP4.
-* ---------------------------------------------------------------------
-CHECK_PROGRAM
-        STX TMP1
-        LDD TAPE_LENGTH
-        ADDD TMP1
-        STD TMP4                ; end of the bytes loaded
-        CLRA
-        CLRB
-        STD TMP3                ; the lowest number the next line may have
-.line   STX TMP1
-        LDD TMP4                ; the bytes left after a length word
-        SUBD TMP1
-        SUBD #2
-        BCS .bad
-        STD TMP2
-        LDD 0,X
-        BEQ .last
-        CMPA #LEN_HIGH          ; a length of 9 bits, generation 0, that
-        BHI .bad                ; leaves room for the end's 0 0
-        SUBD TMP2
-        BHI .bad
-        ADDD TMP2
-        TSTA                    ; and holds number, text and 0
-        BNE .long
-        CMPB #5
-        BLO .bad
-.long   ADDD TMP1
-        STD TMP2                ; the next line
-        LDD 2,X                 ; a number below 64000 = $FA00, above
-        CMPA #$FA               ; the last one's
-        BHS .bad
-        SUBD TMP3
-        BCS .bad
-        ADDD TMP3
-        ADDD #1
-        STD TMP3
-        LDAB #4
-        ABX
-.item   CPX TMP2
-        BHS .bad
-        TST 0,X
-        BEQ .lineend
-        JSR SKIP_ITEM
-        BRA .item
-.lineend
-        INX
-        CPX TMP2
-        BEQ .line
-.bad    SEC
-        RTS
-.last   LDD TMP2                ; the 0 0 just at the end
-        BNE .bad
-        CLC
-        RTS
 
 * ---------------------------------------------------------------------
 * NAME_CHAR: the character A, in upper case, becomes the name's B-th
