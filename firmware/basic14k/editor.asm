@@ -100,7 +100,7 @@ PARSE_LINENUM
 * ---------------------------------------------------------------------
 * PARSE_DIGITS: reads decimal digits at X as an unsigned 16-bit number.
 * Returns D = the number, X past the digits, carry set when it does not
-* fit in 16 bits. Changes TMP1.
+* fit in 16 bits. Changes TMP1, TMP2.
 * ---------------------------------------------------------------------
 PARSE_DIGITS
         CLRA
@@ -115,13 +115,12 @@ PARSE_DIGITS
         INX
         PSHB                    ; the digit
         LDD TMP1
+        CMPA #$20               ; from 8192 = $2000 on, 8 times it does
+        BHS .over               ; not fit
         ASLD                    ; * 2
-        BCS .over
         STD TMP2
-        ASLD                    ; * 4
-        BCS .over
+        ASLD
         ASLD                    ; * 8
-        BCS .over
         ADDD TMP2               ; * 10
         BCS .over
         STD TMP2
