@@ -147,7 +147,10 @@ PARSE_DIGITS
 * Changes A and B.
 * ---------------------------------------------------------------------
 READ_LINE
+        LDX #INBUF              ; X = INBUF + B, where the next key goes
         CLRB
+.end
+        CLR 0,X                 ; the line ends there
 .key
         JSR KEY_WAIT
         CMPA #CH_CR
@@ -155,23 +158,23 @@ READ_LINE
         CMPA #CH_BS
         BEQ .back
         CMPA #CH_ESC
-        BEQ .abandon
+        BEQ .done
         CMPA #CH_BREAK
-        BEQ .abandon
+        BEQ .done
         CMPA #' '
         BLO .key
         CMPB #LINE_MAX
         BHS .key
-        LDX #INBUF
-        ABX
         STAA 0,X
+        INX
         INCB
 .show
         JSR PUT_CHAR
-        BRA .key
+        BRA .end
 .back
         TSTB
         BEQ .key
+        DEX
         DECB
         IF BASIC8K
         LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
@@ -181,16 +184,10 @@ READ_LINE
         ENDIF
         BRA .show
 .done
+        JSR PUT_NEWLINE         ; (keeps A, the key that ended the line)
         LDX #INBUF
-        ABX
-        CLR 0,X
-        JSR PUT_NEWLINE
-        LDX #INBUF
-        CLC
-        RTS
-.abandon
-        JSR PUT_NEWLINE
-        SEC
+        SUBA #CH_CR             ; carry set unless it was Return (NEG
+        NEGA                    ; sets it for any result but 0)
         RTS
 
 * ---------------------------------------------------------------------
