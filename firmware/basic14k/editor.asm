@@ -39,11 +39,9 @@ MAIN_LOOP
         BSR SKIP_SPACES
         TSTA
         BEQ MAIN_LOOP
-        CMPA #'0'
-        BLO .direct
-        CMPA #'9'
+        SUBA #'0'               ; a digit first: a numbered line
+        CMPA #9
         BLS .numbered
-.direct
         JSR CRUNCH
         LDX FRAMEPTR            ; a FOR or GOSUB frame of an earlier
 .frame                          ; direct line would lead into this one:
