@@ -252,24 +252,24 @@ STORE_LINE
         LDD CRUNCH_BUF
 .nonew
         STD TMP2                ; length of the new line
-        LDD VARTAB              ; the variables go, so the program may
-        ADDD TMP2               ; grow up to the string space
-        SUBD TMP4
-        STD TMP1                ; its new end
-        ADDD #STACK_SPARE
-        SUBD STRBOT
-        BHS .full
         LDD TMP3                ; the lines after it move by the
         ADDD TMP4               ; difference of the lengths
         STD PTR1
         LDD VARTAB
         SUBD PTR1
         STD COUNT
-        LDX TMP1
-        STX VARTAB
         LDD TMP3
         ADDD TMP2
         STD PTR2
+        ADDD COUNT              ; the program's new end: the variables
+        PSHB                    ; go, so it may grow up to the string
+        PSHA                    ; space
+        ADDD #STACK_SPARE
+        SUBD STRBOT
+        BHS .full               ; (the error empties the stack)
+        PULX
+        STX VARTAB
+        LDD PTR2
         SUBD PTR1
         BEQ .copy               ; the same length: nothing moves
         BCC .up
