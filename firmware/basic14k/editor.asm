@@ -236,8 +236,7 @@ STORE_LINE
         LDD LINENUM
         BSR FIND_LINE
         STX TMP3                ; where the line goes
-        CLRB                    ; (D = 0 when there is no line to replace)
-        TSTA
+        TAB                     ; (D = 0 when there is no line to replace)
         BEQ .old
         LDD 0,X                 ; length of the line replaced
         IF !BASIC8K
