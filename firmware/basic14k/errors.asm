@@ -180,21 +180,21 @@ SHOW_BREAK
 * KEEP_CONT: remembers TXTPTR, the line and its start for CONT while a
 * program line runs; in direct mode CONT is not possible afterwards.
 * CONTMODE 0: CONT goes on after the statement ending at TXTPTR.
-* Changes A, B, X.
+* Changes A, B; keeps X.
 * ---------------------------------------------------------------------
 KEEP_CONT
         CLR CONTMODE
-        LDX #0
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BEQ .store
-        LDD CURLINE
+        LDD CURLINE             ; (read only while CONT is possible)
         STD CONTLINE
         LDD CURLPTR
         STD CONTLPTR
-        LDX TXTPTR
+        CLRB
+        LDAA CURLINE
+        INCA                    ; $FFxx: a direct line, D = 0
+        BEQ .store
+        LDD TXTPTR
 .store
-        STX CONTPTR
+        STD CONTPTR
         RTS
 
 * ---------------------------------------------------------------------
