@@ -364,9 +364,8 @@ ERROR_LINE
 PROMPT
         LDS #MON_STACK
         CLR MON_TRAP
-        JSR FRESH_LINE
         LDAA #PROMPT_MARK
-        JSR PUT_CHAR
+        BSR FRESH_MARK
         JSR READ_LINE
         BCS PROMPT              ; Escape: the line is abandoned
         STX MON_PTR
@@ -395,10 +394,12 @@ FIND_LETTER
 .found  RTS
 
 * ERROR_SIGN: a fresh row and the error mark (the BASIC's errors start
-* with it too). Changes A; keeps X.
+* with it too). FRESH_MARK: a fresh row and the mark in A.
+* Both change A; keep X.
 ERROR_SIGN
-        JSR FRESH_LINE
         LDAA #ERROR_MARK
+FRESH_MARK
+        JSR FRESH_LINE          ; (keeps A)
         JMP PUT_CHAR
 
 * ---------------------------------------------------------------------
