@@ -327,11 +327,10 @@ GET_HEX
         SUBA #'0'
         CMPA #9
         BLS .take
-        SUBA #'A'-'0'-10
-        CMPA #10
-        BLO .end
-        CMPA #15
+        SUBA #'A'-'0'           ; 'A'..'F' to 0..5, anything else above
+        CMPA #5
         BHI .end
+        ADDA #10
 .take   STAA MON_DIGIT
         LDD MON_VALUE           ; the value x 16 + the digit
         ASLD
