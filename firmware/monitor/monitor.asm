@@ -409,29 +409,27 @@ FRESH_MARK
 CMD_M
         JSR NEED_HEX
         STD MON_ADDR
-        LDX MON_PTR
-        STX MON_MARK
-        CLR MON_PASS
+        LDX MON_PTR             ; the checking pass: MON_MARK = where the
+        STX MON_MARK            ; bytes start; the storing pass: 0
 .pass   LDX MON_ADDR
         STX MON_END
 .byte   JSR GET_HEX
         BCS .done
         TSTA
-        BNE .wrong              ; not a byte
-        TST MON_PASS
-        BEQ .byte
+        BNE ERROR_LINE          ; not a byte
+        LDX MON_MARK
+        BNE .byte
         LDX MON_END
         STAB 0,X
         INX
         STX MON_END
         BRA .byte
-.done   TST MON_PASS            ; (at the end of the line)
-        BNE DUMP_ROW
-        INC MON_PASS
-        LDX MON_MARK
+.done   LDX MON_MARK            ; (at the end of the line)
+        BEQ DUMP_ROW
         STX MON_PTR
+        LDX #0
+        STX MON_MARK
         BRA .pass
-.wrong  BRA ERROR_LINE
 
 * ---------------------------------------------------------------------
 * D addr [end]: rows of 8 bytes from addr up to the row that holds end.
