@@ -265,7 +265,11 @@ STORE_LINE
         PSHA                    ; space
         ADDD #STACK_SPARE
         SUBD STRBOT
-        BHS .full               ; (the error empties the stack)
+        IF BASIC8K
+        BHS ERR_MEMORY          ; (in reach: errors.asm follows; the
+        ELSE                    ; error empties the stack)
+        BHS .full
+        ENDIF
         PULX
         STX VARTAB
         LDD PTR2
@@ -283,8 +287,10 @@ STORE_LINE
         LDX #CRUNCH_BUF
         BSR MOVE_FROM
         JMP CLEAR_ALL
+        IF !BASIC8K
 .full
         JMP ERR_MEMORY
+        ENDIF
 
 * ---------------------------------------------------------------------
 * MOVE_DOWN: copies COUNT bytes from PTR1 to PTR2 in ascending order
