@@ -2,6 +2,58 @@
 * removed.
 
 * ---------------------------------------------------------------------
+* READ_LINE: the line editor. Shows the keys typed and keeps them in
+* INBUF (at most LINE_MAX, ended by 0). Back space and Left remove the
+* last one, Return ends the line, Escape or Ctrl-C abandons it. Other
+* control keys are ignored.
+* Returns X = INBUF and carry clear, or carry set when abandoned.
+* Changes A and B.
+* ---------------------------------------------------------------------
+READ_LINE
+        LDX #INBUF              ; X = INBUF + B, where the next key goes
+        CLRB
+.end
+        CLR 0,X                 ; the line ends there
+.key
+        JSR KEY_WAIT
+        CMPA #CH_CR
+        BEQ .done
+        CMPA #CH_BS
+        BEQ .back
+        CMPA #CH_ESC
+        BEQ .done
+        CMPA #CH_BREAK
+        BEQ .done
+        CMPA #' '
+        BLO .key
+        CMPB #LINE_MAX
+        BHS .key
+        STAA 0,X
+        INX
+        INCB
+.show
+        JSR PUT_CHAR
+        BRA .end
+.back
+        TSTB
+        BEQ .key
+        DEX
+        DECB
+        IF BASIC8K
+        LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
+        ELSE                    ; says that a character went
+        JSR PUT_CHAR            ; back, blank the cell, back again
+        JSR PUT_SPACE
+        ENDIF
+        BRA .show
+.done
+        JSR PUT_NEWLINE         ; (keeps A, the key that ended the line)
+        LDX #INBUF
+        SUBA #CH_CR             ; carry set unless it was Return (NEG
+        NEGA                    ; sets it for any result but 0)
+        RTS
+
+* ---------------------------------------------------------------------
 * DROP_FRAMES: the FOR and GOSUB frames go, and CONT with them.
 * NO_CONT: CONT is no longer possible.
 * Both return D = 0 and keep X.
@@ -34,7 +86,7 @@ MAIN_LOOP
         LDX #$FFFF
         STX CURLINE
         STX LINENUM
-        JSR READ_LINE
+        BSR READ_LINE
         BCS MAIN_LOOP           ; abandoned with Escape
         BSR SKIP_SPACES
         TSTA
@@ -63,7 +115,7 @@ MAIN_LOOP
         STD LINENUM
         BSR SKIP_SPACES
         JSR CRUNCH
-        JSR STORE_LINE          ; (the frames go with the variables)
+        BSR STORE_LINE          ; (the frames go with the variables)
         BRA MAIN_LOOP
 
 MSG_OK  FCC "OK"
@@ -134,58 +186,6 @@ PARSE_DIGITS
 .over
         INS
         SEC
-        RTS
-
-* ---------------------------------------------------------------------
-* READ_LINE: the line editor. Shows the keys typed and keeps them in
-* INBUF (at most LINE_MAX, ended by 0). Back space and Left remove the
-* last one, Return ends the line, Escape or Ctrl-C abandons it. Other
-* control keys are ignored.
-* Returns X = INBUF and carry clear, or carry set when abandoned.
-* Changes A and B.
-* ---------------------------------------------------------------------
-READ_LINE
-        LDX #INBUF              ; X = INBUF + B, where the next key goes
-        CLRB
-.end
-        CLR 0,X                 ; the line ends there
-.key
-        JSR KEY_WAIT
-        CMPA #CH_CR
-        BEQ .done
-        CMPA #CH_BS
-        BEQ .back
-        CMPA #CH_ESC
-        BEQ .done
-        CMPA #CH_BREAK
-        BEQ .done
-        CMPA #' '
-        BLO .key
-        CMPB #LINE_MAX
-        BHS .key
-        STAA 0,X
-        INX
-        INCB
-.show
-        JSR PUT_CHAR
-        BRA .end
-.back
-        TSTB
-        BEQ .key
-        DEX
-        DECB
-        IF BASIC8K
-        LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
-        ELSE                    ; says that a character went
-        JSR PUT_CHAR            ; back, blank the cell, back again
-        JSR PUT_SPACE
-        ENDIF
-        BRA .show
-.done
-        JSR PUT_NEWLINE         ; (keeps A, the key that ended the line)
-        LDX #INBUF
-        SUBA #CH_CR             ; carry set unless it was Return (NEG
-        NEGA                    ; sets it for any result but 0)
         RTS
 
 * ---------------------------------------------------------------------
