@@ -172,6 +172,51 @@ SWI_ENTRY
         JMP PROMPT
 
 * ---------------------------------------------------------------------
+* G [addr]: calls addr with A, B and X as saved (or set by R), from the
+* stack of the last entry from outside, with the way back to the prompt
+* on it for the code's RTS; without an address, goes on at the saved PC
+* with all the saved registers, the SWI's frame built again below the
+* saved SP. The breakpoints go in first, but the one where it starts.
+* ---------------------------------------------------------------------
+CMD_G
+        JSR GET_HEX
+        BCC .call
+        LDX MON_PC              ; no address: where the entry stopped
+        BSR PLANT_BREAKS
+        LDS MON_SP
+        LDX #MON_REGS+7
+        LDAB #7
+.frame  DEX                     ; PC, X, A, B, CC, as an SWI pushes them
+        LDAA 0,X
+        PSHA
+        DECB
+        BNE .frame
+        RTI
+.call   STD MON_ADDR
+        JSR LINE_END
+        LDX MON_ADDR
+        BSR PLANT_BREAKS
+        LDAA #1
+        STAA MON_INCODE
+        LDS MON_HOME
+        LDX #CODE_RETURNED      ; the way back for the code's RTS
+        PSHX
+        LDX MON_ADDR
+        PSHX
+        LDAA MON_A
+        LDAB MON_B
+        LDX MON_X
+        RTS
+
+* CODE_RETURNED: the code that G addr called has returned: the prompt,
+* on the monitor's stack again, the breakpoints taken out.
+CODE_RETURNED
+        LDS #MON_STACK
+        CLR MON_INCODE
+        BSR LIFT_BREAKS
+        JMP PROMPT
+
+* ---------------------------------------------------------------------
 * LIFT_BREAKS: every breakpoint's SWI goes, its byte back (when the SWI is
 * still there); when the entry came from one of them, MON_PC = its
 * address. Changes A, B, X.
@@ -230,6 +275,49 @@ NEXT_SLOT
 SWI_OPCODE  EQU $3F
 
 * ---------------------------------------------------------------------
+* R [r value ...]: sets the registers named (P A B X S C, two digits at
+* most for A, B and C), then shows them all.
+* ---------------------------------------------------------------------
+CMD_R
+.reg    BSR SKIP_BLANKS
+        BEQ .show
+        INX
+        STX MON_PTR
+        JSR FOLD
+        LDX #REGISTERS          ; name, size, address
+        LDAB #4
+        JSR FIND_LETTER
+        LDAB 1,X                ; then the value, of its size
+        LDX 2,X
+        PSHX
+        DECB
+        BNE .word
+        BSR NEED_BYTE
+        PULX
+        STAB 0,X
+        BRA .reg
+.word   BSR NEED_HEX
+        PULX
+        STD 0,X
+        BRA .reg
+.show   JMP SHOW_REGS
+
+* ---------------------------------------------------------------------
+* F start end bb: fills the range with bb.
+* ---------------------------------------------------------------------
+CMD_F
+        BSR NEED_RANGE
+        BSR NEED_BYTE
+        BSR LINE_END            ; (keeps B)
+        LDX MON_ADDR
+.fill   STAB 0,X
+        CPX MON_END
+        BEQ .done
+        INX
+        BRA .fill
+.done   RTS
+
+* ---------------------------------------------------------------------
 * K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
 * all are in use or addr is 0. Without an address: their addresses.
 * ---------------------------------------------------------------------
@@ -263,6 +351,17 @@ CMD_K
         RTS                     ; (the prompt starts a fresh row)
 
 * ---------------------------------------------------------------------
+* SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
+* character there, flags of TSTA (Z: the end of the line).
+* ---------------------------------------------------------------------
+SKIP_BLANKS
+        LDX MON_PTR
+        JSR SKIP_SPACES
+        STX MON_PTR
+        TSTA
+        RTS
+
+* ---------------------------------------------------------------------
 * NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
 * end, D = the byte count; the error mark when end is below start.
 * ---------------------------------------------------------------------
@@ -274,17 +373,6 @@ NEED_RANGE
         SUBD MON_ADDR
         BCS ERROR_LINE
         ADDD #1
-        RTS
-
-* ---------------------------------------------------------------------
-* SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
-* character there, flags of TSTA (Z: the end of the line).
-* ---------------------------------------------------------------------
-SKIP_BLANKS
-        LDX MON_PTR
-        JSR SKIP_SPACES
-        STX MON_PTR
-        TSTA
         RTS
 
 * ---------------------------------------------------------------------
@@ -407,7 +495,7 @@ FRESH_MARK
 * changes nothing.
 * ---------------------------------------------------------------------
 CMD_M
-        JSR NEED_HEX
+        BSR NEED_HEX
         STD MON_ADDR
         LDX MON_PTR             ; the checking pass: MON_MARK = where the
         STX MON_MARK            ; bytes start; the storing pass: 0
@@ -487,94 +575,6 @@ DUMP_ROW
         DECB
         BNE .char
         JMP PUT_NEWLINE
-
-* ---------------------------------------------------------------------
-* F start end bb: fills the range with bb.
-* ---------------------------------------------------------------------
-CMD_F
-        JSR NEED_RANGE
-        JSR NEED_BYTE
-        JSR LINE_END            ; (keeps B)
-        LDX MON_ADDR
-.fill   STAB 0,X
-        CPX MON_END
-        BEQ .done
-        INX
-        BRA .fill
-.done   RTS
-
-* ---------------------------------------------------------------------
-* G [addr]: calls addr with A, B and X as saved (or set by R), from the
-* stack of the last entry from outside, with the way back to the prompt
-* on it for the code's RTS; without an address, goes on at the saved PC
-* with all the saved registers, the SWI's frame built again below the
-* saved SP. The breakpoints go in first, but the one where it starts.
-* ---------------------------------------------------------------------
-CMD_G
-        JSR GET_HEX
-        BCC .call
-        LDX MON_PC              ; no address: where the entry stopped
-        JSR PLANT_BREAKS
-        LDS MON_SP
-        LDX #MON_REGS+7
-        LDAB #7
-.frame  DEX                     ; PC, X, A, B, CC, as an SWI pushes them
-        LDAA 0,X
-        PSHA
-        DECB
-        BNE .frame
-        RTI
-.call   STD MON_ADDR
-        JSR LINE_END
-        LDX MON_ADDR
-        JSR PLANT_BREAKS
-        LDAA #1
-        STAA MON_INCODE
-        LDS MON_HOME
-        LDX #CODE_RETURNED      ; the way back for the code's RTS
-        PSHX
-        LDX MON_ADDR
-        PSHX
-        LDAA MON_A
-        LDAB MON_B
-        LDX MON_X
-        RTS
-
-* CODE_RETURNED: the code that G addr called has returned: the prompt,
-* on the monitor's stack again, the breakpoints taken out.
-CODE_RETURNED
-        LDS #MON_STACK
-        CLR MON_INCODE
-        JSR LIFT_BREAKS
-        JMP PROMPT
-
-* ---------------------------------------------------------------------
-* R [r value ...]: sets the registers named (P A B X S C, two digits at
-* most for A, B and C), then shows them all.
-* ---------------------------------------------------------------------
-CMD_R
-.reg    JSR SKIP_BLANKS
-        BEQ .show
-        INX
-        STX MON_PTR
-        JSR FOLD
-        LDX #REGISTERS          ; name, size, address
-        LDAB #4
-        JSR FIND_LETTER
-        LDAB 1,X                ; then the value, of its size
-        LDX 2,X
-        PSHX
-        DECB
-        BNE .word
-        JSR NEED_BYTE
-        PULX
-        STAB 0,X
-        BRA .reg
-.word   JSR NEED_HEX
-        PULX
-        STD 0,X
-        BRA .reg
-.show   JMP SHOW_REGS
 
 * ---------------------------------------------------------------------
 * B: back to BASIC, the program kept.
