@@ -29,6 +29,24 @@ ST_CSAVE
         BSR WRITE_RECORD
         JMP NEWSTT
 
+* ---------------------------------------------------------------------
+* NAME_CHAR: the character A, in upper case, becomes the name's B-th
+* (from 0) and B counts it, the name ended after it; past the fifth it
+* is left out. Changes A; keeps X.
+* ---------------------------------------------------------------------
+NAME_CHAR
+        CMPB #TAPE_NAME_MAX
+        BHS .full
+        JSR FOLD
+        PSHX
+        LDX #TAPE_NAME
+        ABX
+        STAA 0,X
+        CLR 1,X
+        PULX
+        INCB
+.full   RTS
+
         IF !BASIC8K
 * ---------------------------------------------------------------------
 * CSAVEM "name", start, end: saves the memory from start to end.
@@ -83,7 +101,7 @@ TAPE_NAME_ARG
         DEC PTR1
         LDAA 0,X
         INX
-        JSR NAME_CHAR
+        BSR NAME_CHAR
         BRA .copy
         IF BASIC8K
 .none   JMP END_OF_STATEMENT
@@ -128,6 +146,40 @@ WRITE_RECORD
         INX
         BRA .byte
 .done   RTS
+
+        IF !BASIC8K
+* ---------------------------------------------------------------------
+* CLOADM ["name"[, offset]]: loads the next memory block (of that
+* name) where it was saved from, moved by offset.
+* ---------------------------------------------------------------------
+ST_CLOADM
+        LDX #0
+        STX TAPE_OFFSET
+        BSR TAPE_NAME_ARG
+        JSR CHRGOT
+        CMPA #','
+        BNE .go
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TAPE_OFFSET
+.go
+        JSR END_OF_STATEMENT
+        LDAA #'M'
+        BSR FIND_RECORD
+        LDD TAPE_START
+        ADDD TAPE_OFFSET
+        STD TMP1
+        LDX TMP1
+        BSR READ_BYTES
+        BNE .bad
+        JMP NEWSTT
+.bad
+        JMP ERR_TAPE
+
+        ELSE
+ST_CLOADM   EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * READ_BYTES: reads TAPE_LENGTH bytes from tape to X on, then their sum.
@@ -324,55 +376,3 @@ ST_CLOAD
 
 MSG_FOUND   FCC "FOUND "
             FCB 0
-
-        IF !BASIC8K
-* ---------------------------------------------------------------------
-* CLOADM ["name"[, offset]]: loads the next memory block (of that
-* name) where it was saved from, moved by offset.
-* ---------------------------------------------------------------------
-ST_CLOADM
-        LDX #0
-        STX TAPE_OFFSET
-        JSR TAPE_NAME_ARG
-        JSR CHRGOT
-        CMPA #','
-        BNE .go
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        JSR FP_TOADDR
-        STD TAPE_OFFSET
-.go
-        JSR END_OF_STATEMENT
-        LDAA #'M'
-        JSR FIND_RECORD
-        LDD TAPE_START
-        ADDD TAPE_OFFSET
-        STD TMP1
-        LDX TMP1
-        JSR READ_BYTES
-        BNE .bad
-        JMP NEWSTT
-.bad
-        JMP ERR_TAPE
-
-        ELSE
-ST_CLOADM   EQU ERR_SYNTAX
-        ENDIF
-
-* ---------------------------------------------------------------------
-* NAME_CHAR: the character A, in upper case, becomes the name's B-th
-* (from 0) and B counts it, the name ended after it; past the fifth it
-* is left out. Changes A; keeps X.
-* ---------------------------------------------------------------------
-NAME_CHAR
-        CMPB #TAPE_NAME_MAX
-        BHS .full
-        JSR FOLD
-        PSHX
-        LDX #TAPE_NAME
-        ABX
-        STAA 0,X
-        CLR 1,X
-        PULX
-        INCB
-.full   RTS
