@@ -88,10 +88,10 @@ ERROR_NUMBER
         BSR MESSAGE_OF
 ERROR
         IF BASIC8K
+        JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
         TST MON_TRAP            ; in a command of the monitor (its tape
-        BEQ .basic              ; routines): "?", the message, and back
-        JSR ERROR_SIGN          ; to the monitor's prompt
-        BSR PUT_MESSAGE
+        BEQ .basic              ; routines): the message, and back to
+        BSR PUT_MESSAGE         ; the monitor's prompt
         JMP PROMPT
 .basic
         ENDIF
@@ -122,9 +122,7 @@ ERROR
         JSR UNPATCH             ; a byte VAL changed goes back
         CLR CRUNCH_BUF+4        ; a line half stored is no line (READY
                                 ; empties the temporary strings)
-        IF BASIC8K
-        JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
-        ELSE
+        IF !BASIC8K
         JSR FRESH_LINE
         LDAA #'?'
         JSR PUT_CHAR
