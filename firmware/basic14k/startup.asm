@@ -21,9 +21,9 @@ COLD_START
         STX CURSOR_WORD
         STX FNLINK
         BSR PROBE_RAM
-        LDD RAM_TOP             ; the last byte stays free: VAL may put a
-        SUBD #1                 ; 0 after a string at the very top
-        STD MEMTOP
+        DEX                     ; the last byte stays free: VAL may put a
+        STX MEMTOP              ; 0 after a string at the very top
+        LDD MEMTOP
         SUBD #STRING_SPACE
         STD STRBOT
         JSR FP_RNDINIT
@@ -79,7 +79,7 @@ DP_IMAGE_SIZE EQU *-DP_IMAGE
 * PROBE_RAM: finds the installed RAM by writing and reading back two
 * patterns in one byte per 1K page, from the page that holds PROGRAM up
 * to the I/O ports at 0x8000.
-* Returns RAM_TOP = first address without RAM. Changes A, B, X.
+* Returns RAM_TOP = X = the first address without RAM. Changes A.
 * ---------------------------------------------------------------------
 PROBE_RAM
         LDX #PROGRAM&$FC00

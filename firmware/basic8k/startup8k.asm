@@ -23,9 +23,9 @@ COLD_START
         LDX #RND_SEED_LO
         STX RND_SEED+2
         JSR PROBE_RAM
-        LDD RAM_TOP             ; the last byte stays free, as in the 14K
-        SUBD #1                 ; BASIC
-        STD MEMTOP
+        DEX                     ; the last byte stays free, as in the 14K
+        STX MEMTOP              ; BASIC
+        LDD MEMTOP
         SUBD #STRING_SPACE
         STD STRBOT
         JSR NEW_PROGRAM
