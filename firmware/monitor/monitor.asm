@@ -283,7 +283,6 @@ CMD_R
         BEQ .show
         INX
         STX MON_PTR
-        JSR FOLD
         LDX #REGISTERS          ; name, size, address
         LDAB #4
         JSR FIND_LETTER
@@ -460,7 +459,6 @@ PROMPT
         BEQ PROMPT              ; an empty line
         INX
         STX MON_PTR
-        JSR FOLD
         LDX #COMMANDS
         LDAB #3
         BSR FIND_LETTER
@@ -468,16 +466,18 @@ PROMPT
         JSR 0,X
         BRA PROMPT
 
-* FIND_LETTER: X = the entry for the letter A in the table at X, whose
-* entries of B bytes start with their letter (0 ends the table); the
-* error mark when the letter has none.
+* FIND_LETTER: X = the entry for the letter A (in either case) in the
+* table at X, whose entries of B bytes start with their letter in upper
+* case (0 ends the table); the error mark when the letter has none.
+* Changes A.
 FIND_LETTER
-        TST 0,X
+        JSR FOLD
+.entry  TST 0,X
         BEQ ERROR_LINE
         CMPA 0,X
         BEQ .found
         ABX
-        BRA FIND_LETTER
+        BRA .entry
 .found  RTS
 
 * ERROR_SIGN: a fresh row and the error mark (the BASIC's errors start
