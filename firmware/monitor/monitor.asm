@@ -77,101 +77,6 @@ MON_RTI
         RTI
 
 * ---------------------------------------------------------------------
-* PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
-* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
-* ---------------------------------------------------------------------
-PUT_HEX4
-        PSHB
-        BSR PUT_HEX2
-        PULA
-PUT_HEX2
-        PSHA
-        LSRA
-        LSRA
-        LSRA
-        LSRA
-        BSR .digit
-        PULA
-        ANDA #$0F
-.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
-        DAA                     ; the decimal adjusts carry the letters
-        ADCA #$40               ; past the digits
-        DAA
-        JMP PUT_CHAR
-
-* ---------------------------------------------------------------------
-* SHOW_REGS: the registers saved at the last entry, in one row:
-* "P=pppp A=aa B=bb X=xxxx S=ssss C=cc", left open (the prompt that
-* follows starts a fresh row). Changes A, B, X.
-* ---------------------------------------------------------------------
-SHOW_REGS
-        LDX #REGISTERS
-.reg    LDAA 0,X                ; name, size, address; 0 ends
-        BEQ .end
-        JSR PUT_CHAR
-        LDAA #'='
-        JSR PUT_CHAR
-        LDAB 1,X
-        PSHX
-        LDX 2,X
-.hex    LDAA 0,X                ; its bytes, high byte first
-        BSR PUT_HEX2
-        INX
-        DECB
-        BNE .hex
-        JSR PUT_SPACE
-        PULX
-        LDAB #4
-        ABX
-        BRA .reg
-.end    RTS
-
-REGISTERS
-        FCB 'P',2
-        FDB MON_PC
-        FCB 'A',1
-        FDB MON_A
-        FCB 'B',1
-        FDB MON_B
-        FCB 'X',2
-        FDB MON_X
-        FCB 'S',2
-        FDB MON_SP
-        FCB 'C',1
-        FDB MON_CC
-        FCB 0
-
-* ---------------------------------------------------------------------
-* SWI: the monitor's entry, from MON, a breakpoint or an SWI of machine
-* code. Keeps the registers that the SWI pushed and the stack pointer
-* before it, takes the breakpoints out (a breakpoint's PC is its own
-* address), shows the registers and gives the prompt, on the monitor's
-* own stack. MON from BASIC always comes from outside.
-* ---------------------------------------------------------------------
-SWI_ENTRY
-        LDX #MON_REGS           ; the frame, in the order pushed: CC, B,
-        LDAB #7                 ; A, X, PC
-.frame  PULA
-        STAA 0,X
-        INX
-        DECB
-        BNE .frame
-        STS MON_SP              ; SP before the SWI
-        LDS #MON_STACK
-        LDX MON_PC
-        CPX #ST_MON+1           ; (the SWI of MON)
-        BNE .where
-        CLR MON_INCODE
-.where  TST MON_INCODE          ; from outside: code that G addr starts
-        BNE .lift               ; runs from here
-        LDX MON_SP
-        STX MON_HOME
-.lift   BSR LIFT_BREAKS
-        JSR FRESH_LINE
-        BSR SHOW_REGS
-        JMP PROMPT
-
-* ---------------------------------------------------------------------
 * G [addr]: calls addr with A, B and X as saved (or set by R), from the
 * stack of the last entry from outside, with the way back to the prompt
 * on it for the code's RTS; without an address, goes on at the saved PC
@@ -275,12 +180,107 @@ NEXT_SLOT
 SWI_OPCODE  EQU $3F
 
 * ---------------------------------------------------------------------
+* SWI: the monitor's entry, from MON, a breakpoint or an SWI of machine
+* code. Keeps the registers that the SWI pushed and the stack pointer
+* before it, takes the breakpoints out (a breakpoint's PC is its own
+* address), shows the registers and gives the prompt, on the monitor's
+* own stack. MON from BASIC always comes from outside.
+* ---------------------------------------------------------------------
+SWI_ENTRY
+        LDX #MON_REGS           ; the frame, in the order pushed: CC, B,
+        LDAB #7                 ; A, X, PC
+.frame  PULA
+        STAA 0,X
+        INX
+        DECB
+        BNE .frame
+        STS MON_SP              ; SP before the SWI
+        LDS #MON_STACK
+        LDX MON_PC
+        CPX #ST_MON+1           ; (the SWI of MON)
+        BNE .where
+        CLR MON_INCODE
+.where  TST MON_INCODE          ; from outside: code that G addr starts
+        BNE .lift               ; runs from here
+        LDX MON_SP
+        STX MON_HOME
+.lift   BSR LIFT_BREAKS
+        JSR FRESH_LINE
+        BSR SHOW_REGS
+        JMP PROMPT
+
+* ---------------------------------------------------------------------
+* SHOW_REGS: the registers saved at the last entry, in one row:
+* "P=pppp A=aa B=bb X=xxxx S=ssss C=cc", left open (the prompt that
+* follows starts a fresh row). Changes A, B, X.
+* ---------------------------------------------------------------------
+SHOW_REGS
+        LDX #REGISTERS
+.reg    LDAA 0,X                ; name, size, address; 0 ends
+        BEQ .end
+        JSR PUT_CHAR
+        LDAA #'='
+        JSR PUT_CHAR
+        LDAB 1,X
+        PSHX
+        LDX 2,X
+.hex    LDAA 0,X                ; its bytes, high byte first
+        BSR PUT_HEX2
+        INX
+        DECB
+        BNE .hex
+        JSR PUT_SPACE
+        PULX
+        LDAB #4
+        ABX
+        BRA .reg
+.end    RTS
+
+REGISTERS
+        FCB 'P',2
+        FDB MON_PC
+        FCB 'A',1
+        FDB MON_A
+        FCB 'B',1
+        FDB MON_B
+        FCB 'X',2
+        FDB MON_X
+        FCB 'S',2
+        FDB MON_SP
+        FCB 'C',1
+        FDB MON_CC
+        FCB 0
+
+* ---------------------------------------------------------------------
+* PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
+* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
+* ---------------------------------------------------------------------
+PUT_HEX4
+        PSHB
+        BSR PUT_HEX2
+        PULA
+PUT_HEX2
+        PSHA
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        BSR .digit
+        PULA
+        ANDA #$0F
+.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
+        DAA                     ; the decimal adjusts carry the letters
+        ADCA #$40               ; past the digits
+        DAA
+        JMP PUT_CHAR
+
+* ---------------------------------------------------------------------
 * R [r value ...]: sets the registers named (P A B X S C, two digits at
 * most for A, B and C), then shows them all.
 * ---------------------------------------------------------------------
 CMD_R
 .reg    BSR SKIP_BLANKS
-        BEQ .show
+        BEQ SHOW_REGS           ; (then shows them all)
         INX
         STX MON_PTR
         LDX #REGISTERS          ; name, size, address
@@ -299,7 +299,6 @@ CMD_R
         PULX
         STD 0,X
         BRA .reg
-.show   JMP SHOW_REGS
 
 * ---------------------------------------------------------------------
 * F start end bb: fills the range with bb.
@@ -329,12 +328,12 @@ CMD_K
 .same   LDD 0,X
         SUBD MON_VALUE
         BEQ .store              ; (D = 0)
-        BSR NEXT_SLOT
+        JSR NEXT_SLOT
         BNE .same
         LDX #MON_BREAKS         ; else a free slot takes it
 .free   LDD 0,X
         BEQ .set
-        BSR NEXT_SLOT
+        JSR NEXT_SLOT
         BNE .free
 .wrong  BRA ERROR_LINE
 .set    LDD MON_VALUE
@@ -343,9 +342,9 @@ CMD_K
 .show   LDX #MON_BREAKS         ; (at the end of the line)
 .list   LDD 0,X
         BEQ .skip
-        JSR PUT_HEX4
+        BSR PUT_HEX4
         JSR PUT_SPACE
-.skip   BSR NEXT_SLOT
+.skip   JSR NEXT_SLOT
         BNE .list
         RTS                     ; (the prompt starts a fresh row)
 
