@@ -2,6 +2,72 @@
 * removed.
 
 * ---------------------------------------------------------------------
+* READ_LINE: the line editor. Shows the keys typed and keeps them in
+* INBUF (at most LINE_MAX, ended by 0). Back space and Left remove the
+* last one, Return ends the line, Escape or Ctrl-C abandons it. Other
+* control keys are ignored.
+* Returns X = INBUF and carry clear, or carry set when abandoned.
+* Changes A and B.
+* ---------------------------------------------------------------------
+READ_LINE
+        LDX #INBUF              ; X = INBUF + B, where the next key goes
+        CLRB
+.end
+        CLR 0,X                 ; the line ends there
+.key
+        JSR KEY_WAIT
+        CMPA #CH_CR
+        BEQ .done
+        CMPA #CH_BS
+        BEQ .back
+        CMPA #CH_ESC
+        BEQ .done
+        CMPA #CH_BREAK
+        BEQ .done
+        CMPA #' '
+        BLO .key
+        CMPB #LINE_MAX
+        BHS .key
+        STAA 0,X
+        INX
+        INCB
+.show
+        JSR PUT_CHAR
+        BRA .end
+.back
+        TSTB
+        BEQ .key
+        DEX
+        DECB
+        IF BASIC8K
+        LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
+        ELSE                    ; says that a character went
+        JSR PUT_CHAR            ; back, blank the cell, back again
+        JSR PUT_SPACE
+        ENDIF
+        BRA .show
+.done
+        JSR PUT_NEWLINE         ; (keeps A, the key that ended the line)
+        LDX #INBUF
+        SUBA #CH_CR             ; carry set unless it was Return (NEG
+        NEGA                    ; sets it for any result but 0)
+        RTS
+
+* ---------------------------------------------------------------------
+* DROP_FRAMES: the FOR and GOSUB frames go, and CONT with them.
+* NO_CONT: CONT is no longer possible.
+* Both return D = 0 and keep X.
+* ---------------------------------------------------------------------
+DROP_FRAMES
+        LDD ARYBOT
+        STD FRAMEPTR
+NO_CONT
+        CLRA
+        CLRB
+        STD CONTPTR
+        RTS
+
+* ---------------------------------------------------------------------
 * READY_NO_CONT: READY, CONT no longer possible.
 * READY: shows the prompt on a line of its own and waits for a line.
 * MAIN_LOOP: a line with a number is stored (or removed when nothing
@@ -9,9 +75,7 @@
 * the FOR and GOSUB frames of a stopped program stay for CONT.
 * ---------------------------------------------------------------------
 READY_NO_CONT
-        CLRA
-        CLRB
-        STD CONTPTR
+        BSR NO_CONT
 READY
         LDS #STACK_TOP
         JSR RESET_TEMPS
@@ -22,16 +86,14 @@ MAIN_LOOP
         LDX #$FFFF
         STX CURLINE
         STX LINENUM
-        JSR READ_LINE
+        BSR READ_LINE
         BCS MAIN_LOOP           ; abandoned with Escape
         BSR SKIP_SPACES
         TSTA
         BEQ MAIN_LOOP
-        CMPA #'0'
-        BLO .direct
-        CMPA #'9'
+        SUBA #'0'               ; a digit first: a numbered line
+        CMPA #9
         BLS .numbered
-.direct
         JSR CRUNCH
         LDX FRAMEPTR            ; a FOR or GOSUB frame of an earlier
 .frame                          ; direct line would lead into this one:
@@ -44,11 +106,7 @@ MAIN_LOOP
         ABX
         BRA .frame
 .drop
-        LDX ARYBOT
-        STX FRAMEPTR
-        CLRA
-        CLRB
-        STD CONTPTR
+        BSR DROP_FRAMES
 .run
         LDX #CRUNCH_BUF+3       ; run it: the statement loop starts
         JMP STMT_NEXT           ; at the byte after X
@@ -57,7 +115,7 @@ MAIN_LOOP
         STD LINENUM
         BSR SKIP_SPACES
         JSR CRUNCH
-        JSR STORE_LINE          ; (the frames go with the variables)
+        BSR STORE_LINE          ; (the frames go with the variables)
         BRA MAIN_LOOP
 
 MSG_OK  FCC "OK"
@@ -92,7 +150,7 @@ PARSE_LINENUM
 * ---------------------------------------------------------------------
 * PARSE_DIGITS: reads decimal digits at X as an unsigned 16-bit number.
 * Returns D = the number, X past the digits, carry set when it does not
-* fit in 16 bits. Changes TMP1.
+* fit in 16 bits. Changes TMP1, TMP2.
 * ---------------------------------------------------------------------
 PARSE_DIGITS
         CLRA
@@ -107,13 +165,12 @@ PARSE_DIGITS
         INX
         PSHB                    ; the digit
         LDD TMP1
+        CMPA #$20               ; from 8192 = $2000 on, 8 times it does
+        BHS .over               ; not fit
         ASLD                    ; * 2
-        BCS .over
         STD TMP2
-        ASLD                    ; * 4
-        BCS .over
+        ASLD
         ASLD                    ; * 8
-        BCS .over
         ADDD TMP2               ; * 10
         BCS .over
         STD TMP2
@@ -128,61 +185,6 @@ PARSE_DIGITS
         RTS
 .over
         INS
-        SEC
-        RTS
-
-* ---------------------------------------------------------------------
-* READ_LINE: the line editor. Shows the keys typed and keeps them in
-* INBUF (at most LINE_MAX, ended by 0). Back space and Left remove the
-* last one, Return ends the line, Escape or Ctrl-C abandons it. Other
-* control keys are ignored.
-* Returns X = INBUF and carry clear, or carry set when abandoned.
-* Changes A and B.
-* ---------------------------------------------------------------------
-READ_LINE
-        CLRB
-.key
-        JSR KEY_WAIT
-        CMPA #CH_CR
-        BEQ .done
-        CMPA #CH_BS
-        BEQ .back
-        CMPA #CH_ESC
-        BEQ .abandon
-        CMPA #CH_BREAK
-        BEQ .abandon
-        CMPA #' '
-        BLO .key
-        CMPB #LINE_MAX
-        BHS .key
-        LDX #INBUF
-        ABX
-        STAA 0,X
-        INCB
-.show
-        JSR PUT_CHAR
-        BRA .key
-.back
-        TSTB
-        BEQ .key
-        DECB
-        IF BASIC8K
-        LDAA #RUBOUT_MARK       ; the screen cannot go back: a mark
-        ELSE                    ; says that a character went
-        JSR PUT_CHAR            ; back, blank the cell, back again
-        JSR PUT_SPACE
-        ENDIF
-        BRA .show
-.done
-        LDX #INBUF
-        ABX
-        CLR 0,X
-        JSR PUT_NEWLINE
-        LDX #INBUF
-        CLC
-        RTS
-.abandon
-        JSR PUT_NEWLINE
         SEC
         RTS
 
@@ -234,8 +236,7 @@ STORE_LINE
         LDD LINENUM
         BSR FIND_LINE
         STX TMP3                ; where the line goes
-        CLRB                    ; (D = 0 when there is no line to replace)
-        TSTA
+        TAB                     ; (D = 0 when there is no line to replace)
         BEQ .old
         LDD 0,X                 ; length of the line replaced
         IF !BASIC8K
@@ -250,24 +251,28 @@ STORE_LINE
         LDD CRUNCH_BUF
 .nonew
         STD TMP2                ; length of the new line
-        LDD VARTAB              ; the variables go, so the program may
-        ADDD TMP2               ; grow up to the string space
-        SUBD TMP4
-        STD TMP1                ; its new end
-        ADDD #STACK_SPARE
-        SUBD STRBOT
-        BHS .full
         LDD TMP3                ; the lines after it move by the
         ADDD TMP4               ; difference of the lengths
         STD PTR1
         LDD VARTAB
         SUBD PTR1
         STD COUNT
-        LDX TMP1
-        STX VARTAB
         LDD TMP3
         ADDD TMP2
         STD PTR2
+        ADDD COUNT              ; the program's new end: the variables
+        PSHB                    ; go, so it may grow up to the string
+        PSHA                    ; space
+        ADDD #STACK_SPARE
+        SUBD STRBOT
+        IF BASIC8K
+        BHS ERR_MEMORY          ; (in reach: errors.asm follows; the
+        ELSE                    ; error empties the stack)
+        BHS .full
+        ENDIF
+        PULX
+        STX VARTAB
+        LDD PTR2
         SUBD PTR1
         BEQ .copy               ; the same length: nothing moves
         BCC .up
@@ -282,8 +287,10 @@ STORE_LINE
         LDX #CRUNCH_BUF
         BSR MOVE_FROM
         JMP CLEAR_ALL
+        IF !BASIC8K
 .full
         JMP ERR_MEMORY
+        ENDIF
 
 * ---------------------------------------------------------------------
 * MOVE_DOWN: copies COUNT bytes from PTR1 to PTR2 in ascending order

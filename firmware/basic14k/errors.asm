@@ -6,9 +6,8 @@
 * are. Every entry below is reached with JMP from wherever the error is
 * found, whatever the stack holds.
 
-* The entries give the message's number in B; each skips the load of the
-* entry after it (SKIP2 is the opcode of CPX #, which takes the next two
-* bytes as its operand), so that all of them end in ERROR_NUMBER.
+* SKIP2 is the opcode of CPX #, which takes the next two bytes as its
+* operand: an FCB SKIP2 steps over the two-byte instruction after it.
 SKIP2           EQU $8C
 
 * The messages' numbers: their places in MESSAGES, counted from 1 (the
@@ -45,45 +44,39 @@ E_DIRECT        EQU E_COMPLEX+1
 E_TAPE          EQU E_DIRECT+1
         ASSERT P_STRING < T_FIRST, "a shared part's number reads as a token"
 
-ERR_SYNTAX      LDAB #E_SYNTAX
-                FCB SKIP2
-ERR_UNDEFLINE   LDAB #E_UNDEFLINE
-                FCB SKIP2
-ERR_NEXTFOR     LDAB #E_NEXTFOR
-                FCB SKIP2
-ERR_RETGOSUB    LDAB #E_RETGOSUB
-                FCB SKIP2
-ERR_OUTDATA     LDAB #E_OUTDATA
-                FCB SKIP2
-ERR_ILLQTY      LDAB #E_ILLQTY
-                FCB SKIP2
-ERR_OVERFLOW    LDAB #E_OVERFLOW
-                FCB SKIP2
-ERR_DIVZERO     LDAB #E_DIVZERO
-                FCB SKIP2
-ERR_TYPE        LDAB #E_TYPE
-                FCB SKIP2
-ERR_MEMORY      LDAB #E_MEMORY
-                FCB SKIP2
-ERR_STRSPACE    LDAB #E_STRSPACE
-                FCB SKIP2
-ERR_TOOLONG     LDAB #E_TOOLONG
-                FCB SKIP2
-ERR_SUBSCRIPT   LDAB #E_SUBSCRIPT
-                FCB SKIP2
-ERR_REDIM       LDAB #E_REDIM
-                FCB SKIP2
+* The entries, in the order of the messages' numbers: each calls
+* ERROR_ENTRY with a BSR of two bytes, whose return address tells which
+* entry was taken (the two bytes go below whatever the stack holds).
+ERR_SYNTAX      BSR ERROR_ENTRY
+ERR_UNDEFLINE   BSR ERROR_ENTRY
+ERR_NEXTFOR     BSR ERROR_ENTRY
+ERR_RETGOSUB    BSR ERROR_ENTRY
+ERR_OUTDATA     BSR ERROR_ENTRY
+ERR_ILLQTY      BSR ERROR_ENTRY
+ERR_OVERFLOW    BSR ERROR_ENTRY
+ERR_DIVZERO     BSR ERROR_ENTRY
+ERR_TYPE        BSR ERROR_ENTRY
+ERR_MEMORY      BSR ERROR_ENTRY
+ERR_STRSPACE    BSR ERROR_ENTRY
+ERR_TOOLONG     BSR ERROR_ENTRY
+ERR_SUBSCRIPT   BSR ERROR_ENTRY
+ERR_REDIM       BSR ERROR_ENTRY
         IF !BASIC8K
-ERR_UNDEFFN     LDAB #E_UNDEFFN
-                FCB SKIP2
+ERR_UNDEFFN     BSR ERROR_ENTRY
         ENDIF
-ERR_CANTCONT    LDAB #E_CANTCONT
-                FCB SKIP2
-ERR_COMPLEX     LDAB #E_COMPLEX
-                FCB SKIP2
-ERR_DIRECT      LDAB #E_DIRECT
-                FCB SKIP2
-ERR_TAPE        LDAB #E_TAPE
+ERR_CANTCONT    BSR ERROR_ENTRY
+ERR_COMPLEX     BSR ERROR_ENTRY
+ERR_DIRECT      BSR ERROR_ENTRY
+ERR_TAPE        BSR ERROR_ENTRY
+        ASSERT ERR_TAPE-ERR_SYNTAX == 2*(E_TAPE-E_SYNTAX), "an entry is missing"
+
+* ERROR_ENTRY: B = the number of the message of the entry whose BSR
+* came here, then ERROR_NUMBER.
+ERROR_ENTRY
+        PULA                    ; D = the entry's address + 2
+        PULB
+        SUBD #ERR_SYNTAX+2-2*E_SYNTAX
+        LSRB                    ; (the entries lie 2 bytes apart)
 
 * ---------------------------------------------------------------------
 * ERROR_NUMBER: X = the message numbered B, then ERROR.
@@ -95,10 +88,10 @@ ERROR_NUMBER
         BSR MESSAGE_OF
 ERROR
         IF BASIC8K
+        JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
         TST MON_TRAP            ; in a command of the monitor (its tape
-        BEQ .basic              ; routines): "?", the message, and back
-        JSR ERROR_SIGN          ; to the monitor's prompt
-        BSR PUT_MESSAGE
+        BEQ .basic              ; routines): the message, and back to
+        BSR PUT_MESSAGE         ; the monitor's prompt
         JMP PROMPT
 .basic
         ENDIF
@@ -124,17 +117,12 @@ ERROR
         LDX TMP1
         ENDIF
         LDS #STACK_TOP
-        LDD ARYBOT              ; the FOR and GOSUB frames go
-        STD FRAMEPTR
+        JSR DROP_FRAMES         ; the FOR and GOSUB frames go, and CONT
         PSHX                    ; the message
         JSR UNPATCH             ; a byte VAL changed goes back
-        CLR CRUNCH_BUF+4        ; a line half stored is no line
-        CLRA                    ; (READY empties the temporary strings)
-        CLRB
-        STD CONTPTR
-        IF BASIC8K
-        JSR ERROR_SIGN          ; the monitor's: a fresh row and "?"
-        ELSE
+        CLR CRUNCH_BUF+4        ; a line half stored is no line (READY
+                                ; empties the temporary strings)
+        IF !BASIC8K
         JSR FRESH_LINE
         LDAA #'?'
         JSR PUT_CHAR
@@ -183,21 +171,21 @@ SHOW_BREAK
 * KEEP_CONT: remembers TXTPTR, the line and its start for CONT while a
 * program line runs; in direct mode CONT is not possible afterwards.
 * CONTMODE 0: CONT goes on after the statement ending at TXTPTR.
-* Changes A, B, X.
+* Changes A, B; keeps X.
 * ---------------------------------------------------------------------
 KEEP_CONT
         CLR CONTMODE
-        LDX #0
-        LDAA CURLINE
-        INCA                    ; $FFxx: a direct line
-        BEQ .store
-        LDD CURLINE
+        LDD CURLINE             ; (read only while CONT is possible)
         STD CONTLINE
         LDD CURLPTR
         STD CONTLPTR
-        LDX TXTPTR
+        CLRB
+        LDAA CURLINE
+        INCA                    ; $FFxx: a direct line, D = 0
+        BEQ .store
+        LDD TXTPTR
 .store
-        STX CONTPTR
+        STD CONTPTR
         RTS
 
 * ---------------------------------------------------------------------
@@ -278,7 +266,9 @@ MSG_STRSPACE    FCB P_OUTOF,P_STRING
                 FCC "SPACE"
                 FCB 0
 MSG_TOOLONG     FCB P_STRING,T_TO
-                FCC "O LONG"
+                FCC "O L"
+                FCB T_ON
+                FCC "G"
                 FCB 0
 MSG_SUBSCRIPT   FCC "BAD SUBSCRIPT"
                 FCB 0

@@ -21,21 +21,20 @@ COLD_START
         STX CURSOR_WORD
         STX FNLINK
         BSR PROBE_RAM
-        LDD RAM_TOP             ; the last byte stays free: VAL may put a
-        SUBD #1                 ; 0 after a string at the very top
-        STD MEMTOP
+        DEX                     ; the last byte stays free: VAL may put a
+        STX MEMTOP              ; 0 after a string at the very top
+        LDD MEMTOP
         SUBD #STRING_SPACE
         STD STRBOT
         JSR FP_RNDINIT
         JSR NEW_PROGRAM
         CLI
-        LDAA #CH_FF
-        JSR PUT_CHAR
-        LDX #BANNER
+        LDX #BANNER             ; the screen cleared, the banner
         JSR PUT_TEXT
+        PSHX                    ; (X past it: at BYTES_FREE)
         JSR FREE_BYTES
         JSR PUT_UNSIGNED
-        LDX #BYTES_FREE
+        PULX
         JSR PUT_TEXT
         JMP READY
 
@@ -80,29 +79,26 @@ DP_IMAGE_SIZE EQU *-DP_IMAGE
 * PROBE_RAM: finds the installed RAM by writing and reading back two
 * patterns in one byte per 1K page, from the page that holds PROGRAM up
 * to the I/O ports at 0x8000.
-* Returns RAM_TOP = first address without RAM. Changes A, B, X.
+* Returns RAM_TOP = X = the first address without RAM. Changes A.
 * ---------------------------------------------------------------------
 PROBE_RAM
         LDX #PROGRAM&$FC00
 .page
-        LDAA #$A5
+        STX RAM_TOP             ; no RAM from here unless both patterns
+        LDAA #$A5               ; stay
+.pattern
         STAA 0,X
         CMPA 0,X
         BNE .done
-        COMA
-        STAA 0,X
-        CMPA 0,X
-        BNE .done
+        COMA                    ; $5A next, then $A5 again: both stayed
+        BPL .pattern
         CLR 0,X
-        STX RAM_TOP             ; next 1K page: 4 more in the high byte
-        LDAA RAM_TOP
-        ADDA #$04
-        STAA RAM_TOP
+        LDAA RAM_TOP            ; next 1K page: 4 more in the high byte,
+        ADDA #$04               ; up to the ports at $8000 (the first
+        STAA RAM_TOP            ; address with bit 15 set)
         LDX RAM_TOP
-        CMPA #$80
-        BLO .page
+        BPL .page
 .done
-        STX RAM_TOP
         RTS
 
         IF !BASIC8K
@@ -122,9 +118,10 @@ IRQ_RETURN
 USR_DEFAULT
         JMP ERR_ILLQTY
 
-BANNER  FCC "PROTEUS III 14K BASIC"
+BANNER  FCB CH_FF                ; (clears the screen)
+        FCC "PROTEUS III 14K BASIC"
         FCB CH_CR,0
-BYTES_FREE
+BYTES_FREE                      ; (just after the banner)
         FCC " BYTES FREE"
         FCB CH_CR,0
         ENDIF

@@ -14,7 +14,9 @@ TAPE_NAME_MAX EQU 5
 * ---------------------------------------------------------------------
 ST_CSAVE
         BSR TAPE_NAME_ARG
+        IF !BASIC8K
         JSR END_OF_STATEMENT
+        ENDIF
         IF !BASIC8K
         JSR CLEAR_CACHES
         ENDIF
@@ -26,6 +28,24 @@ ST_CSAVE
         LDAA #'B'
         BSR WRITE_RECORD
         JMP NEWSTT
+
+* ---------------------------------------------------------------------
+* NAME_CHAR: the character A, in upper case, becomes the name's B-th
+* (from 0) and B counts it, the name ended after it; past the fifth it
+* is left out. Changes A; keeps X.
+* ---------------------------------------------------------------------
+NAME_CHAR
+        CMPB #TAPE_NAME_MAX
+        BHS .full
+        JSR FOLD
+        PSHX
+        LDX #TAPE_NAME
+        ABX
+        STAA 0,X
+        CLR 1,X
+        PULX
+        INCB
+.full   RTS
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -59,7 +79,9 @@ ST_CSAVEM   EQU ERR_SYNTAX
 * TAPE_NAME_ARG: after the statement's token, TAPE_NAME = the name given
 * (a string, cut to 5 characters, upper case), empty when none is given
 * (the 14K BASIC's CSAVEM and CLOADM may go on with a ',' at once).
-* Returns TXTPTR past it. Changes A, B, X, PTR1.
+* Returns TXTPTR past it; in the 8K BASIC, where nothing follows the
+* name, ?SYNTAX ERROR unless the statement ends there.
+* Changes A, B, X, PTR1.
 * ---------------------------------------------------------------------
 TAPE_NAME_ARG
         CLR TAPE_NAME
@@ -79,9 +101,13 @@ TAPE_NAME_ARG
         DEC PTR1
         LDAA 0,X
         INX
-        JSR NAME_CHAR
+        BSR NAME_CHAR
         BRA .copy
+        IF BASIC8K
+.none   JMP END_OF_STATEMENT
+        ELSE
 .none   RTS
+        ENDIF
 
 
 * ---------------------------------------------------------------------
@@ -121,53 +147,44 @@ WRITE_RECORD
         BRA .byte
 .done   RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
-* CLOAD ["name"]: loads the next BASIC program (of that name). The
-* variables go. A bad sum or bytes that are no program give ?TAPE ERROR;
-* the program and variables in memory stay as they were when the record
-* fitted in free memory (it is read there first), else no program is
-* left.
+* CLOADM ["name"[, offset]]: loads the next memory block (of that
+* name) where it was saved from, moved by offset.
 * ---------------------------------------------------------------------
-ST_CLOAD
+ST_CLOADM
+        LDX #0
+        STX TAPE_OFFSET
         BSR TAPE_NAME_ARG
+        JSR CHRGOT
+        CMPA #','
+        BNE .go
+        JSR CHRGET
+        JSR EVAL_NUMBER
+        JSR FP_TOADDR
+        STD TAPE_OFFSET
+.go
         JSR END_OF_STATEMENT
-        LDAA #'B'
+        LDAA #'M'
         BSR FIND_RECORD
-        LDD TAPE_LENGTH         ; room for it and a few variables?
-        ADDD #PROGRAM+STACK_SPARE
-        BCS .full
-        SUBD STRBOT
-        BHS .full
-        LDX #PROGRAM            ; read it into free memory if it fits,
-        JSR FREE_BYTES          ; else over the program
-        SUBD TAPE_LENGTH
-        BCS .place
-        LDX VAREND
-.place  STX TAPE_START
+        LDD TAPE_START
+        ADDD TAPE_OFFSET
+        STD TMP1
+        LDX TMP1
         BSR READ_BYTES
         BNE .bad
-        LDX TAPE_START
-        JSR CHECK_PROGRAM
-        BCS .bad
-        LDX #PROGRAM            ; it is a program: move it in place
-        STX PTR2
-        LDD TAPE_LENGTH
-        LDX TAPE_START
-        JSR MOVE_FROM
-        LDX PTR2                ; (the end of the copy)
-        STX VARTAB
-        JSR CLEAR_ALL
-        JMP READY
-.bad    LDX TAPE_START          ; read over the program: nothing is left
-        CPX #PROGRAM
-        BNE .kept
-        JSR NEW_PROGRAM
-.kept   JMP ERR_TAPE
-.full   JMP ERR_MEMORY
+        JMP NEWSTT
+.bad
+        JMP ERR_TAPE
+
+        ELSE
+ST_CLOADM   EQU ERR_SYNTAX
+        ENDIF
 
 * ---------------------------------------------------------------------
 * READ_BYTES: reads TAPE_LENGTH bytes from tape to X on, then their sum.
-* Returns Z set when the sum is right. Changes A, B, X, TMP1.
+* Returns Z set when the sum is right, X past the bytes. Changes A, B,
+* TMP1.
 * READ_SPAN: reads bytes from tape to X on, up to D. Returns B = their
 * sum. Changes A, X, TMP1.
 * ---------------------------------------------------------------------
@@ -261,62 +278,49 @@ FIND_RECORD
         BNE .skipbyte
         BRA .search
 
-MSG_FOUND   FCC "FOUND "
-            FCB 0
-
-        IF !BASIC8K
 * ---------------------------------------------------------------------
-* CLOADM ["name"[, offset]]: loads the next memory block (of that
-* name) where it was saved from, moved by offset.
+* CLOAD ["name"]: loads the next BASIC program (of that name). The
+* variables go. A bad sum or bytes that are no program give ?TAPE ERROR;
+* the program and variables in memory stay as they were when the record
+* fitted in free memory (it is read there first), else no program is
+* left. The bytes are a program when they hold lines of increasing
+* numbers up to 63999 whose items end at their last byte, then the two 0
+* bytes exactly at the end.
 * ---------------------------------------------------------------------
-ST_CLOADM
-        LDX #0
-        STX TAPE_OFFSET
+ST_CLOAD
         JSR TAPE_NAME_ARG
-        JSR CHRGOT
-        CMPA #','
-        BNE .go
-        JSR CHRGET
-        JSR EVAL_NUMBER
-        JSR FP_TOADDR
-        STD TAPE_OFFSET
-.go
+        IF !BASIC8K
         JSR END_OF_STATEMENT
-        LDAA #'M'
+        ENDIF
+        LDAA #'B'
+        IF BASIC8K
+        BSR FIND_RECORD         ; (in reach: the 8K BASIC's is shorter)
+        ELSE
         JSR FIND_RECORD
-        LDD TAPE_START
-        ADDD TAPE_OFFSET
-        STD TMP1
-        LDX TMP1
+        ENDIF
+        LDD TAPE_LENGTH         ; room for it and a few variables?
+        ADDD #PROGRAM+STACK_SPARE
+        BCS .full
+        SUBD STRBOT
+        BHS .full
+        LDX #PROGRAM            ; read it into free memory if it fits,
+        JSR FREE_BYTES          ; else over the program
+        SUBD TAPE_LENGTH
+        BCS .place
+        LDX VAREND
+.place  STX TAPE_START
         JSR READ_BYTES
         BNE .bad
-        JMP NEWSTT
-.bad
-        JMP ERR_TAPE
-
-        ELSE
-ST_CLOADM   EQU ERR_SYNTAX
-        ENDIF
-
-* ---------------------------------------------------------------------
-* CHECK_PROGRAM: looks at the TAPE_LENGTH bytes loaded at X: lines of
-* increasing numbers up to 63999 whose items end at their last byte,
-* then the two 0 bytes exactly at the end.
-* Returns carry set when they are not a program. Changes A, B, X,
-* TMP1..TMP4.
-* ---------------------------------------------------------------------
-CHECK_PROGRAM
-        STX TMP1
-        LDD TAPE_LENGTH
-        ADDD TMP1
-        STD TMP4                ; end of the bytes loaded
+        DEX                     ; (X past them) is it a program?
+        DEX
+        STX TMP4                ; where a length word is the last bytes
+        LDX TAPE_START
         CLRA
         CLRB
         STD TMP3                ; the lowest number the next line may have
 .line   STX TMP1
         LDD TMP4                ; the bytes left after a length word
         SUBD TMP1
-        SUBD #2
         BCS .bad
         STD TMP2
         LDD 0,X
@@ -348,31 +352,27 @@ CHECK_PROGRAM
         BEQ .lineend
         JSR SKIP_ITEM
         BRA .item
+.full   JMP ERR_MEMORY
 .lineend
         INX
         CPX TMP2
         BEQ .line
-.bad    SEC
-        RTS
+.bad    LDX TAPE_START          ; read over the program: nothing is left
+        CPX #PROGRAM
+        BNE .kept
+        JSR NEW_PROGRAM
+.kept   JMP ERR_TAPE
 .last   LDD TMP2                ; the 0 0 just at the end
         BNE .bad
-        CLC
-        RTS
+        LDX #PROGRAM            ; it is a program: move it in place
+        STX PTR2
+        LDD TAPE_LENGTH
+        LDX TAPE_START
+        JSR MOVE_FROM
+        LDX PTR2                ; (the end of the copy)
+        STX VARTAB
+        JSR CLEAR_ALL
+        JMP READY
 
-* ---------------------------------------------------------------------
-* NAME_CHAR: the character A, in upper case, becomes the name's B-th
-* (from 0) and B counts it, the name ended after it; past the fifth it
-* is left out. Changes A; keeps X.
-* ---------------------------------------------------------------------
-NAME_CHAR
-        CMPB #TAPE_NAME_MAX
-        BHS .full
-        JSR FOLD
-        PSHX
-        LDX #TAPE_NAME
-        ABX
-        STAA 0,X
-        CLR 1,X
-        PULX
-        INCB
-.full   RTS
+MSG_FOUND   FCC "FOUND "
+            FCB 0

@@ -23,32 +23,31 @@ COLD_START
         LDX #RND_SEED_LO
         STX RND_SEED+2
         JSR PROBE_RAM
-        LDD RAM_TOP             ; the last byte stays free, as in the 14K
-        SUBD #1                 ; BASIC
-        STD MEMTOP
+        DEX                     ; the last byte stays free, as in the 14K
+        STX MEMTOP              ; BASIC
+        LDD MEMTOP
         SUBD #STRING_SPACE
         STD STRBOT
         JSR NEW_PROGRAM
         CLI
-        JSR CLEAR_SCREEN
-        LDX #BANNER
+        LDX #BANNER             ; the screen cleared, the banner
         JSR PUT_TEXT
+        PSHX                    ; (X past it: at BYTES_FREE)
         JSR FREE_BYTES
         JSR PUT_UNSIGNED
-        LDX #BYTES_FREE
+        PULX
         JSR PUT_TEXT
-        JMP READY
+        BRA READY
 
 * ---------------------------------------------------------------------
 * WARM_START: back from the monitor: the program and its variables are
 * kept; FOR and GOSUB frames go, and CONT with them; the prompt.
 * ---------------------------------------------------------------------
 WARM_START
-        LDX ARYBOT
-        STX FRAMEPTR
         CLR MON_TRAP
         CLI
-        BRA READY_NO_CONT
+        BSR DROP_FRAMES
+        BRA READY
 
 * ---------------------------------------------------------------------
 * MON: enters the monitor as a breakpoint would (SWI). The monitor's G
@@ -60,8 +59,9 @@ ST_MON
         JSR CHRGET
         JMP NEWSTT
 
-BANNER  FCC "PROTEUS III 8K BASIC"
+BANNER  FCB CH_FF                ; (clears the screen)
+        FCC "PROTEUS III 8K BASIC"
         FCB CH_CR,0
-BYTES_FREE
+BYTES_FREE                      ; (just after the banner)
         FCC " BYTES FREE"
         FCB CH_CR,0

@@ -77,98 +77,48 @@ MON_RTI
         RTI
 
 * ---------------------------------------------------------------------
-* PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
-* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
+* G [addr]: calls addr with A, B and X as saved (or set by R), from the
+* stack of the last entry from outside, with the way back to the prompt
+* on it for the code's RTS; without an address, goes on at the saved PC
+* with all the saved registers, the SWI's frame built again below the
+* saved SP. The breakpoints go in first, but the one where it starts.
 * ---------------------------------------------------------------------
-PUT_HEX4
-        PSHB
-        BSR PUT_HEX2
-        PULA
-PUT_HEX2
+CMD_G
+        JSR GET_HEX
+        BCC .call
+        LDX MON_PC              ; no address: where the entry stopped
+        BSR PLANT_BREAKS
+        LDS MON_SP
+        LDX #MON_REGS+7
+        LDAB #7
+.frame  DEX                     ; PC, X, A, B, CC, as an SWI pushes them
+        LDAA 0,X
         PSHA
-        LSRA
-        LSRA
-        LSRA
-        LSRA
-        BSR .digit
-        PULA
-        ANDA #$0F
-.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
-        DAA                     ; the decimal adjusts carry the letters
-        ADCA #$40               ; past the digits
-        DAA
-        JMP PUT_CHAR
-
-* ---------------------------------------------------------------------
-* SHOW_REGS: the registers saved at the last entry, in one row:
-* "P=pppp A=aa B=bb X=xxxx S=ssss C=cc", left open (the prompt that
-* follows starts a fresh row). Changes A, B, X.
-* ---------------------------------------------------------------------
-SHOW_REGS
-        LDX #REGISTERS
-.reg    LDAA 0,X                ; name, size, address; 0 ends
-        BEQ .end
-        JSR PUT_CHAR
-        LDAA #'='
-        JSR PUT_CHAR
-        LDAB 1,X
-        PSHX
-        LDX 2,X
-.hex    LDAA 0,X                ; its bytes, high byte first
-        BSR PUT_HEX2
-        INX
-        DECB
-        BNE .hex
-        JSR PUT_SPACE
-        PULX
-        LDAB #4
-        ABX
-        BRA .reg
-.end    RTS
-
-REGISTERS
-        FCB 'P',2
-        FDB MON_PC
-        FCB 'A',1
-        FDB MON_A
-        FCB 'B',1
-        FDB MON_B
-        FCB 'X',2
-        FDB MON_X
-        FCB 'S',2
-        FDB MON_SP
-        FCB 'C',1
-        FDB MON_CC
-        FCB 0
-
-* ---------------------------------------------------------------------
-* SWI: the monitor's entry, from MON, a breakpoint or an SWI of machine
-* code. Keeps the registers that the SWI pushed and the stack pointer
-* before it, takes the breakpoints out (a breakpoint's PC is its own
-* address), shows the registers and gives the prompt, on the monitor's
-* own stack. MON from BASIC always comes from outside.
-* ---------------------------------------------------------------------
-SWI_ENTRY
-        LDX #MON_REGS           ; the frame, in the order pushed: CC, B,
-        LDAB #7                 ; A, X, PC
-.frame  PULA
-        STAA 0,X
-        INX
         DECB
         BNE .frame
-        STS MON_SP              ; SP before the SWI
+        RTI
+.call   STD MON_ADDR
+        JSR LINE_END
+        LDX MON_ADDR
+        BSR PLANT_BREAKS
+        LDAA #1
+        STAA MON_INCODE
+        LDS MON_HOME
+        LDX #CODE_RETURNED      ; the way back for the code's RTS
+        PSHX
+        LDX MON_ADDR
+        PSHX
+        LDAA MON_A
+        LDAB MON_B
+        LDX MON_X
+        RTS
+
+* CODE_RETURNED: the code that G addr called has returned: the prompt,
+* on the monitor's stack again, the breakpoints taken out.
+CODE_RETURNED
         LDS #MON_STACK
-        LDX MON_PC
-        CPX #ST_MON+1           ; (the SWI of MON)
-        BNE .where
         CLR MON_INCODE
-.where  TST MON_INCODE          ; from outside: code that G addr starts
-        BNE .lift               ; runs from here
-        LDX MON_SP
-        STX MON_HOME
-.lift   BSR LIFT_BREAKS
-        JSR FRESH_LINE
-        BSR SHOW_REGS
+        BSR LIFT_BREAKS
         JMP PROMPT
 
 * ---------------------------------------------------------------------
@@ -230,6 +180,142 @@ NEXT_SLOT
 SWI_OPCODE  EQU $3F
 
 * ---------------------------------------------------------------------
+* SWI: the monitor's entry, from MON, a breakpoint or an SWI of machine
+* code. Keeps the registers that the SWI pushed and the stack pointer
+* before it, takes the breakpoints out (a breakpoint's PC is its own
+* address), shows the registers and gives the prompt, on the monitor's
+* own stack. MON from BASIC always comes from outside.
+* ---------------------------------------------------------------------
+SWI_ENTRY
+        LDX #MON_REGS           ; the frame, in the order pushed: CC, B,
+        LDAB #7                 ; A, X, PC
+.frame  PULA
+        STAA 0,X
+        INX
+        DECB
+        BNE .frame
+        STS MON_SP              ; SP before the SWI
+        LDS #MON_STACK
+        LDX MON_PC
+        CPX #ST_MON+1           ; (the SWI of MON)
+        BNE .where
+        CLR MON_INCODE
+.where  TST MON_INCODE          ; from outside: code that G addr starts
+        BNE .lift               ; runs from here
+        LDX MON_SP
+        STX MON_HOME
+.lift   BSR LIFT_BREAKS
+        JSR FRESH_LINE
+        BSR SHOW_REGS
+        JMP PROMPT
+
+* ---------------------------------------------------------------------
+* SHOW_REGS: the registers saved at the last entry, in one row:
+* "P=pppp A=aa B=bb X=xxxx S=ssss C=cc", left open (the prompt that
+* follows starts a fresh row). Changes A, B, X.
+* ---------------------------------------------------------------------
+SHOW_REGS
+        LDX #REGISTERS
+.reg    LDAA 0,X                ; name, size, address; 0 ends
+        BEQ .end
+        JSR PUT_CHAR
+        LDAA #'='
+        JSR PUT_CHAR
+        LDAB 1,X
+        PSHX
+        LDX 2,X
+.hex    LDAA 0,X                ; its bytes, high byte first
+        BSR PUT_HEX2
+        INX
+        DECB
+        BNE .hex
+        JSR PUT_SPACE
+        PULX
+        LDAB #4
+        ABX
+        BRA .reg
+.end    RTS
+
+REGISTERS
+        FCB 'P',2
+        FDB MON_PC
+        FCB 'A',1
+        FDB MON_A
+        FCB 'B',1
+        FDB MON_B
+        FCB 'X',2
+        FDB MON_X
+        FCB 'S',2
+        FDB MON_SP
+        FCB 'C',1
+        FDB MON_CC
+        FCB 0
+
+* ---------------------------------------------------------------------
+* PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
+* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
+* ---------------------------------------------------------------------
+PUT_HEX4
+        PSHB
+        BSR PUT_HEX2
+        PULA
+PUT_HEX2
+        PSHA
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        BSR .digit
+        PULA
+        ANDA #$0F
+.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
+        DAA                     ; the decimal adjusts carry the letters
+        ADCA #$40               ; past the digits
+        DAA
+        JMP PUT_CHAR
+
+* ---------------------------------------------------------------------
+* R [r value ...]: sets the registers named (P A B X S C, two digits at
+* most for A, B and C), then shows them all.
+* ---------------------------------------------------------------------
+CMD_R
+.reg    BSR SKIP_BLANKS
+        BEQ SHOW_REGS           ; (then shows them all)
+        INX
+        STX MON_PTR
+        LDX #REGISTERS          ; name, size, address
+        LDAB #4
+        JSR FIND_LETTER
+        LDAB 1,X                ; then the value, of its size
+        LDX 2,X
+        PSHX
+        DECB
+        BNE .word
+        BSR NEED_BYTE
+        PULX
+        STAB 0,X
+        BRA .reg
+.word   BSR NEED_HEX
+        PULX
+        STD 0,X
+        BRA .reg
+
+* ---------------------------------------------------------------------
+* F start end bb: fills the range with bb.
+* ---------------------------------------------------------------------
+CMD_F
+        BSR NEED_RANGE
+        BSR NEED_BYTE
+        BSR LINE_END            ; (keeps B)
+        LDX MON_ADDR
+.fill   STAB 0,X
+        CPX MON_END
+        BEQ .done
+        INX
+        BRA .fill
+.done   RTS
+
+* ---------------------------------------------------------------------
 * K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
 * all are in use or addr is 0. Without an address: their addresses.
 * ---------------------------------------------------------------------
@@ -242,25 +328,36 @@ CMD_K
 .same   LDD 0,X
         SUBD MON_VALUE
         BEQ .store              ; (D = 0)
-        BSR NEXT_SLOT
+        JSR NEXT_SLOT
         BNE .same
         LDX #MON_BREAKS         ; else a free slot takes it
 .free   LDD 0,X
         BEQ .set
-        BSR NEXT_SLOT
+        JSR NEXT_SLOT
         BNE .free
-.wrong  JMP ERROR_LINE
+.wrong  BRA ERROR_LINE
 .set    LDD MON_VALUE
 .store  STD 0,X
         RTS
 .show   LDX #MON_BREAKS         ; (at the end of the line)
 .list   LDD 0,X
         BEQ .skip
-        JSR PUT_HEX4
+        BSR PUT_HEX4
         JSR PUT_SPACE
-.skip   BSR NEXT_SLOT
+.skip   JSR NEXT_SLOT
         BNE .list
         RTS                     ; (the prompt starts a fresh row)
+
+* ---------------------------------------------------------------------
+* SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
+* character there, flags of TSTA (Z: the end of the line).
+* ---------------------------------------------------------------------
+SKIP_BLANKS
+        LDX MON_PTR
+        JSR SKIP_SPACES
+        STX MON_PTR
+        TSTA
+        RTS
 
 * ---------------------------------------------------------------------
 * NEED_RANGE: start and end at MON_PTR: MON_ADDR = start, MON_END =
@@ -274,17 +371,6 @@ NEED_RANGE
         SUBD MON_ADDR
         BCS ERROR_LINE
         ADDD #1
-        RTS
-
-* ---------------------------------------------------------------------
-* SKIP_BLANKS: MON_PTR moves past spaces. Returns X = MON_PTR, A = the
-* character there, flags of TSTA (Z: the end of the line).
-* ---------------------------------------------------------------------
-SKIP_BLANKS
-        LDX MON_PTR
-        JSR SKIP_SPACES
-        STX MON_PTR
-        TSTA
         RTS
 
 * ---------------------------------------------------------------------
@@ -327,11 +413,10 @@ GET_HEX
         SUBA #'0'
         CMPA #9
         BLS .take
-        SUBA #'A'-'0'-10
-        CMPA #10
-        BLO .end
-        CMPA #15
+        SUBA #'A'-'0'           ; 'A'..'F' to 0..5, anything else above
+        CMPA #5
         BHI .end
+        ADDA #10
 .take   STAA MON_DIGIT
         LDD MON_VALUE           ; the value x 16 + the digit
         ASLD
@@ -364,9 +449,8 @@ ERROR_LINE
 PROMPT
         LDS #MON_STACK
         CLR MON_TRAP
-        JSR FRESH_LINE
         LDAA #PROMPT_MARK
-        JSR PUT_CHAR
+        BSR FRESH_MARK
         JSR READ_LINE
         BCS PROMPT              ; Escape: the line is abandoned
         STX MON_PTR
@@ -374,7 +458,6 @@ PROMPT
         BEQ PROMPT              ; an empty line
         INX
         STX MON_PTR
-        JSR FOLD
         LDX #COMMANDS
         LDAB #3
         BSR FIND_LETTER
@@ -382,23 +465,27 @@ PROMPT
         JSR 0,X
         BRA PROMPT
 
-* FIND_LETTER: X = the entry for the letter A in the table at X, whose
-* entries of B bytes start with their letter (0 ends the table); the
-* error mark when the letter has none.
+* FIND_LETTER: X = the entry for the letter A (in either case) in the
+* table at X, whose entries of B bytes start with their letter in upper
+* case (0 ends the table); the error mark when the letter has none.
+* Changes A.
 FIND_LETTER
-        TST 0,X
+        JSR FOLD
+.entry  TST 0,X
         BEQ ERROR_LINE
         CMPA 0,X
         BEQ .found
         ABX
-        BRA FIND_LETTER
+        BRA .entry
 .found  RTS
 
 * ERROR_SIGN: a fresh row and the error mark (the BASIC's errors start
-* with it too). Changes A; keeps X.
+* with it too). FRESH_MARK: a fresh row and the mark in A.
+* Both change A; keep X.
 ERROR_SIGN
-        JSR FRESH_LINE
         LDAA #ERROR_MARK
+FRESH_MARK
+        JSR FRESH_LINE          ; (keeps A)
         JMP PUT_CHAR
 
 * ---------------------------------------------------------------------
@@ -407,31 +494,29 @@ ERROR_SIGN
 * changes nothing.
 * ---------------------------------------------------------------------
 CMD_M
-        JSR NEED_HEX
+        BSR NEED_HEX
         STD MON_ADDR
-        LDX MON_PTR
-        STX MON_MARK
-        CLR MON_PASS
+        LDX MON_PTR             ; the checking pass: MON_MARK = where the
+        STX MON_MARK            ; bytes start; the storing pass: 0
 .pass   LDX MON_ADDR
         STX MON_END
 .byte   JSR GET_HEX
         BCS .done
         TSTA
-        BNE .wrong              ; not a byte
-        TST MON_PASS
-        BEQ .byte
+        BNE ERROR_LINE          ; not a byte
+        LDX MON_MARK
+        BNE .byte
         LDX MON_END
         STAB 0,X
         INX
         STX MON_END
         BRA .byte
-.done   TST MON_PASS            ; (at the end of the line)
-        BNE DUMP_ROW
-        INC MON_PASS
-        LDX MON_MARK
+.done   LDX MON_MARK            ; (at the end of the line)
+        BEQ DUMP_ROW
         STX MON_PTR
+        LDX #0
+        STX MON_MARK
         BRA .pass
-.wrong  BRA ERROR_LINE
 
 * ---------------------------------------------------------------------
 * D addr [end]: rows of 8 bytes from addr up to the row that holds end.
@@ -489,94 +574,6 @@ DUMP_ROW
         DECB
         BNE .char
         JMP PUT_NEWLINE
-
-* ---------------------------------------------------------------------
-* F start end bb: fills the range with bb.
-* ---------------------------------------------------------------------
-CMD_F
-        JSR NEED_RANGE
-        JSR NEED_BYTE
-        JSR LINE_END            ; (keeps B)
-        LDX MON_ADDR
-.fill   STAB 0,X
-        CPX MON_END
-        BEQ .done
-        INX
-        BRA .fill
-.done   RTS
-
-* ---------------------------------------------------------------------
-* G [addr]: calls addr with A, B and X as saved (or set by R), from the
-* stack of the last entry from outside, with the way back to the prompt
-* on it for the code's RTS; without an address, goes on at the saved PC
-* with all the saved registers, the SWI's frame built again below the
-* saved SP. The breakpoints go in first, but the one where it starts.
-* ---------------------------------------------------------------------
-CMD_G
-        JSR GET_HEX
-        BCC .call
-        LDX MON_PC              ; no address: where the entry stopped
-        JSR PLANT_BREAKS
-        LDS MON_SP
-        LDX #MON_REGS+7
-        LDAB #7
-.frame  DEX                     ; PC, X, A, B, CC, as an SWI pushes them
-        LDAA 0,X
-        PSHA
-        DECB
-        BNE .frame
-        RTI
-.call   STD MON_ADDR
-        JSR LINE_END
-        LDX MON_ADDR
-        JSR PLANT_BREAKS
-        LDAA #1
-        STAA MON_INCODE
-        LDS MON_HOME
-        LDX #CODE_RETURNED      ; the way back for the code's RTS
-        PSHX
-        LDX MON_ADDR
-        PSHX
-        LDAA MON_A
-        LDAB MON_B
-        LDX MON_X
-        RTS
-
-* CODE_RETURNED: the code that G addr called has returned: the prompt,
-* on the monitor's stack again, the breakpoints taken out.
-CODE_RETURNED
-        LDS #MON_STACK
-        CLR MON_INCODE
-        JSR LIFT_BREAKS
-        JMP PROMPT
-
-* ---------------------------------------------------------------------
-* R [r value ...]: sets the registers named (P A B X S C, two digits at
-* most for A, B and C), then shows them all.
-* ---------------------------------------------------------------------
-CMD_R
-.reg    JSR SKIP_BLANKS
-        BEQ .show
-        INX
-        STX MON_PTR
-        JSR FOLD
-        LDX #REGISTERS          ; name, size, address
-        LDAB #4
-        JSR FIND_LETTER
-        LDAB 1,X                ; then the value, of its size
-        LDX 2,X
-        PSHX
-        DECB
-        BNE .word
-        JSR NEED_BYTE
-        PULX
-        STAB 0,X
-        BRA .reg
-.word   JSR NEED_HEX
-        PULX
-        STD 0,X
-        BRA .reg
-.show   JMP SHOW_REGS
 
 * ---------------------------------------------------------------------
 * B: back to BASIC, the program kept.
