@@ -6,8 +6,8 @@
 #
 #   run_basic_benchmarks.sh [path/to/zelmorand-run] [14k|8k]
 #
-# The 8K BASIC runs the programs its language holds: BM1-BM7 (BM8 needs ^, LOG and SIN,
-# the others integer variables or SQR).
+# The 8K BASIC runs the programs its language holds: all but the sieve, whose array is
+# of integers.
 #
 # The runs use --speed 100: the machine is the same, only the runner's ticks are ten
 # times shorter, so the end of the run is seen within 7,800 cycles.
@@ -17,7 +17,7 @@ basic=${2:-14k}
 folder=$(cd "$(dirname "$0")" && pwd)
 case "$basic" in
     14k) programs="bm1 bm2 bm3 bm4 bm5 bm6 bm7 bm8 ahl sieve" ;;
-    8k) programs="bm1 bm2 bm3 bm4 bm5 bm6 bm7" ;;
+    8k) programs="bm1 bm2 bm3 bm4 bm5 bm6 bm7 bm8 ahl" ;;
     *) echo "run_basic_benchmarks.sh: the BASIC is 14k or 8k, not $basic" >&2; exit 2 ;;
 esac
 

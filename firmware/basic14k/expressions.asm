@@ -206,11 +206,9 @@ PEEK_OP
         RTS
 .other
         ADDB #'*'
-        IF !BASIC8K
         LDAA #OP_POW
         CMPB #'^'
         BEQ .power
-        ENDIF
         LDAA #OP_AND
         CMPB #T_AND
         BEQ .and
@@ -219,11 +217,9 @@ PEEK_OP
         BEQ .or
         CLRB
         RTS
-        IF !BASIC8K
 .power
         LDAB #PR_POW
         RTS
-        ENDIF
 .and
         LDAB #PR_AND
         RTS
@@ -417,11 +413,9 @@ APPLY
         BNE .pow
         JMP FP_DIV
 .pow
-        IF !BASIC8K
         CMPA #OP_POW
         BNE .rel
         JMP FP_POW
-        ENDIF
 .rel
         PSHA
         JSR FP_CMP

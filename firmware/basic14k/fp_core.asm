@@ -508,7 +508,6 @@ MUL_MANTISSAS
         ENDIF
 
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * MUL_SPLIT: FAC = [X] x FAC cut to 32 bits (not rounded), and MUL_LO
 * (packed) = the exact rest [X] x FAC - FAC, the low half of the product
@@ -569,7 +568,6 @@ MUL_SPLIT
         LDX #MUL_HI
         JMP FP_LDFAC
 
-        ENDIF
 
         IF !BASIC8K
 * ---------------------------------------------------------------------

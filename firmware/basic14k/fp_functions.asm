@@ -60,10 +60,8 @@ FP_RUN
 FPS_TABLE
         FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
         ASSERT *-FPS_TABLE == FS_TAKE
-        IF !BASIC8K
         FDB DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
-        ENDIF
 
 * ---------------------------------------------------------------------
 * Small helpers: FAC op= the number at X. They change A, B, X and ARG.
@@ -72,11 +70,9 @@ SUB_FROM
         JSR FP_NEG              ; FAC = [X] - FAC: -FAC + [X]
 ADD_TO  JSR FP_LDARG            ; FAC = FAC + [X]
         JMP FP_ADD
-        IF !BASIC8K
 DIV_INTO
         JSR FP_LDARG            ; FAC = [X] / FAC
         JMP FP_DIV
-        ENDIF
 MUL_BY  JSR FP_LDARG            ; FAC = FAC x [X]
         BRA MUL_FAC
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
@@ -102,10 +98,8 @@ TAKE_OFF
 * is 0). POLY_AT: the same for the table at X + P_BASE (a script's
 * operand). Changes A, B, X, ARG, FP_T4.
 * ---------------------------------------------------------------------
-        IF !BASIC8K
 POLY_AT LDAB #P_BASE
         ABX
-        ENDIF
 FP_POLY
         PSHX
         LDX #FP_T4
@@ -312,7 +306,6 @@ FP_SQR
         JMP FP_NORMALIZE        ; (R's last) is the top of FAC_EXT
 .done   RTS
 
-        IF !BASIC8K
 * ---------------------------------------------------------------------
 * FP_ATN: FAC = ATN(FAC), in -pi/2..pi/2: -atn(-x) for a negative x;
 * beyond 1, pi/2 - atn(1/x); above tan(pi/12), pi/6 + atn((x sqr 3 -
@@ -650,7 +643,6 @@ POW_EXACT
         CLRA
 .done   RTS
 
-        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last
@@ -715,15 +707,12 @@ FP_RND
 * the polynomials by theirs from FP_POLYS (P_...).
 * ---------------------------------------------------------------------
 FP_CONSTS
-        IF !BASIC8K
 MINUS_ONE   FCB $81                   ; -1: this byte, then four of 1/2's
-        ENDIF
 FP_HALF     FCB $80,$00,$00,$00,$00
 TWO_OVER_PI FCB $80,$22,$F9,$83,$6E
 PIO2_1      FCB $81,$49,$0F,$00,$00   ; pi/2 in three parts: 16 bits,
 PIO2_2      FCB $71,$5A,$A2,$00,$00   ; 16 bits,
 PIO2_3      FCB $5F,$05,$A3,$08,$D3   ; and 32 more
-        IF !BASIC8K
 SQRT3       FCB $81,$5D,$B3,$D7,$43
 PI_6        FCB $80,$06,$0A,$91,$C1
 PI_2        FCB $81,$49,$0F,$DA,$A2
@@ -731,7 +720,6 @@ TAN_PI_12   FCB $7F,$09,$30,$A2,$F5
 LN2_1       FCB $80,$31,$72,$17,$00   ; ln 2 in two parts: 24 bits,
 LN2_2       FCB $68,$77,$D1,$CF,$7A   ; and the rest
 LOG2_E      FCB $81,$38,$AA,$3B,$29
-        ENDIF
 
 * Polynomials fitted to each range (relative error below 0.1 ulp).
 FP_POLYS
@@ -749,7 +737,6 @@ COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
         FCB $80,$80,$00,$00,$00
 FP_ONE  FCB $81,$00,$00,$00,$00       ; (1, also a constant of its own)
         FCB 0
-        IF !BASIC8K
 ATN_POLY                        ; atn x = x + x z P(z), z = x^2
         FCB $7D,$9B,$ED,$9F,$EA
         FCB $7D,$61,$35,$77,$6E
@@ -772,12 +759,9 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $7E,$2A,$AA,$AA,$D0
         FCB $80,$00,$00,$00,$00
         FCB 0
-        ENDIF
 
 C_HALF      EQU FP_HALF-FP_CONSTS
-        IF !BASIC8K
 C_MINUS_ONE EQU MINUS_ONE-FP_CONSTS
-        ENDIF
 C_ONE       EQU FP_ONE-FP_CONSTS
         ASSERT C_ONE < $80, "1 must lie below FP_CONSTS+$80"
 C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
@@ -785,7 +769,6 @@ C_PIO2_1    EQU PIO2_1-FP_CONSTS
 C_PIO2_2    EQU PIO2_2-FP_CONSTS
 C_PIO2_3    EQU PIO2_3-FP_CONSTS
         ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
-        IF !BASIC8K
 C_SQRT3     EQU SQRT3-FP_CONSTS
 C_LN2_1     EQU LN2_1-FP_CONSTS
 C_LN2_2     EQU LN2_2-FP_CONSTS
@@ -794,4 +777,3 @@ P_BASE      EQU FP_POLYS-FP_CONSTS
 P_LOG       EQU LOG_POLY-FP_POLYS
 P_EXP       EQU EXP_POLY-FP_POLYS
         ASSERT P_EXP < $80, "the polynomials must start below FP_POLYS+$80"
-        ENDIF

@@ -35,20 +35,11 @@ FN_PAREN
 
 * LOG, EXP and ATN: the package's routines. The 8K BASIC leaves them out
 * (?SYNTAX ERROR before their argument is read).
-        IF !BASIC8K
 F_LOG       EQU FP_LOG
 F_EXP       EQU FP_EXP
 
-        ELSE
-F_LOG       EQU ERR_SYNTAX
-F_EXP       EQU ERR_SYNTAX
-        ENDIF
-        IF !BASIC8K
 F_ATN       EQU FP_ATN
 
-        ELSE
-F_ATN       EQU ERR_SYNTAX
-        ENDIF
 
         IF !BASIC8K
 * ---------------------------------------------------------------------

@@ -49,8 +49,8 @@ KEY_READ_ADDR EQU $C9C8        ; fixed: the keyboard simulation jumps here
         INCLUDE "../basic14k/editor.asm"
         INCLUDE "../basic14k/errors.asm"
         INCLUDE "../basic14k/strings.asm"
-        INCLUDE "../basic14k/tape.asm"
         INCLUDE "../basic14k/variables.asm"
+        INCLUDE "../basic14k/fp_convert.asm"
 * (end)
 LOW_END EQU *
         ASSERT LOW_END <= KEY_READ_ADDR, "the code before the key routine runs into it"
@@ -77,7 +77,6 @@ KEY_TAKEN
         ASSERT KEY_WAIT == $C9CD
 
 * (files after the key routine)
-        INCLUDE "../basic14k/fp_convert.asm"
         INCLUDE "../basic14k/input.asm"
         INCLUDE "../basic14k/functions.asm"
         INCLUDE "../basic14k/fp_whole.asm"
@@ -90,6 +89,7 @@ KEY_TAKEN
         INCLUDE "../basic14k/startup.asm"
         INCLUDE "screen8k.asm"
         INCLUDE "../basic14k/printing.asm"
+        INCLUDE "../basic14k/fp_functions.asm"
 * (end)
 
 ROM_END EQU *
@@ -100,8 +100,8 @@ ROM_END EQU *
         INCLUDE "../monitor/monitor.asm"
 * (files in the monitor's ROM)
         INCLUDE "../basic14k/expressions.asm"
-        INCLUDE "../basic14k/fp_functions.asm"
         INCLUDE "../basic14k/screen.asm"
+        INCLUDE "../basic14k/tape.asm"
 * (end)
 
 MON_END_ADDR EQU *

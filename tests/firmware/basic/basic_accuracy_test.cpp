@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     Basics, BasicAccuracyTest,
     ::testing::Values(
         Basic{"14k", "basic14k.map", {"SQR", "SIN", "COS", "TAN", "ATN", "LOG", "EXP", "^"}},
-        Basic{"8k", "basic8k.map", {"SQR", "SIN", "COS", "TAN"}}),
+        Basic{"8k", "basic8k.map", {"SQR", "SIN", "COS", "TAN", "ATN", "LOG", "EXP", "^"}}),
     [](const ::testing::TestParamInfo<Basic>& info) {
         std::string map = info.param.map;
         return map.substr(0, map.find('.'));

@@ -20,6 +20,7 @@ const std::vector<std::string> kWords = {
     "READ ",       "RESTORE", "DIM ",   "LET ",    "INPUT ", "LIST",  "RUN",    "CLEAR",  "CLS",
     "CSAVE",       "CLOAD",   "ON ",    "DEF ",    "FN",     "TAB(",  "SPC(",   "NOT ",   " AND ",
     " OR ",        "TIMER",   "INKEY$", "SGN(",    "INT(",   "ABS(",  "SQR(",   "RND(",   "SIN(",
+    "COS(",        "TAN(",    "ATN(",   "LOG(",    "EXP(",
     "PEEK(",       "LEN(",    "LEFT$(", "CHR$(",   "A",      "B",     "I",      "X",      "A$",
     "B$",          "N%",      "AB",     "Q(",      "S$(",    "1",     "2",      "0",      "9",
     "10",          "255",     "1E9",    ".5",      "1E40",   "-",     "+",      "*",      "/",

@@ -1,5 +1,3 @@
 CLS
-X=ATN(1)+SQR(4)
-X=2^3
 X=TIMER
 X$=INKEY$

@@ -1,5 +1,0 @@
-CLS
-X=LOG(2)
-X=EXP(1)
-X=LOG("A")
-X=ATN(1/0)
