@@ -292,12 +292,12 @@ CMD_F
         BSR NEED_BYTE
         BSR LINE_END            ; (keeps B)
         LDX MON_ADDR
-.fill   STAB 0,X
+        DEX
+.fill   INX
+        STAB 0,X
         CPX MON_END
-        BEQ .done
-        INX
-        BRA .fill
-.done   RTS
+        BNE .fill
+        RTS
 
 * ---------------------------------------------------------------------
 * K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
