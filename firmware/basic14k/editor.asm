@@ -123,14 +123,14 @@ MSG_OK  FCC "OK"
 
 * ---------------------------------------------------------------------
 * SKIP_SPACES: X moves past spaces. Returns A = the character there.
+* (SPACE_PASSED is its step past a space.)
 * ---------------------------------------------------------------------
+SPACE_PASSED
+        INX
 SKIP_SPACES
         LDAA 0,X
         CMPA #' '
-        BNE .done
-        INX
-        BRA SKIP_SPACES
-.done
+        BEQ SPACE_PASSED
         RTS
 
 * ---------------------------------------------------------------------

@@ -40,14 +40,15 @@
 * routines it calls: it reads keys through KEY_WAIT, shows text and reads
 * lines with the BASIC's screen routines, so that the screen column is
 * counted in one place, and uses its tape routines. Its ROM also holds the
-* conversions of the floating-point package (fp_convert.asm), which do not
-* fit in the BASIC's.
+* parts of the BASIC that do not fit in the BASIC's (basic8k.asm lists
+* them).
 
 PROMPT_MARK EQU '*'
 ERROR_MARK  EQU '?'
 DUMP_ROWS   EQU 8              ; rows of D without an end address
 ROW_BYTES   EQU 8
 MON_DIGIT   EQU MON_COUNT      ; GET_HEX: the digit being added
+SWI_OPCODE  EQU $3F            ; what a breakpoint puts in memory
 
 * ---------------------------------------------------------------------
 * MON_RESET: takes away the key flag that a cold start leaves, clears
@@ -146,7 +147,7 @@ LIFT_BREAKS
         DEX
         STX MON_PC
 .gone   PULX
-.next   BSR NEXT_SLOT
+.next   JSR NEXT_SLOT
         BNE .slot
         RTS
 
@@ -168,16 +169,6 @@ PLANT_BREAKS
 .next   BSR NEXT_SLOT
         BNE .slot
         RTS
-
-* NEXT_SLOT: X moves to the next breakpoint's slot; Z at their end.
-* Changes B.
-NEXT_SLOT
-        LDAB #BREAK_SIZE
-        ABX
-        CPX #MON_BREAKS_END
-        RTS
-
-SWI_OPCODE  EQU $3F
 
 * ---------------------------------------------------------------------
 * SWI: the monitor's entry, from MON, a breakpoint or an SWI of machine
@@ -225,7 +216,7 @@ SHOW_REGS
         PSHX
         LDX 2,X
 .hex    LDAA 0,X                ; its bytes, high byte first
-        BSR PUT_HEX2
+        JSR PUT_HEX2
         INX
         DECB
         BNE .hex
@@ -251,28 +242,13 @@ REGISTERS
         FDB MON_CC
         FCB 0
 
-* ---------------------------------------------------------------------
-* PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
-* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
-* ---------------------------------------------------------------------
-PUT_HEX4
-        PSHB
-        BSR PUT_HEX2
-        PULA
-PUT_HEX2
-        PSHA
-        LSRA
-        LSRA
-        LSRA
-        LSRA
-        BSR .digit
-        PULA
-        ANDA #$0F
-.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
-        DAA                     ; the decimal adjusts carry the letters
-        ADCA #$40               ; past the digits
-        DAA
-        JMP PUT_CHAR
+* NEXT_SLOT: X moves to the next breakpoint's slot; Z at their end.
+* Changes B.
+NEXT_SLOT
+        LDAB #BREAK_SIZE
+        ABX
+        CPX #MON_BREAKS_END
+        RTS
 
 * ---------------------------------------------------------------------
 * R [r value ...]: sets the registers named (P A B X S C, two digits at
@@ -301,6 +277,14 @@ CMD_R
         BRA .reg
 
 * ---------------------------------------------------------------------
+* B: back to BASIC, the program kept.
+* ---------------------------------------------------------------------
+CMD_B
+        BSR LINE_END
+        CLR MON_INCODE
+        JMP WARM_START
+
+* ---------------------------------------------------------------------
 * F start end bb: fills the range with bb.
 * ---------------------------------------------------------------------
 CMD_F
@@ -308,12 +292,12 @@ CMD_F
         BSR NEED_BYTE
         BSR LINE_END            ; (keeps B)
         LDX MON_ADDR
-.fill   STAB 0,X
+        DEX
+.fill   INX
+        STAB 0,X
         CPX MON_END
-        BEQ .done
-        INX
-        BRA .fill
-.done   RTS
+        BNE .fill
+        RTS
 
 * ---------------------------------------------------------------------
 * K [addr]: sets a breakpoint at addr, or clears the one there; "?" when
@@ -328,12 +312,12 @@ CMD_K
 .same   LDD 0,X
         SUBD MON_VALUE
         BEQ .store              ; (D = 0)
-        JSR NEXT_SLOT
+        BSR NEXT_SLOT
         BNE .same
         LDX #MON_BREAKS         ; else a free slot takes it
 .free   LDD 0,X
         BEQ .set
-        JSR NEXT_SLOT
+        BSR NEXT_SLOT
         BNE .free
 .wrong  BRA ERROR_LINE
 .set    LDD MON_VALUE
@@ -342,9 +326,9 @@ CMD_K
 .show   LDX #MON_BREAKS         ; (at the end of the line)
 .list   LDD 0,X
         BEQ .skip
-        BSR PUT_HEX4
+        JSR PUT_HEX4
         JSR PUT_SPACE
-.skip   JSR NEXT_SLOT
+.skip   BSR NEXT_SLOT
         BNE .list
         RTS                     ; (the prompt starts a fresh row)
 
@@ -519,6 +503,29 @@ CMD_M
         BRA .pass
 
 * ---------------------------------------------------------------------
+* PUT_HEX4: D in four hexadecimal digits. PUT_HEX2: A in two.
+* They change A (PUT_HEX4 also B); keep X (PUT_HEX2 also B).
+* ---------------------------------------------------------------------
+PUT_HEX4
+        PSHB
+        BSR PUT_HEX2
+        PULA
+PUT_HEX2
+        PSHA
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        BSR .digit
+        PULA
+        ANDA #$0F
+.digit  ADDA #$90                ; 0..9 to '0'..'9', 10..15 to 'A'..'F':
+        DAA                     ; the decimal adjusts carry the letters
+        ADCA #$40               ; past the digits
+        DAA
+        JMP PUT_CHAR
+
+* ---------------------------------------------------------------------
 * D addr [end]: rows of 8 bytes from addr up to the row that holds end.
 * ---------------------------------------------------------------------
 CMD_D
@@ -551,12 +558,12 @@ CMD_D
 * ---------------------------------------------------------------------
 DUMP_ROW
         LDD MON_ADDR
-        JSR PUT_HEX4
+        BSR PUT_HEX4
         LDX MON_ADDR
         LDAB #ROW_BYTES
 .hex    JSR PUT_SPACE
         LDAA 0,X
-        JSR PUT_HEX2
+        BSR PUT_HEX2
         INX
         DECB
         BNE .hex
@@ -574,14 +581,6 @@ DUMP_ROW
         DECB
         BNE .char
         JMP PUT_NEWLINE
-
-* ---------------------------------------------------------------------
-* B: back to BASIC, the program kept.
-* ---------------------------------------------------------------------
-CMD_B
-        JSR LINE_END
-        CLR MON_INCODE
-        JMP WARM_START
 
 * ---------------------------------------------------------------------
 * TAPE_NAME_OF: TAPE_NAME = the word at MON_PTR (quotes left out, upper

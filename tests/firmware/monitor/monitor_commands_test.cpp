@@ -184,7 +184,9 @@ TEST(MonitorCommandsTest, WrongCommandsShowTheErrorMarkAndThePromptAgain) {
     const std::vector<std::vector<std::string>> groups = {
         {"Q", "M", "M 30G0", "M 3000 123"},
         {"M 3000 4 Z", "F 3001 3000 00", "F 3000 3001", "D 3000 X"},
-        {"R 1", "G 3000 1", "S 3000", "B 1"}};
+        {"R 1", "G 3000 1", "S 3000", "B 1"},
+        // the characters on either side of the digits and letters
+        {"M 3:00", "M 30@0", "M 300/", "M 3000 0G"}};
     for (const std::vector<std::string>& wrong : groups) {
         std::vector<std::string> lines = wrong;
         lines.push_back("M 3000");
