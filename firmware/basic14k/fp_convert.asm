@@ -347,8 +347,8 @@ POW10_WORDS
 FP_FOUT
         LDX #FP_BUF
         LDAA #' '
-        LDAB FAC_EXP            ; (0 is never negative)
-        BEQ .sign
+        LDAB FAC_EXP
+        BEQ .zero               ; (0 is never negative)
         LDAB FAC_SGN
         BPL .sign
         LDAA #'-'
@@ -358,13 +358,8 @@ FP_FOUT
         CLRB
         STAB FAC_SGN
         STAB FAC_EXT
-        LDAA FAC_EXP
-        BNE .whole
-        LDAA #'0'               ; and the 0 byte
-        STD 0,X
-        BRA .finish
-.whole
         IF !BASIC8K             ; (the 8K BASIC scales them as any other)
+        LDAA FAC_EXP
         CMPA #128+30            ; a whole number below 2^30 is written
         BHI .scaled             ; from its bits directly
         CMPA #128
@@ -392,6 +387,10 @@ FP_FOUT
         BEQ .trail
         STX FOUT_LAST
         BSR FOUT_TEXT
+        BRA .finish
+.zero   LDAB #'0'               ; " 0"
+        STD 0,X
+        CLR 2,X
 .finish LDX #FP_BUF
         RTS
 
