@@ -213,15 +213,16 @@ FOUT_SCALE
 .check  LDX #POW10_TABLE+(9-1)*5 ; too large: 1E9 or more (on the
         BSR .against            ; 32-bit mantissa)
         BGT .low
-        INC FOUT_K
         LDAB #-1
         BRA .again
 .low    LDX #POW10_TABLE+(8-1)*5 ; too small: below 1E8
         BSR .against
         BLE .round
-        DEC FOUT_K
         LDAB #1
-.again  BSR SCALE10
+.again  LDAA FOUT_K             ; one place the other way, k - B
+        SBA
+        STAA FOUT_K
+        BSR SCALE10
         BRA .check
 .against
         JSR FP_LDARG            ; the number at X against FAC
