@@ -19,17 +19,17 @@ FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
 * taken as 0. Changes A, B.
 * ---------------------------------------------------------------------
         ASSERT FIN_POINT == FIN_SIGN+1 && FIN_EXPV == FIN_DEXP+1
-        ASSERT FIN_ESIGN == FAC_EXT+1
+        ASSERT FAC_EXT == FAC_M3+1 && FIN_ESIGN+1 == FAC_SGN
 FP_FIN
         STX FIN_START
         LDD #0
         STD FIN_SIGN            ; FIN_SIGN, FIN_POINT
         STD FIN_DEXP            ; FIN_DEXP, FIN_EXPV
         STD FIN_PTR             ; (0 until a digit is read)
-        STD FAC_M0              ; the digits, a 40-bit whole number
-        STD FAC_M2
-        STD FAC_EXT             ; FAC_EXT, FIN_ESIGN
-        STAA FAC_SGN
+        STD FAC_EXP             ; FAC = 0, and its mantissa the digits
+        STD FAC_M1              ; read, a 40-bit whole number
+        STD FAC_M3              ; FAC_M3, FAC_EXT
+        STD FIN_ESIGN           ; FIN_ESIGN, FAC_SGN
         JSR SKIP_SPACES
         CMPA #'+'
         BEQ .signed
@@ -85,8 +85,7 @@ FP_FIN
 .end_digits
         LDD FIN_PTR             ; set by every digit read
         BNE .exponent
-        LDX FIN_START
-        JSR FP_ZERO
+        LDX FIN_START           ; (FAC = 0 since the start)
         SEC
         RTS
 .exponent
