@@ -12,11 +12,10 @@ FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
 * FP_FIN: reads a number at X: spaces, an optional sign, digits with an
 * optional point, then an optional E with an optional sign and digits
 * (E or e, either case of the keyboard's; an E not followed by a digit
-* is not part of the number). FAC = its
-* value, X = the first character after it, carry clear. With no digit
-* there: FAC = 0, X unchanged, carry set. ERR_OVERFLOW when too large;
-* too small gives 0. Up to 11 significant digits count, the others are
-* taken as 0. Changes A, B.
+* is not part of the number). FAC = its value, X = the first character
+* after it, carry clear. With no digit there: FAC = 0, X unchanged,
+* carry set. ERR_OVERFLOW when too large; too small gives 0. Up to 11
+* significant digits count, the others are taken as 0. Changes A, B.
 * ---------------------------------------------------------------------
         ASSERT FIN_POINT == FIN_SIGN+1 && FIN_EXPV == FIN_DEXP+1
         ASSERT FAC_EXT == FAC_M3+1 && FIN_ESIGN+1 == FAC_SGN
