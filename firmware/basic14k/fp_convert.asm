@@ -35,6 +35,10 @@ FP_FIN
         CMPA #'-'
         BNE .mantissa
         COM FIN_SIGN
+        BRA .signed
+.point  LDAB FIN_POINT          ; a second point ends the number
+        BNE .end_digits
+        STAA FIN_POINT          ; ('.', not 0)
 .signed INX
 .mantissa
         LDAA 0,X
@@ -75,11 +79,6 @@ FP_FIN
         CMPB #100
         BGE .mantissa
         INC FIN_DEXP
-        BRA .mantissa
-.point  LDAB FIN_POINT
-        BNE .end_digits
-        STAA FIN_POINT          ; ('.', not 0)
-        INX
         BRA .mantissa
 .end_digits
         LDD FIN_PTR             ; set by every digit read
