@@ -346,8 +346,12 @@ FP_FOUT
         LDX #FP_BUF
         LDAA #' '
         LDAB FAC_EXP
-        BEQ .zero               ; (0 is never negative)
-        LDAB FAC_SGN
+        BNE .number
+        LDAB #'0'               ; " 0" (0 is never negative)
+        STD 0,X
+        CLR 2,X
+        RTS
+.number LDAB FAC_SGN
         BPL .sign
         LDAA #'-'
 .sign   STAA 0,X
@@ -385,11 +389,7 @@ FP_FOUT
         BEQ .trail
         STX FOUT_LAST
         BSR FOUT_TEXT
-        BRA .finish
-.zero   LDAB #'0'               ; " 0"
-        STD 0,X
-        CLR 2,X
-.finish LDX #FP_BUF
+        LDX #FP_BUF
         RTS
 
         IF !BASIC8K
