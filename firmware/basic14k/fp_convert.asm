@@ -198,10 +198,9 @@ POW10_X
 * the rounding made 1E9.) Changes A, B, X, ARG.
 FOUT_SCALE
         LDAB FAC_EXP            ; k = (exponent - 129) x 77 / 256, floored:
-        DECB                    ; an estimate of log10 FAC, as the high
-        LDAA #77                ; byte of (exponent - 1) x 77 - 128 x 77
-        MUL
-        SUBD #128*77
+        LDAA #77                ; an estimate of log10 FAC, as the high
+        MUL                     ; byte of exponent x 77 - 129 x 77
+        SUBD #129*77
         STAA FOUT_K
         NEGA                    ; FAC x 10^(8-k) should lie in 1E8..1E9
         ADDA #8
