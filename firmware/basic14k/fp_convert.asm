@@ -12,30 +12,33 @@ FOUT_DPTR   EQU $B2            ; 2 bytes: next digit to write out
 * FP_FIN: reads a number at X: spaces, an optional sign, digits with an
 * optional point, then an optional E with an optional sign and digits
 * (E or e, either case of the keyboard's; an E not followed by a digit
-* is not part of the number). FAC = its
-* value, X = the first character after it, carry clear. With no digit
-* there: FAC = 0, X unchanged, carry set. ERR_OVERFLOW when too large;
-* too small gives 0. Up to 11 significant digits count, the others are
-* taken as 0. Changes A, B.
+* is not part of the number). FAC = its value, X = the first character
+* after it, carry clear. With no digit there: FAC = 0, X unchanged,
+* carry set. ERR_OVERFLOW when too large; too small gives 0. Up to 11
+* significant digits count, the others are taken as 0. Changes A, B.
 * ---------------------------------------------------------------------
         ASSERT FIN_POINT == FIN_SIGN+1 && FIN_EXPV == FIN_DEXP+1
-        ASSERT FIN_ESIGN == FAC_EXT+1
+        ASSERT FAC_EXT == FAC_M3+1 && FIN_ESIGN+1 == FAC_SGN
 FP_FIN
         STX FIN_START
         LDD #0
         STD FIN_SIGN            ; FIN_SIGN, FIN_POINT
         STD FIN_DEXP            ; FIN_DEXP, FIN_EXPV
         STD FIN_PTR             ; (0 until a digit is read)
-        STD FAC_M0              ; the digits, a 40-bit whole number
-        STD FAC_M2
-        STD FAC_EXT             ; FAC_EXT, FIN_ESIGN
-        STAA FAC_SGN
+        STD FAC_EXP             ; FAC = 0, and its mantissa the digits
+        STD FAC_M1              ; read, a 40-bit whole number
+        STD FAC_M3              ; FAC_M3, FAC_EXT
+        STD FIN_ESIGN           ; FIN_ESIGN, FAC_SGN
         JSR SKIP_SPACES
         CMPA #'+'
         BEQ .signed
         CMPA #'-'
         BNE .mantissa
         COM FIN_SIGN
+        BRA .signed
+.point  LDAB FIN_POINT          ; a second point ends the number
+        BNE .end_digits
+        STAA FIN_POINT          ; ('.', not 0)
 .signed INX
 .mantissa
         LDAA 0,X
@@ -77,16 +80,10 @@ FP_FIN
         BGE .mantissa
         INC FIN_DEXP
         BRA .mantissa
-.point  LDAB FIN_POINT
-        BNE .end_digits
-        STAA FIN_POINT          ; ('.', not 0)
-        INX
-        BRA .mantissa
 .end_digits
         LDD FIN_PTR             ; set by every digit read
         BNE .exponent
-        LDX FIN_START
-        JSR FP_ZERO
+        LDX FIN_START           ; (FAC = 0 since the start)
         SEC
         RTS
 .exponent
@@ -201,10 +198,9 @@ POW10_X
 * the rounding made 1E9.) Changes A, B, X, ARG.
 FOUT_SCALE
         LDAB FAC_EXP            ; k = (exponent - 129) x 77 / 256, floored:
-        DECB                    ; an estimate of log10 FAC, as the high
-        LDAA #77                ; byte of (exponent - 1) x 77 - 128 x 77
-        MUL
-        SUBD #128*77
+        LDAA #77                ; an estimate of log10 FAC, as the high
+        MUL                     ; byte of exponent x 77 - 129 x 77
+        SUBD #129*77
         STAA FOUT_K
         NEGA                    ; FAC x 10^(8-k) should lie in 1E8..1E9
         ADDA #8
@@ -213,15 +209,16 @@ FOUT_SCALE
 .check  LDX #POW10_TABLE+(9-1)*5 ; too large: 1E9 or more (on the
         BSR .against            ; 32-bit mantissa)
         BGT .low
-        INC FOUT_K
         LDAB #-1
         BRA .again
 .low    LDX #POW10_TABLE+(8-1)*5 ; too small: below 1E8
         BSR .against
         BLE .round
-        DEC FOUT_K
         LDAB #1
-.again  BSR SCALE10
+.again  LDAA FOUT_K             ; one place the other way, k - B
+        SBA
+        STAA FOUT_K
+        BSR SCALE10
         BRA .check
 .against
         JSR FP_LDARG            ; the number at X against FAC
@@ -347,9 +344,13 @@ POW10_WORDS
 FP_FOUT
         LDX #FP_BUF
         LDAA #' '
-        LDAB FAC_EXP            ; (0 is never negative)
-        BEQ .sign
-        LDAB FAC_SGN
+        LDAB FAC_EXP
+        BNE .number
+        LDAB #'0'               ; " 0" (0 is never negative)
+        STD 0,X
+        CLR 2,X
+        RTS
+.number LDAB FAC_SGN
         BPL .sign
         LDAA #'-'
 .sign   STAA 0,X
@@ -358,13 +359,8 @@ FP_FOUT
         CLRB
         STAB FAC_SGN
         STAB FAC_EXT
-        LDAA FAC_EXP
-        BNE .whole
-        LDAA #'0'               ; and the 0 byte
-        STD 0,X
-        BRA .finish
-.whole
         IF !BASIC8K             ; (the 8K BASIC scales them as any other)
+        LDAA FAC_EXP
         CMPA #128+30            ; a whole number below 2^30 is written
         BHI .scaled             ; from its bits directly
         CMPA #128
@@ -392,7 +388,7 @@ FP_FOUT
         BEQ .trail
         STX FOUT_LAST
         BSR FOUT_TEXT
-.finish LDX #FP_BUF
+        LDX #FP_BUF
         RTS
 
         IF !BASIC8K
