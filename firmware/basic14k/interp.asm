@@ -42,6 +42,37 @@ FRAME_FOR   EQU FOR_SIZE       ; the first byte of each kind
 FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
+* FIND_FOR: X = the innermost FOR frame, above the last GOSUB frame, of
+* the variable named NAME1 (the 14K BASIC: whose value is at VARADR), of
+* any variable when that is 0. Z clear when there is none. Changes A, B.
+* ---------------------------------------------------------------------
+FIND_FOR
+        LDX FRAMEPTR
+.frame
+        CPX ARYBOT
+        BEQ .none
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BNE .done               ; (Z clear) a GOSUB frame
+        IF BASIC8K
+        LDD NAME1
+        BEQ .done
+        SUBD FR_NAME,X
+        ELSE
+        LDD VARADR
+        BEQ .done
+        SUBD FR_VAR,X
+        ENDIF
+        BEQ .done
+        LDAB #FOR_SIZE
+        ABX
+        BRA .frame
+.none
+        LDAA #1                 ; (Z clear)
+.done
+        RTS
+
+* ---------------------------------------------------------------------
 * NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
 * and goes back when the limit is not passed; inner loops go.
 * ---------------------------------------------------------------------
@@ -84,27 +115,26 @@ ST_NEXT
         STD VARADR
         ENDIF
 .find
-        LDX FRAMEPTR
-.frame
+        IF BASIC8K
+        BSR FIND_FOR
+        BNE .nofor
+        ELSE
+        LDX FRAMEPTR            ; (FIND_FOR written out: the loop's path
+.frame                          ; is the one that has to be fast)
         CPX ARYBOT
         BEQ .nofor
         LDAA 0,X
         CMPA #FRAME_FOR
         BNE .nofor
-        IF BASIC8K
-        LDD NAME1
-        BEQ .this
-        SUBD FR_NAME,X
-        ELSE
         LDD VARADR
         BEQ .this
         SUBD FR_VAR,X
-        ENDIF
         BEQ .this
         LDAB #FOR_SIZE
         ABX
         BRA .frame
 .this
+        ENDIF
         STX FRAMEPTR            ; inner loops go
         LDAB #FR_STEP           ; v = v + step
         ABX
@@ -317,6 +347,7 @@ NEWSTT_GO
         BNE STMT_END
 STMT_NEXT
         INX
+STMT_AT                         ; X at the statement or a space before it
         LDAA 0,X
         CMPA #' '
         BEQ STMT_NEXT
@@ -388,9 +419,9 @@ STMT_END
 .fresh
         LDD 2,X
         STD CURLINE
-        LDAB #3                 ; X at the byte before the text
+        LDAB #4                 ; X at the text
         ABX
-        BRA STMT_NEXT
+        BRA STMT_AT
         IF !BASIC8K
 .stale
         JSR REFRESH_LINE
@@ -931,20 +962,10 @@ ST_FOR
         CMPA #M_VARNUM
         BNE SYNTAX_ON
         JSR GETVAR
-        LDX FRAMEPTR            ; an older loop of this variable?
-.walk
-        CPX ARYBOT
-        BEQ .new
-        LDAA 0,X
-        CMPA #FRAME_FOR
+        JSR FIND_FOR            ; an older loop of this variable?
         BNE .new
-        LDD FR_VAR,X
-        SUBD VARADR
-        TPA                     ; (Z kept across the step to the next frame)
         LDAB #FOR_SIZE
         ABX
-        TAP
-        BNE .walk
         STX FRAMEPTR            ; found: it and the loops inside it go
 .new
         LDAB #FOR_SIZE
