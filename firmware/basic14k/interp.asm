@@ -896,9 +896,8 @@ ST_ON
         CMPA #T_GOSUB
         BNE SYNTAX_ON
 .kind   PSHA                    ; the kind, kept on the stack
-        CLRA
-        CLRB
-        STD TMP4                ; the item chosen, none yet
+        STD TMP4                ; the item chosen: none yet (D holds the
+                                ; token, at no program address)
 .item   JSR CHRGET
         CMPA #M_LINE
         BNE SYNTAX_ON
@@ -909,7 +908,7 @@ ST_ON
         CMPA #','
         BEQ .item
         LDX TMP4
-        BEQ .none
+        BMI .none               ; (the program lies below 0x8000)
         JSR LINE_TARGET
         PULA
         CMPA #T_GOSUB
