@@ -199,7 +199,7 @@ FRAME_BACK                      ; (in the 8K BASIC: X = a frame, FOR or
         BMI .key
         JMP STMT_NEXT
 .statement
-        JMP NEWSTT
+        BRA NEWSTT
 .key
         JSR BREAK_PRESSED
         BCS .break
@@ -310,25 +310,6 @@ END_OF_STATEMENT
         RTS
 
 * ---------------------------------------------------------------------
-* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
-* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
-* ---------------------------------------------------------------------
-EXPECT_COMMA
-        LDAA #','
-        FCB SKIP2               ; (skips the next load)
-CLOSE_PAREN
-        LDAA #')'
-SYNCHK
-        LDX TXTPTR
-        CMPA 0,X
-        BNE SYNTAX
-        JMP CHRGET
-
-* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
-SYNTAX
-        JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
 * NEWSTT: goes on after a statement: BREAK is looked for, then the next
 * statement of the line, or of the next line, runs.
 * STMT_NEXT: X = the byte before the next statement.
@@ -384,6 +365,25 @@ DISPATCH
         BNE SYNTAX
         JMP ST_TIMER
         ENDIF
+
+* ---------------------------------------------------------------------
+* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
+* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
+* ---------------------------------------------------------------------
+EXPECT_COMMA
+        LDAA #','
+        FCB SKIP2               ; (skips the next load)
+CLOSE_PAREN
+        LDAA #')'
+SYNCHK
+        LDX TXTPTR
+        CMPA 0,X
+        BNE SYNTAX
+        JMP CHRGET
+
+* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
+SYNTAX
+        JMP ERR_SYNTAX
 
 * ---------------------------------------------------------------------
 * STMT_END: X at the character that ends a statement, not ':': the end
@@ -469,7 +469,7 @@ ST_LET_VAR
         LDAA VARKIND
         PSHA
         LDAA #'='
-        JSR SYNCHK
+        BSR SYNCHK
         JSR EVAL
         PULA
         PULX
