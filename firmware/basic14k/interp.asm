@@ -42,6 +42,37 @@ FRAME_FOR   EQU FOR_SIZE       ; the first byte of each kind
 FRAME_GOSUB EQU GOSUB_SIZE
 
 * ---------------------------------------------------------------------
+* FIND_FOR: X = the innermost FOR frame, above the last GOSUB frame, of
+* the variable named NAME1 (the 14K BASIC: whose value is at VARADR), of
+* any variable when that is 0. Z clear when there is none. Changes A, B.
+* ---------------------------------------------------------------------
+FIND_FOR
+        LDX FRAMEPTR
+.frame
+        CPX ARYBOT
+        BEQ .none
+        LDAA 0,X
+        CMPA #FRAME_FOR
+        BNE .done               ; (Z clear) a GOSUB frame
+        IF BASIC8K
+        LDD NAME1
+        BEQ .done
+        SUBD FR_NAME,X
+        ELSE
+        LDD VARADR
+        BEQ .done
+        SUBD FR_VAR,X
+        ENDIF
+        BEQ .done
+        LDAB #FOR_SIZE
+        ABX
+        BRA .frame
+.none
+        LDAA #1                 ; (Z clear)
+.done
+        RTS
+
+* ---------------------------------------------------------------------
 * NEXT [v[,v...]]: steps the loop of v (the innermost loop without v)
 * and goes back when the limit is not passed; inner loops go.
 * ---------------------------------------------------------------------
@@ -84,27 +115,26 @@ ST_NEXT
         STD VARADR
         ENDIF
 .find
-        LDX FRAMEPTR
-.frame
+        IF BASIC8K
+        BSR FIND_FOR
+        BNE .nofor
+        ELSE
+        LDX FRAMEPTR            ; (FIND_FOR written out: the loop's path
+.frame                          ; is the one that has to be fast)
         CPX ARYBOT
         BEQ .nofor
         LDAA 0,X
         CMPA #FRAME_FOR
         BNE .nofor
-        IF BASIC8K
-        LDD NAME1
-        BEQ .this
-        SUBD FR_NAME,X
-        ELSE
         LDD VARADR
         BEQ .this
         SUBD FR_VAR,X
-        ENDIF
         BEQ .this
         LDAB #FOR_SIZE
         ABX
         BRA .frame
 .this
+        ENDIF
         STX FRAMEPTR            ; inner loops go
         LDAB #FR_STEP           ; v = v + step
         ABX
@@ -169,7 +199,7 @@ FRAME_BACK                      ; (in the 8K BASIC: X = a frame, FOR or
         BMI .key
         JMP STMT_NEXT
 .statement
-        JMP NEWSTT
+        BRA NEWSTT
 .key
         JSR BREAK_PRESSED
         BCS .break
@@ -280,25 +310,6 @@ END_OF_STATEMENT
         RTS
 
 * ---------------------------------------------------------------------
-* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
-* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
-* ---------------------------------------------------------------------
-EXPECT_COMMA
-        LDAA #','
-        FCB SKIP2               ; (skips the next load)
-CLOSE_PAREN
-        LDAA #')'
-SYNCHK
-        LDX TXTPTR
-        CMPA 0,X
-        BNE SYNTAX
-        JMP CHRGET
-
-* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
-SYNTAX
-        JMP ERR_SYNTAX
-
-* ---------------------------------------------------------------------
 * NEWSTT: goes on after a statement: BREAK is looked for, then the next
 * statement of the line, or of the next line, runs.
 * STMT_NEXT: X = the byte before the next statement.
@@ -317,6 +328,7 @@ NEWSTT_GO
         BNE STMT_END
 STMT_NEXT
         INX
+STMT_AT                         ; X at the statement or a space before it
         LDAA 0,X
         CMPA #' '
         BEQ STMT_NEXT
@@ -355,6 +367,25 @@ DISPATCH
         ENDIF
 
 * ---------------------------------------------------------------------
+* SYNCHK: ?SYNTAX ERROR unless the character at TXTPTR is A; else moves
+* past it (CHRGET). EXPECT_COMMA, CLOSE_PAREN: the same for ',' and ')'.
+* ---------------------------------------------------------------------
+EXPECT_COMMA
+        LDAA #','
+        FCB SKIP2               ; (skips the next load)
+CLOSE_PAREN
+        LDAA #')'
+SYNCHK
+        LDX TXTPTR
+        CMPA 0,X
+        BNE SYNTAX
+        JMP CHRGET
+
+* SYNTAX: ?SYNTAX ERROR, for the branches of this file that reach it.
+SYNTAX
+        JMP ERR_SYNTAX
+
+* ---------------------------------------------------------------------
 * STMT_END: X at the character that ends a statement, not ':': the end
 * of the line (the next line follows, or the prompt), or ELSE or ' (the
 * rest of the line is skipped).
@@ -388,9 +419,9 @@ STMT_END
 .fresh
         LDD 2,X
         STD CURLINE
-        LDAB #3                 ; X at the byte before the text
+        LDAB #4                 ; X at the text
         ABX
-        BRA STMT_NEXT
+        BRA STMT_AT
         IF !BASIC8K
 .stale
         JSR REFRESH_LINE
@@ -438,7 +469,7 @@ ST_LET_VAR
         LDAA VARKIND
         PSHA
         LDAA #'='
-        JSR SYNCHK
+        BSR SYNCHK
         JSR EVAL
         PULA
         PULX
@@ -865,9 +896,8 @@ ST_ON
         CMPA #T_GOSUB
         BNE SYNTAX_ON
 .kind   PSHA                    ; the kind, kept on the stack
-        CLRA
-        CLRB
-        STD TMP4                ; the item chosen, none yet
+        STD TMP4                ; the item chosen: none yet (D holds the
+                                ; token, at no program address)
 .item   JSR CHRGET
         CMPA #M_LINE
         BNE SYNTAX_ON
@@ -878,7 +908,7 @@ ST_ON
         CMPA #','
         BEQ .item
         LDX TMP4
-        BEQ .none
+        BMI .none               ; (the program lies below 0x8000)
         JSR LINE_TARGET
         PULA
         CMPA #T_GOSUB
@@ -931,20 +961,10 @@ ST_FOR
         CMPA #M_VARNUM
         BNE SYNTAX_ON
         JSR GETVAR
-        LDX FRAMEPTR            ; an older loop of this variable?
-.walk
-        CPX ARYBOT
-        BEQ .new
-        LDAA 0,X
-        CMPA #FRAME_FOR
+        JSR FIND_FOR            ; an older loop of this variable?
         BNE .new
-        LDD FR_VAR,X
-        SUBD VARADR
-        TPA                     ; (Z kept across the step to the next frame)
         LDAB #FOR_SIZE
         ABX
-        TAP
-        BNE .walk
         STX FRAMEPTR            ; found: it and the loops inside it go
 .new
         LDAB #FOR_SIZE
