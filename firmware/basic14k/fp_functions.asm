@@ -30,9 +30,8 @@ FS_TAKE     EQU 14              ; FAC = FP_T1 = FP_T1 - FP_T2 x [x]
 * (only the 14K BASIC's functions use these)
 FS_RDIV     EQU 16              ; FAC = [x] / FAC
 FS_POLY     EQU 18              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_SQ       EQU 20              ; FAC = FAC x FAC
-FS_SPLIT    EQU 22              ; FAC = FAC x [x] and a rest (MUL_SPLIT)
-FS_NEG      EQU 24              ; FAC = -FAC
+FS_SPLIT    EQU 20              ; FAC = FAC x [x] and a rest (MUL_SPLIT)
+FS_NEG      EQU 22              ; FAC = -FAC
 
 FP_RUN
         PULX                    ; the script follows the call
@@ -61,7 +60,7 @@ FPS_TABLE
         FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
         ASSERT *-FPS_TABLE == FS_TAKE
         IF !BASIC8K
-        FDB DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
+        FDB DIV_INTO,POLY_AT,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
         ENDIF
 
@@ -440,7 +439,7 @@ LOG_SUM JSR FP_RUN
         FCB FS_ADD,FP_T2
         FCB FS_ST,FP_T2         ; 2 ds, exact
         FCB FS_LD,FP_T1
-        FCB FS_SQ,0
+        FCB FS_MUL,FP_T1
         FCB FS_ST,FP_T3         ; z = s^2
         FCB FS_POLY,P_LOG
         FCB FS_MUL,FP_T3
@@ -506,7 +505,7 @@ EXP_SPLIT
         FCB FS_TAKE,C_LN2_2
         FCB FS_ADD,FP_T3
         FCB FS_ST,FP_T1         ; r, with the rest
-        FCB FS_SQ,0
+        FCB FS_MUL,FP_T1
         FCB FS_ST,FP_T2         ; r^2
         FCB FS_LD,FP_T1
         FCB FS_POLY,P_EXP
