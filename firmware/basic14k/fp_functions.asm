@@ -14,7 +14,7 @@
 * its end. A script is a list of operations, two bytes each: the
 * operation (FS_...) and its operand, the address of a packed number:
 * from $80 up the direct page (FP_T1 and kin), below $80 an offset from
-* FP_CONSTS (C_...), for FS_POLY from FP_POLYS (P_...).
+* FP_CONSTS (C_..., a polynomial's table for FS_POLY).
 * Operations without an operand take a 0 byte there; FS_END (one byte)
 * ends the script. The place in the script waits on the stack while an
 * operation runs. Changes A, B, X and what the operations change.
@@ -60,7 +60,7 @@ FPS_TABLE
         FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
         ASSERT *-FPS_TABLE == FS_TAKE
         IF !BASIC8K
-        FDB DIV_INTO,POLY_AT,MUL_SPLIT,FP_NEG
+        FDB DIV_INTO,FP_POLY,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
         ENDIF
 
@@ -98,13 +98,8 @@ TAKE_OFF
 * ---------------------------------------------------------------------
 * FP_POLY: FAC = c(n) z^n + ... + c(1) z + c(0) for z = FAC, from the
 * table at X: the packed c(n) down to c(0), then a 0 byte (no coefficient
-* is 0). POLY_AT: the same for the table at X + P_BASE (a script's
-* operand). Changes A, B, X, ARG, FP_T4.
+* is 0). Changes A, B, X, ARG, FP_T4.
 * ---------------------------------------------------------------------
-        IF !BASIC8K
-POLY_AT LDAB #P_BASE
-        ABX
-        ENDIF
 FP_POLY
         PSHX
         LDX #FP_T4
@@ -441,7 +436,7 @@ LOG_SUM JSR FP_RUN
         FCB FS_LD,FP_T1
         FCB FS_MUL,FP_T1
         FCB FS_ST,FP_T3         ; z = s^2
-        FCB FS_POLY,P_LOG
+        FCB FS_POLY,C_LOG_POLY
         FCB FS_MUL,FP_T3
         FCB FS_MUL,FP_T1        ; s z P(z)
         FCB FS_ADD,FP_T2
@@ -508,7 +503,7 @@ EXP_SPLIT
         FCB FS_MUL,FP_T1
         FCB FS_ST,FP_T2         ; r^2
         FCB FS_LD,FP_T1
-        FCB FS_POLY,P_EXP
+        FCB FS_POLY,C_EXP_POLY
         FCB FS_MUL,FP_T2        ; r^2 P(r)
         FCB FS_ADD,FP_T1
         FCB FS_ADD,C_ONE
@@ -710,8 +705,8 @@ FP_RND
         JMP FP_NORMALIZE
 
 * ---------------------------------------------------------------------
-* Constants: scripts name them by their offset from FP_CONSTS (C_...),
-* the polynomials by theirs from FP_POLYS (P_...).
+* Constants: scripts name them, and the polynomials they evaluate, by
+* their offset from FP_CONSTS (C_...), which must stay below $80.
 * ---------------------------------------------------------------------
 FP_CONSTS
         IF !BASIC8K
@@ -733,13 +728,6 @@ LOG2_E      FCB $81,$38,$AA,$3B,$29
         ENDIF
 
 * Polynomials fitted to each range (relative error below 0.1 ulp).
-FP_POLYS
-SIN_POLY                        ; sin r = r + r z P(z), z = r^2
-        FCB $6E,$36,$5B,$C5,$CA
-        FCB $74,$D0,$07,$74,$96
-        FCB $7A,$08,$88,$83,$A7
-        FCB $7E,$AA,$AA,$AA,$A5
-        FCB 0
 COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
         FCB $6B,$91,$E2,$EE,$F8
         FCB $71,$50,$07,$4B,$96
@@ -749,13 +737,6 @@ COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
 FP_ONE  FCB $81,$00,$00,$00,$00       ; (1, also a constant of its own)
         FCB 0
         IF !BASIC8K
-ATN_POLY                        ; atn x = x + x z P(z), z = x^2
-        FCB $7D,$9B,$ED,$9F,$EA
-        FCB $7D,$61,$35,$77,$6E
-        FCB $7E,$92,$3E,$32,$75
-        FCB $7E,$4C,$CC,$9E,$4F
-        FCB $7F,$AA,$AA,$AA,$86
-        FCB 0
 LOG_POLY                        ; ln m = 2s + s z P(z), z = s^2
         FCB $7E,$71,$D9,$A6,$70
         FCB $7F,$12,$19,$52,$47
@@ -772,6 +753,21 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $80,$00,$00,$00,$00
         FCB 0
         ENDIF
+SIN_POLY                        ; sin r = r + r z P(z), z = r^2
+        FCB $6E,$36,$5B,$C5,$CA
+        FCB $74,$D0,$07,$74,$96
+        FCB $7A,$08,$88,$83,$A7
+        FCB $7E,$AA,$AA,$AA,$A5
+        FCB 0
+        IF !BASIC8K
+ATN_POLY                        ; atn x = x + x z P(z), z = x^2
+        FCB $7D,$9B,$ED,$9F,$EA
+        FCB $7D,$61,$35,$77,$6E
+        FCB $7E,$92,$3E,$32,$75
+        FCB $7E,$4C,$CC,$9E,$4F
+        FCB $7F,$AA,$AA,$AA,$86
+        FCB 0
+        ENDIF
 
 C_HALF      EQU FP_HALF-FP_CONSTS
         IF !BASIC8K
@@ -783,14 +779,12 @@ C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
 C_PIO2_1    EQU PIO2_1-FP_CONSTS
 C_PIO2_2    EQU PIO2_2-FP_CONSTS
 C_PIO2_3    EQU PIO2_3-FP_CONSTS
-        ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
         IF !BASIC8K
 C_SQRT3     EQU SQRT3-FP_CONSTS
 C_LN2_1     EQU LN2_1-FP_CONSTS
 C_LN2_2     EQU LN2_2-FP_CONSTS
 C_LOG2_E    EQU LOG2_E-FP_CONSTS
-P_BASE      EQU FP_POLYS-FP_CONSTS
-P_LOG       EQU LOG_POLY-FP_POLYS
-P_EXP       EQU EXP_POLY-FP_POLYS
-        ASSERT P_EXP < $80, "the polynomials must start below FP_POLYS+$80"
+C_LOG_POLY  EQU LOG_POLY-FP_CONSTS
+C_EXP_POLY  EQU EXP_POLY-FP_CONSTS
+        ASSERT C_EXP_POLY < $80, "EXP's polynomial must start below FP_CONSTS+$80"
         ENDIF
