@@ -71,11 +71,6 @@ SUB_FROM
         JSR FP_NEG              ; FAC = [X] - FAC: -FAC + [X]
 ADD_TO  JSR FP_LDARG            ; FAC = FAC + [X]
         JMP FP_ADD
-        IF !BASIC8K
-DIV_INTO
-        JSR FP_LDARG            ; FAC = [X] / FAC
-        JMP FP_DIV
-        ENDIF
 MUL_BY  JSR FP_LDARG            ; FAC = FAC x [X]
         BRA MUL_FAC
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
@@ -177,8 +172,18 @@ FP_TAN
         INC FN_QUAD
         BSR TRIG_POLY           ; COS x
         LDX #FP_T1
+*       falls into DIV_INTO
+
+* DIV_INTO: FAC = [X] / FAC. RECIPROCAL: FAC = 1 / FAC. They change A, B,
+* X and ARG.
+DIV_INTO
         JSR FP_LDARG
         JMP FP_DIV
+        IF !BASIC8K
+RECIPROCAL
+        LDX #FP_ONE
+        BRA DIV_INTO
+        ENDIF
 
 * TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
 TRIG_REDUCE
@@ -324,8 +329,7 @@ ATN_POSITIVE
         LDAA FAC_EXP
         CMPA #129
         BLO ATN_TO_1            ; below 1
-        LDX #FP_ONE
-        JSR DIV_INTO
+        JSR RECIPROCAL
         BSR ATN_TO_1
         LDX #PI_2
         JMP SUB_FROM
@@ -601,8 +605,7 @@ FP_POW
 .inverse
         LDAA POW_Y+1            ; y < 0: 1 / x^|y|
         BPL .sign
-        LDX #FP_ONE
-        JSR DIV_INTO
+        JSR RECIPROCAL
 .sign   LDAA FAC_EXP
         BEQ .done
         LDAA FN_QUAD
