@@ -552,8 +552,14 @@ FP_POW
         LDAA FAC_EXP
         BNE .x
         LDAA POW_Y+1            ; 0^y: FAC = 0 for y > 0
-        BPL .done
+        BMI .divzero
+        RTS
+.divzero
         JMP ERR_DIVZERO
+.fraction
+        LDAA FN_QUAD            ; a negative x needs a whole y
+        BPL .logexp
+        JMP ERR_ILLQTY
 .x      LDX #POW_Y
         JSR FP_LDFAC
         LDAA FAC_EXP            ; a whole y? its parity
@@ -601,20 +607,6 @@ FP_POW
         JSR MUL_BY
         BSR POW_EXACT
         BEQ .bit
-        BRA .logexp
-.inverse
-        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
-        BPL .sign
-        JSR RECIPROCAL
-.sign   LDAA FAC_EXP
-        BEQ .done
-        LDAA FN_QUAD
-        STAA FAC_SGN
-.done   RTS
-.fraction
-        LDAA FN_QUAD            ; a negative x needs a whole y
-        BPL .logexp
-        JMP ERR_ILLQTY
 .logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
         JSR FP_LDFAC            ; the rounding of t alone would cost
         JSR LOG_REDUCE          ; |t| ulp; with the correction of s
@@ -629,6 +621,15 @@ FP_POW
         FCB FS_LD,FP_T1
         FCB FS_END
         JSR EXP_SPLIT
+.sign   LDAA FAC_EXP
+        BEQ .done
+        LDAA FN_QUAD
+        STAA FAC_SGN
+.done   RTS
+.inverse
+        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
+        BPL .sign
+        JSR RECIPROCAL
         BRA .sign
 
 * POW_EXACT: Z set when the last product may stand: it lost no bits to
