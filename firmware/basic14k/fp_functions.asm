@@ -406,14 +406,15 @@ LOG_REDUCE
         FCB FS_END
         RTS
 
-* LOG_CORRECT: FAC = ds, the rounding of s = u/v (after LOG_REDUCE), for
-* the power function: with v = m + 1 + dv (dv exact), ds = (u - s v -
-* s dv) / v, s v exact from MUL_SPLIT. Then as LOG_SUM. Changes A, B, X,
-* ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
+* LOG_SPLIT: ln FAC as FAC + FP_T3, for the power function: LOG_REDUCE,
+* then FAC = ds, the rounding of s = u/v: with v = m + 1 + dv (dv exact),
+* ds = (u - s v - s dv) / v, s v exact from MUL_SPLIT; then as LOG_SUM.
+* Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
 * LOG_SUM: ln x as FAC + FP_T3 (a number and a small rest) from LOG_REDUCE's
 * e and s and FAC = ds: e ln2 + 2s + 2ds + s z P(z), the rounding error
 * of the sum e ln2 + 2s kept. Changes A, B, X, ARG, FP_T1..FP_T4.
-LOG_CORRECT
+LOG_SPLIT
+        BSR LOG_REDUCE
         JSR FP_RUN
         FCB FS_LD,FP_T3
         FCB FS_ADD,C_MINUS_ONE
@@ -609,8 +610,7 @@ FP_POW
         BEQ .bit
 .logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
         JSR FP_LDFAC            ; the rounding of t alone would cost
-        JSR LOG_REDUCE          ; |t| ulp; with the correction of s
-        JSR LOG_CORRECT
+        JSR LOG_SPLIT           ; |t| ulp; with the correction of s
         JSR FP_RUN
         FCB FS_SPLIT,POW_Y      ; t = y H, with its exact rest
         FCB FS_ST,FP_T1
