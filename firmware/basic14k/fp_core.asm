@@ -534,17 +534,15 @@ MUL_SPLIT
         LDX #FAC_M0+3
         BSR MUL_MANTISSAS
         LDAB #128
-        LDX #FAC_M0
-        LDAA 0,X
+        LDAA FAC_M0
         BMI .exp
-        ASL 7,X                 ; all 64 bits one place left (FAC_X3)
-        ROL 6,X
-        ROL 5,X
-        ROL 4,X
-        ROL 3,X
-        ROL 2,X
-        ROL 1,X
-        ROL 0,X                 ; (FAC_M0)
+        LDAA #8                 ; all 64 bits one place left, from FAC_X3
+        LDX #FAC_X3             ; up (DEX and DECA keep the carry)
+        CLC
+.shift  ROL 0,X
+        DEX
+        DECA
+        BNE .shift
         INCB
 .exp    JSR MUL_EXP_B
         LDAA FAC_EXP

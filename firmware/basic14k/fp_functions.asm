@@ -14,7 +14,7 @@
 * its end. A script is a list of operations, two bytes each: the
 * operation (FS_...) and its operand, the address of a packed number:
 * from $80 up the direct page (FP_T1 and kin), below $80 an offset from
-* FP_CONSTS (C_...), for FS_POLY from FP_POLYS (P_...).
+* FP_CONSTS (C_..., a polynomial's table for FS_POLY).
 * Operations without an operand take a 0 byte there; FS_END (one byte)
 * ends the script. The place in the script waits on the stack while an
 * operation runs. Changes A, B, X and what the operations change.
@@ -30,9 +30,8 @@ FS_TAKE     EQU 14              ; FAC = FP_T1 = FP_T1 - FP_T2 x [x]
 * (only the 14K BASIC's functions use these)
 FS_RDIV     EQU 16              ; FAC = [x] / FAC
 FS_POLY     EQU 18              ; FAC = P(FAC), the table [x] (FP_POLY)
-FS_SQ       EQU 20              ; FAC = FAC x FAC
-FS_SPLIT    EQU 22              ; FAC = FAC x [x] and a rest (MUL_SPLIT)
-FS_NEG      EQU 24              ; FAC = -FAC
+FS_SPLIT    EQU 20              ; FAC = FAC x [x] and a rest (MUL_SPLIT)
+FS_NEG      EQU 22              ; FAC = -FAC
 
 FP_RUN
         PULX                    ; the script follows the call
@@ -60,7 +59,7 @@ FP_RUN
 FPS_TABLE
         FDB FP_LDFAC,FP_STFAC,MUL_BY,ADD_TO,SUB_FROM,FP_INT,TAKE_OFF
         ASSERT *-FPS_TABLE == FS_TAKE
-        FDB DIV_INTO,POLY_AT,SQUARE,MUL_SPLIT,FP_NEG
+        FDB DIV_INTO,FP_POLY,MUL_SPLIT,FP_NEG
         ASSERT *-FPS_TABLE == FS_NEG
 
 * ---------------------------------------------------------------------
@@ -70,9 +69,6 @@ SUB_FROM
         JSR FP_NEG              ; FAC = [X] - FAC: -FAC + [X]
 ADD_TO  JSR FP_LDARG            ; FAC = FAC + [X]
         JMP FP_ADD
-DIV_INTO
-        JSR FP_LDARG            ; FAC = [X] / FAC
-        JMP FP_DIV
 MUL_BY  JSR FP_LDARG            ; FAC = FAC x [X]
         BRA MUL_FAC
 SQUARE  JSR FP_FAC2ARG          ; FAC = FAC x FAC
@@ -95,11 +91,8 @@ TAKE_OFF
 * ---------------------------------------------------------------------
 * FP_POLY: FAC = c(n) z^n + ... + c(1) z + c(0) for z = FAC, from the
 * table at X: the packed c(n) down to c(0), then a 0 byte (no coefficient
-* is 0). POLY_AT: the same for the table at X + P_BASE (a script's
-* operand). Changes A, B, X, ARG, FP_T4.
+* is 0). Changes A, B, X, ARG, FP_T4.
 * ---------------------------------------------------------------------
-POLY_AT LDAB #P_BASE
-        ABX
 FP_POLY
         PSHX
         LDX #FP_T4
@@ -177,8 +170,16 @@ FP_TAN
         INC FN_QUAD
         BSR TRIG_POLY           ; COS x
         LDX #FP_T1
+*       falls into DIV_INTO
+
+* DIV_INTO: FAC = [X] / FAC. RECIPROCAL: FAC = 1 / FAC. They change A, B,
+* X and ARG.
+DIV_INTO
         JSR FP_LDARG
         JMP FP_DIV
+RECIPROCAL
+        LDX #FP_ONE
+        BRA DIV_INTO
 
 * TRIG_REDUCE: FAC = r, FN_QUAD = FN_QUAD + k (its two low bits count).
 TRIG_REDUCE
@@ -323,8 +324,7 @@ ATN_POSITIVE
         LDAA FAC_EXP
         CMPA #129
         BLO ATN_TO_1            ; below 1
-        LDX #FP_ONE
-        JSR DIV_INTO
+        JSR RECIPROCAL
         BSR ATN_TO_1
         LDX #PI_2
         JMP SUB_FROM
@@ -401,14 +401,15 @@ LOG_REDUCE
         FCB FS_END
         RTS
 
-* LOG_CORRECT: FAC = ds, the rounding of s = u/v (after LOG_REDUCE), for
-* the power function: with v = m + 1 + dv (dv exact), ds = (u - s v -
-* s dv) / v, s v exact from MUL_SPLIT. Then as LOG_SUM. Changes A, B, X,
-* ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
+* LOG_SPLIT: ln FAC as FAC + FP_T3, for the power function: LOG_REDUCE,
+* then FAC = ds, the rounding of s = u/v: with v = m + 1 + dv (dv exact),
+* ds = (u - s v - s dv) / v, s v exact from MUL_SPLIT; then as LOG_SUM.
+* Changes A, B, X, ARG, FP_T1..FP_T4, MUL_LO, MUL_HI.
 * LOG_SUM: ln x as FAC + FP_T3 (a number and a small rest) from LOG_REDUCE's
 * e and s and FAC = ds: e ln2 + 2s + 2ds + s z P(z), the rounding error
 * of the sum e ln2 + 2s kept. Changes A, B, X, ARG, FP_T1..FP_T4.
-LOG_CORRECT
+LOG_SPLIT
+        BSR LOG_REDUCE
         JSR FP_RUN
         FCB FS_LD,FP_T3
         FCB FS_ADD,C_MINUS_ONE
@@ -433,9 +434,9 @@ LOG_SUM JSR FP_RUN
         FCB FS_ADD,FP_T2
         FCB FS_ST,FP_T2         ; 2 ds, exact
         FCB FS_LD,FP_T1
-        FCB FS_SQ,0
+        FCB FS_MUL,FP_T1
         FCB FS_ST,FP_T3         ; z = s^2
-        FCB FS_POLY,P_LOG
+        FCB FS_POLY,C_LOG_POLY
         FCB FS_MUL,FP_T3
         FCB FS_MUL,FP_T1        ; s z P(z)
         FCB FS_ADD,FP_T2
@@ -499,10 +500,10 @@ EXP_SPLIT
         FCB FS_TAKE,C_LN2_2
         FCB FS_ADD,FP_T3
         FCB FS_ST,FP_T1         ; r, with the rest
-        FCB FS_SQ,0
+        FCB FS_MUL,FP_T1
         FCB FS_ST,FP_T2         ; r^2
         FCB FS_LD,FP_T1
-        FCB FS_POLY,P_EXP
+        FCB FS_POLY,C_EXP_POLY
         FCB FS_MUL,FP_T2        ; r^2 P(r)
         FCB FS_ADD,FP_T1
         FCB FS_ADD,C_ONE
@@ -547,8 +548,14 @@ FP_POW
         LDAA FAC_EXP
         BNE .x
         LDAA POW_Y+1            ; 0^y: FAC = 0 for y > 0
-        BPL .done
+        BMI .divzero
+        RTS
+.divzero
         JMP ERR_DIVZERO
+.fraction
+        LDAA FN_QUAD            ; a negative x needs a whole y
+        BPL .logexp
+        JMP ERR_ILLQTY
 .x      LDX #POW_Y
         JSR FP_LDFAC
         LDAA FAC_EXP            ; a whole y? its parity
@@ -596,25 +603,9 @@ FP_POW
         JSR MUL_BY
         BSR POW_EXACT
         BEQ .bit
-        BRA .logexp
-.inverse
-        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
-        BPL .sign
-        LDX #FP_ONE
-        JSR DIV_INTO
-.sign   LDAA FAC_EXP
-        BEQ .done
-        LDAA FN_QUAD
-        STAA FAC_SGN
-.done   RTS
-.fraction
-        LDAA FN_QUAD            ; a negative x needs a whole y
-        BPL .logexp
-        JMP ERR_ILLQTY
 .logexp LDX #POW_X              ; EXP(y LOG |x|), y LOG |x| as t + dt:
         JSR FP_LDFAC            ; the rounding of t alone would cost
-        JSR LOG_REDUCE          ; |t| ulp; with the correction of s
-        JSR LOG_CORRECT
+        JSR LOG_SPLIT           ; |t| ulp; with the correction of s
         JSR FP_RUN
         FCB FS_SPLIT,POW_Y      ; t = y H, with its exact rest
         FCB FS_ST,FP_T1
@@ -625,6 +616,15 @@ FP_POW
         FCB FS_LD,FP_T1
         FCB FS_END
         JSR EXP_SPLIT
+.sign   LDAA FAC_EXP
+        BEQ .done
+        LDAA FN_QUAD
+        STAA FAC_SGN
+.done   RTS
+.inverse
+        LDAA POW_Y+1            ; y < 0: 1 / x^|y|
+        BPL .sign
+        JSR RECIPROCAL
         BRA .sign
 
 * POW_EXACT: Z set when the last product may stand: it lost no bits to
@@ -703,8 +703,8 @@ FP_RND
         JMP FP_NORMALIZE
 
 * ---------------------------------------------------------------------
-* Constants: scripts name them by their offset from FP_CONSTS (C_...),
-* the polynomials by theirs from FP_POLYS (P_...).
+* Constants: scripts name them, and the polynomials they evaluate, by
+* their offset from FP_CONSTS (C_...), which must stay below $80.
 * ---------------------------------------------------------------------
 FP_CONSTS
 MINUS_ONE   FCB $81                   ; -1: this byte, then four of 1/2's
@@ -722,13 +722,6 @@ LN2_2       FCB $68,$77,$D1,$CF,$7A   ; and the rest
 LOG2_E      FCB $81,$38,$AA,$3B,$29
 
 * Polynomials fitted to each range (relative error below 0.1 ulp).
-FP_POLYS
-SIN_POLY                        ; sin r = r + r z P(z), z = r^2
-        FCB $6E,$36,$5B,$C5,$CA
-        FCB $74,$D0,$07,$74,$96
-        FCB $7A,$08,$88,$83,$A7
-        FCB $7E,$AA,$AA,$AA,$A5
-        FCB 0
 COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
         FCB $6B,$91,$E2,$EE,$F8
         FCB $71,$50,$07,$4B,$96
@@ -736,13 +729,6 @@ COS_POLY                        ; cos r = 1 + z P(z): z P(z) + 1
         FCB $7C,$2A,$AA,$AA,$A2
         FCB $80,$80,$00,$00,$00
 FP_ONE  FCB $81,$00,$00,$00,$00       ; (1, also a constant of its own)
-        FCB 0
-ATN_POLY                        ; atn x = x + x z P(z), z = x^2
-        FCB $7D,$9B,$ED,$9F,$EA
-        FCB $7D,$61,$35,$77,$6E
-        FCB $7E,$92,$3E,$32,$75
-        FCB $7E,$4C,$CC,$9E,$4F
-        FCB $7F,$AA,$AA,$AA,$86
         FCB 0
 LOG_POLY                        ; ln m = 2s + s z P(z), z = s^2
         FCB $7E,$71,$D9,$A6,$70
@@ -759,6 +745,19 @@ EXP_POLY                        ; e^r = 1 + r + r^2 P(r)
         FCB $7E,$2A,$AA,$AA,$D0
         FCB $80,$00,$00,$00,$00
         FCB 0
+SIN_POLY                        ; sin r = r + r z P(z), z = r^2
+        FCB $6E,$36,$5B,$C5,$CA
+        FCB $74,$D0,$07,$74,$96
+        FCB $7A,$08,$88,$83,$A7
+        FCB $7E,$AA,$AA,$AA,$A5
+        FCB 0
+ATN_POLY                        ; atn x = x + x z P(z), z = x^2
+        FCB $7D,$9B,$ED,$9F,$EA
+        FCB $7D,$61,$35,$77,$6E
+        FCB $7E,$92,$3E,$32,$75
+        FCB $7E,$4C,$CC,$9E,$4F
+        FCB $7F,$AA,$AA,$AA,$86
+        FCB 0
 
 C_HALF      EQU FP_HALF-FP_CONSTS
 C_MINUS_ONE EQU MINUS_ONE-FP_CONSTS
@@ -768,12 +767,10 @@ C_TWO_OVER_PI EQU TWO_OVER_PI-FP_CONSTS
 C_PIO2_1    EQU PIO2_1-FP_CONSTS
 C_PIO2_2    EQU PIO2_2-FP_CONSTS
 C_PIO2_3    EQU PIO2_3-FP_CONSTS
-        ASSERT FP_POLYS-FP_CONSTS < $80, "the constants must lie below FP_CONSTS+$80"
 C_SQRT3     EQU SQRT3-FP_CONSTS
 C_LN2_1     EQU LN2_1-FP_CONSTS
 C_LN2_2     EQU LN2_2-FP_CONSTS
 C_LOG2_E    EQU LOG2_E-FP_CONSTS
-P_BASE      EQU FP_POLYS-FP_CONSTS
-P_LOG       EQU LOG_POLY-FP_POLYS
-P_EXP       EQU EXP_POLY-FP_POLYS
-        ASSERT P_EXP < $80, "the polynomials must start below FP_POLYS+$80"
+C_LOG_POLY  EQU LOG_POLY-FP_CONSTS
+C_EXP_POLY  EQU EXP_POLY-FP_CONSTS
+        ASSERT C_EXP_POLY < $80, "EXP's polynomial must start below FP_CONSTS+$80"

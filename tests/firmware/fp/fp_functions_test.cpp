@@ -185,6 +185,20 @@ TEST_F(FpFunctions, SinCosTanAreWithinAFewUlp) {
               3.0);
 }
 
+TEST_F(FpFunctions, TanIsTheQuotientOfSinAndCos) {
+    // TAN reduces x once and divides the sine by the cosine of the same r: bit for bit
+    // the rounded quotient of SIN x and COS x, in every quadrant.
+    std::vector<double> xs = uniform(23, 400, -20, 20);
+    for (double x : log_uniform(24, 100, -30, 11)) xs.push_back(x), xs.push_back(-x);
+    for (double x : xs) {
+        Packed s = unary("FP_SIN", P(x)).value;
+        Packed c = unary("FP_COS", P(x)).value;
+        OpResult t = unary("FP_TAN", P(x));
+        ASSERT_EQ(t.outcome, Outcome::returned) << x;
+        EXPECT_EQ(hex(t.value), hex(*reference_arith(Op::div, s, c))) << "TAN(" << x << ")";
+    }
+}
+
 TEST_F(FpFunctions, SinOfLargeArgumentsStaysSane) {
     // The reduction is exact below 102943; beyond, accuracy fades with the size of x (the
     // error stays near x's own rounding, |x| 2^-32), and the result stays within -1..1.
@@ -212,6 +226,10 @@ TEST_F(FpFunctions, AtnIsWithinAFewUlp) {
 TEST_F(FpFunctions, LogAndExpAreWithinAFewUlp) {
     std::vector<double> xs = uniform(11, 300, 0.01, 3);
     for (double x : log_uniform(12, 200, -87, 87)) xs.push_back(x);
+    // Either side of sqr 0.5 = 0.B504F334 (hex), where the mantissa is doubled or not.
+    for (int e : {110, 127, 128, 129, 130, 150})
+        for (std::uint32_t m = 0xB504F330u; m <= 0xB504F338u; ++m)
+            xs.push_back(to_double(packed(e, m)));
     EXPECT_LE(sweep_unary(
                   "FP_LOG", [](double x) { return std::log(x); }, xs)
                   .worst,
