@@ -242,9 +242,8 @@ FN_CALL
         DES
         TSX
         JSR FP_STFAC
-        LDD NAME1
-        PSHB
-        PSHA
+        LDX NAME1               ; the name above x
+        PSHX
         LDX FNLINK
         PSHX
         TSX
