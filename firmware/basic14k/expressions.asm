@@ -509,7 +509,7 @@ OPERAND
         LDX TMP1
         JMP FP_LDFAC
 .variable
-        JMP OPERAND_VARIABLE
+        BRA OPERAND_VARIABLE
 .notreal
         ENDIF
         CMPA #M_ARRINT

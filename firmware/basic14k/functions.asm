@@ -107,7 +107,7 @@ F_FRE
 * POS(x): the cursor's column, 0..63.
 * ---------------------------------------------------------------------
 F_POS
-        JSR FN_PAREN
+        BSR FN_PAREN
         TST VALTYPE
         BPL .column
         JSR POP_STR
