@@ -211,12 +211,16 @@ PEEK_OP
         CMPB #'^'
         BEQ .power
         ENDIF
-        LDAA #OP_AND
-        CMPB #T_AND
-        BEQ .and
-        LDAA #OP_OR
-        CMPB #T_OR
-        BEQ .or
+        SUBB #T_AND             ; AND 0, OR 1
+        CMPB #T_OR-T_AND
+        BHI .none
+        LDAA #OP_AND            ; OP_AND + 0 / OP_OR
+        ABA
+        NEGB                    ; PR_AND - 0 / PR_OR
+        ADDB #PR_AND
+        RTS
+        ASSERT T_OR == T_AND+1 && OP_OR == OP_AND+1 && PR_OR == PR_AND-1
+.none
         CLRB
         RTS
         IF !BASIC8K
@@ -224,12 +228,6 @@ PEEK_OP
         LDAB #PR_POW
         RTS
         ENDIF
-.and
-        LDAB #PR_AND
-        RTS
-.or
-        LDAB #PR_OR
-        RTS
 
         IF BASIC8K
 * Characters '*' to '>': the code of their operator x 16 + its priority
