@@ -69,8 +69,9 @@ F_TIMER     EQU ERR_SYNTAX
 * ---------------------------------------------------------------------
 F_PEEK
         JSR FP_TOADDR
-        STD TMP1
-        LDX TMP1
+        PSHB                    ; X = the address
+        PSHA
+        PULX
         LDAB 0,X
         JMP NUMBER_B
 
