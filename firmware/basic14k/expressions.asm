@@ -462,28 +462,30 @@ OPERAND_VARIABLE
         LDX VARADR
         IF BASIC8K
         LDAA NAME1              ; the name as GETVAR looked it up (the
-        BPL .real               ; 8K BASIC always does): bit 7, a string
+        BPL OPERAND_NUMBER      ; 8K BASIC always does): bit 7, a string
         ELSE
         LDAA VARKIND
         CMPA #M_VARNUM
-        BEQ .real
+        BEQ OPERAND_NUMBER
         CMPA #M_ARRNUM
-        BEQ .real
+        BEQ OPERAND_NUMBER
         CMPA #M_VARINT
         BEQ .integer
         CMPA #M_ARRINT
         BEQ .integer
         ENDIF
         JMP PUSH_STR_REF
-.real
-        CLR VALTYPE
-        JMP FP_LDFAC
         IF !BASIC8K
 .integer
         CLR VALTYPE
         LDD 0,X
         JMP FP_FROMD
         ENDIF
+* OPERAND_NUMBER: the number stored at X is the operand (for OPERAND
+* too).
+OPERAND_NUMBER
+        CLR VALTYPE
+        JMP FP_LDFAC
 
 * ---------------------------------------------------------------------
 * OPERAND: evaluates one operand at TXTPTR: a number, a variable, a
@@ -528,13 +530,12 @@ OPERAND
         FCB SKIP2               ; (skips the next load)
 .number
         LDAB #5                 ; a number alone
-        CLR VALTYPE
         INX
-        PSHB
-        JSR FP_LDFAC            ; (keeps X)
-        PULB
+        PSHX
         ABX
-        JMP SET_TXTPTR
+        JSR SET_TXTPTR
+        PULX
+        BRA OPERAND_NUMBER
 .other
         CMPA #'"'
         BEQ .literal
