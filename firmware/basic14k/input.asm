@@ -137,7 +137,7 @@ INPUT_VALUE
         JSR SCAN_QUOTED
         BSR .after
         BEQ .push
-        PULX
+        PULX                    ; (the start goes: the item is wrong)
 .bad
         SEC
         RTS
