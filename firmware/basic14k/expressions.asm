@@ -155,11 +155,9 @@ EVAL_PREC
 .again
         BRA .loop               ; (also for the string operations)
 .string
-        CMPA #OP_ADD            ; strings take + and the relations
-        BEQ .strok
-        CMPA #OP_REL_LAST
+        CMPA #OP_ADD            ; strings take the relations and +
         BHI .type
-.strok
+        ASSERT OP_REL_LAST < OP_ADD && OP_LT+OP_EQ+OP_GT < OP_ADD
         PSHA                    ; (the priority is not needed after)
         INCB
         JSR EVAL_PREC
