@@ -155,11 +155,9 @@ EVAL_PREC
 .again
         BRA .loop               ; (also for the string operations)
 .string
-        CMPA #OP_ADD            ; strings take + and the relations
-        BEQ .strok
-        CMPA #OP_REL_LAST
+        CMPA #OP_ADD            ; strings take the relations and +
         BHI .type
-.strok
+        ASSERT OP_REL_LAST < OP_ADD && OP_LT+OP_EQ+OP_GT < OP_ADD
         PSHA                    ; (the priority is not needed after)
         INCB
         JSR EVAL_PREC
@@ -209,22 +207,20 @@ PEEK_OP
         LDAA #OP_POW
         CMPB #'^'
         BEQ .power
-        LDAA #OP_AND
-        CMPB #T_AND
-        BEQ .and
-        LDAA #OP_OR
-        CMPB #T_OR
-        BEQ .or
+        SUBB #T_AND             ; AND 0, OR 1
+        CMPB #T_OR-T_AND
+        BHI .none
+        LDAA #OP_AND            ; OP_AND + 0 / OP_OR
+        ABA
+        NEGB                    ; PR_AND - 0 / PR_OR
+        ADDB #PR_AND
+        RTS
+        ASSERT T_OR == T_AND+1 && OP_OR == OP_AND+1 && PR_OR == PR_AND-1
+.none
         CLRB
         RTS
 .power
         LDAB #PR_POW
-        RTS
-.and
-        LDAB #PR_AND
-        RTS
-.or
-        LDAB #PR_OR
         RTS
 
         IF BASIC8K
@@ -458,28 +454,30 @@ OPERAND_VARIABLE
         LDX VARADR
         IF BASIC8K
         LDAA NAME1              ; the name as GETVAR looked it up (the
-        BPL .real               ; 8K BASIC always does): bit 7, a string
+        BPL OPERAND_NUMBER      ; 8K BASIC always does): bit 7, a string
         ELSE
         LDAA VARKIND
         CMPA #M_VARNUM
-        BEQ .real
+        BEQ OPERAND_NUMBER
         CMPA #M_ARRNUM
-        BEQ .real
+        BEQ OPERAND_NUMBER
         CMPA #M_VARINT
         BEQ .integer
         CMPA #M_ARRINT
         BEQ .integer
         ENDIF
         JMP PUSH_STR_REF
-.real
-        CLR VALTYPE
-        JMP FP_LDFAC
         IF !BASIC8K
 .integer
         CLR VALTYPE
         LDD 0,X
         JMP FP_FROMD
         ENDIF
+* OPERAND_NUMBER: the number stored at X is the operand (for OPERAND
+* too).
+OPERAND_NUMBER
+        CLR VALTYPE
+        JMP FP_LDFAC
 
 * ---------------------------------------------------------------------
 * OPERAND: evaluates one operand at TXTPTR: a number, a variable, a
@@ -503,7 +501,7 @@ OPERAND
         LDX TMP1
         JMP FP_LDFAC
 .variable
-        JMP OPERAND_VARIABLE
+        BRA OPERAND_VARIABLE
 .notreal
         ENDIF
         CMPA #M_ARRINT
@@ -524,13 +522,12 @@ OPERAND
         FCB SKIP2               ; (skips the next load)
 .number
         LDAB #5                 ; a number alone
-        CLR VALTYPE
         INX
-        PSHB
-        JSR FP_LDFAC            ; (keeps X)
-        PULB
+        PSHX
         ABX
-        JMP SET_TXTPTR
+        JSR SET_TXTPTR
+        PULX
+        BRA OPERAND_NUMBER
 .other
         CMPA #'"'
         BEQ .literal
@@ -564,10 +561,6 @@ OPERAND
         CMPA #2*(T_USR-T_SGN)
         BHI .handler
 .numeric
-        IF BASIC8K
-        CPX #ERR_SYNTAX         ; (not for those left out: they give
-        BEQ .handler            ; ?SYNTAX ERROR at once)
-        ENDIF
         PSHX
         JSR FN_PAREN_NUM
         PULX

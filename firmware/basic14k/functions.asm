@@ -33,13 +33,10 @@ FN_PAREN
         BNE FN_SYNTAX
         JMP OPERAND             ; (which reads the ( expression ))
 
-* LOG, EXP and ATN: the package's routines. The 8K BASIC leaves them out
-* (?SYNTAX ERROR before their argument is read).
+* LOG, EXP and ATN: the package's routines.
 F_LOG       EQU FP_LOG
 F_EXP       EQU FP_EXP
-
 F_ATN       EQU FP_ATN
-
 
         IF !BASIC8K
 * ---------------------------------------------------------------------
@@ -60,8 +57,9 @@ F_TIMER     EQU ERR_SYNTAX
 * ---------------------------------------------------------------------
 F_PEEK
         JSR FP_TOADDR
-        STD TMP1
-        LDX TMP1
+        PSHB                    ; X = the address
+        PSHA
+        PULX
         LDAB 0,X
         JMP NUMBER_B
 
@@ -98,7 +96,7 @@ F_FRE
 * POS(x): the cursor's column, 0..63.
 * ---------------------------------------------------------------------
 F_POS
-        JSR FN_PAREN
+        BSR FN_PAREN
         TST VALTYPE
         BPL .column
         JSR POP_STR
@@ -233,9 +231,8 @@ FN_CALL
         DES
         TSX
         JSR FP_STFAC
-        LDD NAME1
-        PSHB
-        PSHA
+        LDX NAME1               ; the name above x
+        PSHX
         LDX FNLINK
         PSHX
         TSX

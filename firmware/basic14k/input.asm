@@ -107,8 +107,7 @@ MSG_EXTRA   FCC "?EXTRA IGNORED"
 * ---------------------------------------------------------------------
 INPUT_VALUE
         LDX INPTR
-        JSR SKIP_SPACES
-        STX INPTR
+        JSR SKIP_SPACES         ; (INPTR moves at the item's end)
         IF BASIC8K
         LDAA NAME1              ; the name as GETVAR looked it up (the
         BMI .string             ; 8K BASIC always does): bit 7, a string
@@ -134,15 +133,16 @@ INPUT_VALUE
         CMPA #'"'
         BNE .bare
         INX                     ; "characters"
-        STX STRSRC
+        PSHX                    ; (their start waits on the stack)
         JSR SCAN_QUOTED
         BSR .after
         BEQ .push
+        PULX                    ; (the start goes: the item is wrong)
 .bad
         SEC
         RTS
 .bare
-        STX STRSRC              ; characters up to the end of the item
+        PSHX                    ; characters up to the end of the item
         CLRB
 .barechar
         BSR .ended
@@ -153,7 +153,7 @@ INPUT_VALUE
 .barend
         STX INPTR
 .push
-        LDX STRSRC
+        PULX
         JSR PUSH_STR_LIT
         BRA .store
 .after

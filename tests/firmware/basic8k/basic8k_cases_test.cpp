@@ -45,7 +45,8 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
     // the marker must not get lost: the cases the 8K BASIC ran before it existed
     std::vector<std::string> names;
     for (const BasicCase& c : shared_cases()) names.push_back(c.name);
-    for (const char* name : {"break_cont",
+    for (const char* name : {"arithmetic",
+                             "break_cont",
                              "break_edit",
                              "break_printing",
                              "break_stop",
@@ -60,6 +61,7 @@ TEST(Basic8kSharedCasesTest, TheMarkedCasesAreFound) {
                              "errors_direct2",
                              "errors_program",
                              "for_next",
+                             "functions",
                              "function_arguments",
                              "fre_clear",
                              "frames_arrays",
