@@ -130,8 +130,9 @@ CRUNCH
 
 * ---------------------------------------------------------------------
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
-* Returns carry set, A = its token and X past it; or carry clear. Either
-* way TMP3 = the X it was given. Changes B, X, MATCHKW, MATCHTOK.
+* Returns carry set, A = its token, B = its length and X past it; or
+* carry clear. Either way TMP3 = the X it was given. Changes B, X,
+* MATCHKW, MATCHTOK.
 * ---------------------------------------------------------------------
 MATCH_KEYWORD
         STX TMP3                ; the typed text
@@ -207,21 +208,21 @@ CRUNCH_NAME
 .more
         LDAA 0,X
         BSR FOLD
-        CMPA #'0'
-        BLO .suffix
-        CMPA #'9'
+        TAB                     ; (the character, for .suffix)
+        SUBA #'0'               ; a digit?
+        CMPA #9
         BLS .take
-        CMPA #'A'
-        BLO .suffix
-        CMPA #'Z'
+        SUBA #'A'-'0'           ; a letter?
+        CMPA #'Z'-'A'
         BHI .suffix
         BSR MATCH_KEYWORD       ; a keyword ends the name
         LDX TMP3
-        BCS .suffix
+        BCS .suffix             ; (B, its length, is no $ or %)
 .take
         INX
         BRA .more
 .suffix
+        TBA
         LDAB #M_VARNUM
         CMPA #'$'
         BNE .notstr
