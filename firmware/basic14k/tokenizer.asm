@@ -262,7 +262,7 @@ CRUNCH_NAME
         LDAA 0,X
         INX
         STX TMP1
-        JSR FOLD
+        BSR FOLD
         JSR EMIT
         DECB
         BNE .copy
