@@ -76,16 +76,17 @@ LIST_LINE
         BRA .raw
 .end    INX
         JMP PUT_NEWLINE
+        ASSERT M_NUM == 1 && M_NUMTXT == 2 && M_LINE == 3
 .marker INX                     ; X past the marker
-        CMPA #M_NUM
+        DECA                    ; M_NUM
         BEQ .number
-        CMPA #M_LINE
-        BEQ .lineref
-        CMPA #M_NUMTXT
-        BNE .name
+        DECA                    ; M_NUMTXT
+        BNE .notext
         LDAB #5-2               ; value, length, text
         ABX
-.name   INX                     ; length, cache, name
+.notext DECA                    ; M_LINE (A is $FF after M_NUMTXT)
+        BEQ .lineref
+        INX                     ; length, cache, name
         INX
         BRA .raw
 .lineref
