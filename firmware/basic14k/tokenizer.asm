@@ -148,7 +148,7 @@ MATCH_KEYWORD
         LDX MATCHKW             ; against the keyword's
         ABX
         BSR FOLD
-        TSTA                    ; (no keyword has a character above $7F)
+        TSTA                    ; (no keyword character is above $7F)
         BMI .fail
         INCB
         EORA 0,X                ; 0, or bit 7 alone on its last character
