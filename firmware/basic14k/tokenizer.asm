@@ -132,13 +132,13 @@ CRUNCH
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
 * Returns carry set, A = its token, B = its length and X past it; or
 * carry clear. Either way TMP3 = the X it was given. Changes B, X,
-* MATCHKW, MATCHTOK.
+* MATCHKW.
 * ---------------------------------------------------------------------
 MATCH_KEYWORD
         STX TMP3                ; the typed text
         LDX #KEYWORDS
         LDAB #T_FIRST
-.entry  STAB MATCHTOK
+.entry  PSHB                    ; (the token of the keyword tried)
         STX MATCHKW             ; the keyword tried
         CLRB                    ; B: its characters matched so far
 .compare
@@ -157,9 +157,9 @@ MATCH_KEYWORD
         BCC .compare
         LDX TMP3                ; all of it matched (carry set)
         ABX
-        LDAA MATCHTOK
+        PULA                    ; its token
         RTS
-.fail   LDAB MATCHTOK
+.fail   PULB
         JSR NEXT_KEYWORD
         BNE .entry
         CLC                     ; the end of the table
