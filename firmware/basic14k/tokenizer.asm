@@ -162,8 +162,7 @@ MATCH_KEYWORD
 .fail   PULB
         JSR NEXT_KEYWORD
         BNE .entry
-        CLC                     ; the end of the table
-        RTS
+        RTS                     ; the end of the table (carry clear)
 
 * ---------------------------------------------------------------------
 * FOLD: A in upper case: a..z (0x61-0x7A, and 0xC1-0xDA from the
@@ -446,7 +445,7 @@ SKIP_DIGITS
 * ---------------------------------------------------------------------
 * NEXT_KEYWORD: X from a character of the keyword of token B in KEYWORDS
 * to the start of the next one, B to its token (in the order of the
-* table). Returns Z set at the end of the table. Keeps A.
+* table). Returns Z set at the end of the table; carry clear. Keeps A.
 * ---------------------------------------------------------------------
 NEXT_KEYWORD
 .skip   TST 0,X                 ; past the last character (bit 7 set)
@@ -460,7 +459,7 @@ NEXT_KEYWORD
         CMPB #T_STMT_LAST+1
         BNE .done
         LDAB #T_TIMER
-.done   TST 0,X                 ; (0 at the end of the table)
+.done   TST 0,X                 ; (0 at the end of the table; clears C)
         RTS
 
 * ---------------------------------------------------------------------
