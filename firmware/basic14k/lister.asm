@@ -109,11 +109,9 @@ LIST_LINE
 * ---------------------------------------------------------------------
         ASSERT T_LOW_LAST < ' ' && T_END >= $80
 PUT_KEYWORD
-        CMPA #' '               ; (no token lies in ' '..$7F)
-        BLO .table
-        TSTA
-        BPL .unknown
-.table  LDX #KEYWORDS
+        CMPA #' '               ; ' '..$7F, the bytes at or above ' '
+        BGE .unknown            ; as signed numbers, are no tokens
+        LDX #KEYWORDS
         LDAB #T_FIRST
 .entry  CBA
         BEQ .show
