@@ -76,16 +76,17 @@ LIST_LINE
         BRA .raw
 .end    INX
         JMP PUT_NEWLINE
+        ASSERT M_NUM == 1 && M_NUMTXT == 2 && M_LINE == 3
 .marker INX                     ; X past the marker
-        CMPA #M_NUM
+        DECA                    ; M_NUM
         BEQ .number
-        CMPA #M_LINE
-        BEQ .lineref
-        CMPA #M_NUMTXT
-        BNE .name
+        DECA                    ; M_NUMTXT
+        BNE .notext
         LDAB #5-2               ; value, length, text
         ABX
-.name   INX                     ; length, cache, name
+.notext DECA                    ; M_LINE (A is $FF after M_NUMTXT)
+        BEQ .lineref
+        INX                     ; length, cache, name
         INX
         BRA .raw
 .lineref
@@ -108,11 +109,9 @@ LIST_LINE
 * ---------------------------------------------------------------------
         ASSERT T_LOW_LAST < ' ' && T_END >= $80
 PUT_KEYWORD
-        CMPA #' '               ; (no token lies in ' '..$7F)
-        BLO .table
-        TSTA
-        BPL .unknown
-.table  LDX #KEYWORDS
+        CMPA #' '               ; ' '..$7F, the bytes at or above ' '
+        BGE .unknown            ; as signed numbers, are no tokens
+        LDX #KEYWORDS
         LDAB #T_FIRST
 .entry  CBA
         BEQ .show

@@ -130,14 +130,15 @@ CRUNCH
 
 * ---------------------------------------------------------------------
 * MATCH_KEYWORD: looks for a keyword starting at X (any case).
-* Returns carry set, A = its token and X past it; or carry clear. Either
-* way TMP3 = the X it was given. Changes B, X, MATCHKW, MATCHTOK.
+* Returns carry set, A = its token, B = its length and X past it; or
+* carry clear. Either way TMP3 = the X it was given. Changes B, X,
+* MATCHKW.
 * ---------------------------------------------------------------------
 MATCH_KEYWORD
         STX TMP3                ; the typed text
         LDX #KEYWORDS
         LDAB #T_FIRST
-.entry  STAB MATCHTOK
+.entry  PSHB                    ; (the token of the keyword tried)
         STX MATCHKW             ; the keyword tried
         CLRB                    ; B: its characters matched so far
 .compare
@@ -147,7 +148,7 @@ MATCH_KEYWORD
         LDX MATCHKW             ; against the keyword's
         ABX
         BSR FOLD
-        TSTA                    ; (no keyword has a character above $7F)
+        TSTA                    ; (no keyword character is above $7F)
         BMI .fail
         INCB
         EORA 0,X                ; 0, or bit 7 alone on its last character
@@ -156,13 +157,12 @@ MATCH_KEYWORD
         BCC .compare
         LDX TMP3                ; all of it matched (carry set)
         ABX
-        LDAA MATCHTOK
+        PULA                    ; its token
         RTS
-.fail   LDAB MATCHTOK
+.fail   PULB
         JSR NEXT_KEYWORD
         BNE .entry
-        CLC                     ; the end of the table
-        RTS
+        RTS                     ; the end of the table (carry clear)
 
 * ---------------------------------------------------------------------
 * FOLD: A in upper case: a..z (0x61-0x7A, and 0xC1-0xDA from the
@@ -207,21 +207,21 @@ CRUNCH_NAME
 .more
         LDAA 0,X
         BSR FOLD
-        CMPA #'0'
-        BLO .suffix
-        CMPA #'9'
+        TAB                     ; (the character, for .suffix)
+        SUBA #'0'               ; a digit?
+        CMPA #9
         BLS .take
-        CMPA #'A'
-        BLO .suffix
-        CMPA #'Z'
+        SUBA #'A'-'0'           ; a letter?
+        CMPA #'Z'-'A'
         BHI .suffix
         BSR MATCH_KEYWORD       ; a keyword ends the name
         LDX TMP3
-        BCS .suffix
+        BCS .suffix             ; (B, its length, is no $ or %)
 .take
         INX
         BRA .more
 .suffix
+        TBA
         LDAB #M_VARNUM
         CMPA #'$'
         BNE .notstr
@@ -261,7 +261,7 @@ CRUNCH_NAME
         LDAA 0,X
         INX
         STX TMP1
-        JSR FOLD
+        BSR FOLD
         JSR EMIT
         DECB
         BNE .copy
@@ -445,7 +445,7 @@ SKIP_DIGITS
 * ---------------------------------------------------------------------
 * NEXT_KEYWORD: X from a character of the keyword of token B in KEYWORDS
 * to the start of the next one, B to its token (in the order of the
-* table). Returns Z set at the end of the table. Keeps A.
+* table). Returns Z set at the end of the table; carry clear. Keeps A.
 * ---------------------------------------------------------------------
 NEXT_KEYWORD
 .skip   TST 0,X                 ; past the last character (bit 7 set)
@@ -459,7 +459,7 @@ NEXT_KEYWORD
         CMPB #T_STMT_LAST+1
         BNE .done
         LDAB #T_TIMER
-.done   TST 0,X                 ; (0 at the end of the table)
+.done   TST 0,X                 ; (0 at the end of the table; clears C)
         RTS
 
 * ---------------------------------------------------------------------
