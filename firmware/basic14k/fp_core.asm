@@ -802,12 +802,11 @@ DIV_CORE
 FP_CMP
         LDAA ARG_EXP
         BEQ .arg_zero
-        LDAB FAC_EXP
-        BEQ .arg_sign           ; x against 0: the sign of x
         LDAB ARG_SGN
         EORB FAC_SGN
         BMI .arg_sign           ; signs differ: the sign of ARG
-        CMPA FAC_EXP            ; (A = ARG_EXP)
+        CMPA FAC_EXP            ; (A = ARG_EXP; x against 0 is larger
+                                ; in magnitude: the sign of x)
         BNE .magnitude
         LDD ARG_M0
         SUBD FAC_M0
