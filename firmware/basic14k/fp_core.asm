@@ -102,7 +102,7 @@ FP_RETURN
 * ARG is kept. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_SUB
-        JSR FP_NEG
+        COM FAC_SGN             ; FAC = -FAC
 FP_ADD
         LDAB ARG_EXP
         BEQ FP_RETURN           ; x + 0 = x
@@ -200,7 +200,7 @@ FP_ADD
         SBCB FAC_M1
         SBCA FAC_M0
         STD FAC_M0
-        JSR FP_NEG
+        COM FAC_SGN             ; FAC = -FAC
         BRA FP_NORMALIZE
 .same   LDAA 4,X
         STAA FAC_EXT
