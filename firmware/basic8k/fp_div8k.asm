@@ -86,21 +86,21 @@ FP_DIVX
         SEC
 .q      ROL FAC_EXT
         BCC .shift
-.byte   TST FAC_M0              ; a byte done: the last one?
+.byte   LDAA FAC_M0             ; a byte done: the last one?
         BMI .done
         LDD FAC_M1
         STD FAC_M0
         LDD FAC_M3
         STD FAC_M2
-        LDAA #1
-        STAA FAC_EXT
         LDAA DV_R               ; nothing left of the dividend: the
         ORAA DV_R+1             ; quotient's other bits are 0, a byte
         ORAA DV_R+2             ; at a time
         ORAA DV_R+3
         ORAA DV_R+4
+        BEQ .empty
+        LDAA #1                 ; else the marker for the next byte
+.empty  STAA FAC_EXT
         BNE .shift
-        CLR FAC_EXT
         BRA .byte
 .done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias,
         NEG FAC_EXP             ; as ARG_EXP + (256 - FAC_EXP) less
