@@ -225,21 +225,20 @@ FP_ADD
 * ---------------------------------------------------------------------
 * FP_ROUND: rounds FAC's mantissa to 32 bits by its rounding byte, a half
 * away from zero; a carry out of the mantissa raises the exponent
-* (ERR_OVERFLOW past the largest). Changes A, B.
+* (ERR_OVERFLOW past the largest). Changes A, X.
 * FP_OVERFLOW: ERR_OVERFLOW, for the branches of the package.
 * ---------------------------------------------------------------------
 FP_ROUND
         LDAA FAC_EXT
         BPL .done
-        LDD FAC_M2
-        ADDD #1
-        STD FAC_M2
-        LDD FAC_M0              ; the carry taken up
-        ADCB #0
-        ADCA #0
-        STD FAC_M0
-        BCC .done
-        ROR FAC_M0              ; 1.0000 becomes 0.1000 one exponent up
+        LDX #FAC_M3+1
+.up     DEX                     ; one more in the last place, the carry
+        INC 0,X                 ; taken up as far as it goes
+        BNE .done
+        CPX #FAC_M0
+        BNE .up
+        LDAA #$80               ; 1.0000 becomes 0.1000 one exponent up
+        STAA FAC_M0
         INC FAC_EXP
         BEQ FP_OVERFLOW
 .done   RTS
