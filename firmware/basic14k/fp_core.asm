@@ -840,11 +840,9 @@ FP_SIGN
         LDAA FAC_EXP
         BEQ .done
         LDAA FAC_SGN
-        BMI .negative
+        ORAA #$7F               ; $FF when negative
+        BMI .done
         LDAA #1
-        RTS
-.negative
-        LDAA #$FF
 .done   RTS
 
 * ---------------------------------------------------------------------
