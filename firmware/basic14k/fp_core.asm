@@ -142,8 +142,18 @@ FP_ADD
         CLRB
         STAB ADD_EXT
         TAB
-        ANDB #7
+        ANDB #7                 ; B = bits to shift
         BEQ .bytes
+        IF BASIC8K
+        LDX #ADD_M0             ; (fewer bytes, and fewer cycles for one
+.bit    LSR 0,X                 ; or two bits, more for three or more)
+        ROR 1,X
+        ROR 2,X
+        ROR 3,X
+        ROR 4,X                 ; (ADD_EXT)
+        DECB
+        BNE .bit
+        ELSE
         PSHA
         LDX #0
         ABX                     ; X = bits to shift
@@ -156,6 +166,7 @@ FP_ADD
         BNE .bit
         STD ADD_M0
         PULA
+        ENDIF
 .bytes  LDX #ADD_M0
         LSRA
         LSRA
