@@ -291,13 +291,14 @@ FP_NORM40
 .first  LDAA FAC_M0
         BEQ .byte
 .bits   BMI .store              ; (the flags of the load of FAC_M0)
+        LDX #FAC_M0
 .bit    DECB
         BEQ FP_ZERO
-        ASL FAC_EXT
-        ROL FAC_M3
-        ROL FAC_M2
-        ROL FAC_M1
-        ROLA
+        ASL 4,X                 ; (FAC_EXT)
+        ROL 3,X
+        ROL 2,X
+        ROL 1,X
+        ROLA                    ; (FAC_M0)
         BPL .bit
         STAA FAC_M0
 .store  STAB FAC_EXP
