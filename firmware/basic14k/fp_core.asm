@@ -141,12 +141,14 @@ FP_ADD
         BHS FP_RETURN           ; the larger is the rounded result
         CLRB
         STAB ADD_EXT
-        TAB
+        IF BASIC8K
+        LDX #ADD_M0             ; (the 8K BASIC shifts it in place: fewer
+        ENDIF                   ; bytes, and fewer cycles for one or two
+        TAB                     ; bits, more for three or more)
         ANDB #7                 ; B = bits to shift
         BEQ .bytes
         IF BASIC8K
-        LDX #ADD_M0             ; (fewer bytes, and fewer cycles for one
-.bit    LSR 0,X                 ; or two bits, more for three or more)
+.bit    LSR 0,X
         ROR 1,X
         ROR 2,X
         ROR 3,X
@@ -167,7 +169,10 @@ FP_ADD
         STD ADD_M0
         PULA
         ENDIF
-.bytes  LDX #ADD_M0
+.bytes
+        IF !BASIC8K
+        LDX #ADD_M0
+        ENDIF
         LSRA
         LSRA
         LSRA                    ; A = whole bytes to drop
