@@ -1,10 +1,10 @@
 // The 8K BASIC assembles the floating-point package with smaller, slower variants of
 // some routines; every entry point must still leave what the 14K BASIC's leaves, bit for
 // bit: the same outcome, the number in FAC (with its rounding byte where the entry defines
-// it), and the registers it returns a result in. Each entry runs on the same many inputs in both
-// BASICs: exponent differences across the whole alignment window, mantissas of zeros and
-// ones, equal and nearly equal operands, opposite signs, whole numbers, and exponents that
-// overflow and underflow.
+// it), the registers it returns a result in, and ARG, which the binary entries keep. Each entry
+// runs on the same many inputs in both BASICs: exponent differences across the whole alignment
+// window, mantissas of zeros and ones, equal and nearly equal operands, opposite signs, whole
+// numbers, and exponents that overflow and underflow.
 #include <array>
 #include <cstdint>
 #include <random>
@@ -74,6 +74,7 @@ struct Case {
 struct Result {
     Outcome outcome = Outcome::timeout;
     std::array<std::uint8_t, 7> fac{};  // exponent, mantissa, rounding byte, sign
+    std::array<std::uint8_t, 6> arg{};  // ARG after a binary entry, which keeps it
     int a = 0;
     int nzv = 0;
     int d = 0;
@@ -198,6 +199,11 @@ class Fp8kMatchTest : public FpMachine {
             out.fac[6] = machine.memory[fac_sgn] & 0x80;
         }
         if (e.extended_result) out.fac[5] = machine.memory[fac_ext];
+        if (e.inputs == Inputs::two_numbers || e.inputs == Inputs::two_extended) {
+            const int arg_exp = symbol("ARG_EXP");
+            for (int k = 0; k < 5; ++k) out.arg[k] = machine.memory[arg_exp + k];
+            out.arg[5] = machine.memory[symbol("ARG_SGN")] & 0x80;
+        }
         if (e.result_in_a) {
             out.a = r.a;
             out.nzv = r.cc & 0x0E;
