@@ -209,6 +209,17 @@ FP_ADD
         BCS .negate             ; equal exponents, FAC's mantissa smaller
         BMI FP_ROUND
         BRA FP_NORMALIZE
+        IF BASIC8K
+.negate LDD FAC_M2              ; FAC's mantissa again, then ARG taken
+        ADDD ARG_M2             ; as the base (fewer bytes, more cycles)
+        STD FAC_M2
+        LDD FAC_M0
+        ADCB ARG_M1
+        ADCA ARG_M0
+        STD FAC_M0
+        CLRA                    ; (no places to align)
+        BRA .arg_larger
+        ELSE
 .negate LDD #0                  ; (the rounding byte is 0 here)
         SUBD FAC_M2
         STD FAC_M2
@@ -218,6 +229,7 @@ FP_ADD
         STD FAC_M0
         COM FAC_SGN             ; FAC = -FAC
         BRA FP_NORMALIZE
+        ENDIF
 .same   LDAA 4,X
         STAA FAC_EXT
         LDD FAC_M2
