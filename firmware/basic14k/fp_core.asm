@@ -63,10 +63,18 @@ FP_STFAC
         RTS
 
 * ---------------------------------------------------------------------
-* FP_FAC2ARG: ARG = FAC. Keeps FAC. Changes A, B, X.
+* FP_FAC2ARG: ARG = FAC, ARG_EXT = 0. Keeps FAC. Changes A, B, X. (The
+* 8K BASIC stores FAC in FP_SCRATCH and loads ARG from there, leaving
+* ARG_EXT as it was: fewer bytes, more cycles; only FP_DIVX reads
+* ARG_EXT, and its callers set it.)
 * ---------------------------------------------------------------------
         ASSERT ARG_SGN == ARG_EXT+1
 FP_FAC2ARG
+        IF BASIC8K
+        LDX #FP_SCRATCH
+        BSR FP_STFAC
+        BRA FP_LDARG
+        ELSE
         LDAA FAC_EXP
         STAA ARG_EXP
         LDX FAC_M0
@@ -77,6 +85,7 @@ FP_FAC2ARG
         LDAB FAC_SGN
         STD ARG_EXT             ; and ARG_SGN
         RTS
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_ARG2FAC: FAC = ARG. Keeps ARG. Changes A, X.
