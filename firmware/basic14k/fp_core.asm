@@ -63,10 +63,18 @@ FP_STFAC
         RTS
 
 * ---------------------------------------------------------------------
-* FP_FAC2ARG: ARG = FAC. Keeps FAC. Changes A, B, X.
+* FP_FAC2ARG: ARG = FAC, ARG_EXT = 0. Keeps FAC. Changes A, B, X. (The
+* 8K BASIC stores FAC in FP_SCRATCH and loads ARG from there, leaving
+* ARG_EXT as it was: fewer bytes, more cycles; only FP_DIVX reads
+* ARG_EXT, and its callers set it.)
 * ---------------------------------------------------------------------
         ASSERT ARG_SGN == ARG_EXT+1
 FP_FAC2ARG
+        IF BASIC8K
+        LDX #FP_SCRATCH
+        BSR FP_STFAC
+        BRA FP_LDARG
+        ELSE
         LDAA FAC_EXP
         STAA ARG_EXP
         LDX FAC_M0
@@ -77,6 +85,7 @@ FP_FAC2ARG
         LDAB FAC_SGN
         STD ARG_EXT             ; and ARG_SGN
         RTS
+        ENDIF
 
 * ---------------------------------------------------------------------
 * FP_ARG2FAC: FAC = ARG. Keeps ARG. Changes A, X.
@@ -102,7 +111,7 @@ FP_RETURN
 * ARG is kept. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_SUB
-        JSR FP_NEG
+        COM FAC_SGN             ; FAC = -FAC
 FP_ADD
         LDAB ARG_EXP
         BEQ FP_RETURN           ; x + 0 = x
@@ -141,9 +150,21 @@ FP_ADD
         BHS FP_RETURN           ; the larger is the rounded result
         CLRB
         STAB ADD_EXT
-        TAB
-        ANDB #7
+        IF BASIC8K
+        LDX #ADD_M0             ; (the 8K BASIC shifts it in place: fewer
+        ENDIF                   ; bytes, and fewer cycles for one or two
+        TAB                     ; bits, more for three or more)
+        ANDB #7                 ; B = bits to shift
         BEQ .bytes
+        IF BASIC8K
+.bit    LSR 0,X
+        ROR 1,X
+        ROR 2,X
+        ROR 3,X
+        ROR 4,X                 ; (ADD_EXT)
+        DECB
+        BNE .bit
+        ELSE
         PSHA
         LDX #0
         ABX                     ; X = bits to shift
@@ -156,7 +177,11 @@ FP_ADD
         BNE .bit
         STD ADD_M0
         PULA
-.bytes  LDX #ADD_M0
+        ENDIF
+.bytes
+        IF !BASIC8K
+        LDX #ADD_M0
+        ENDIF
         LSRA
         LSRA
         LSRA                    ; A = whole bytes to drop
@@ -193,6 +218,17 @@ FP_ADD
         BCS .negate             ; equal exponents, FAC's mantissa smaller
         BMI FP_ROUND
         BRA FP_NORMALIZE
+        IF BASIC8K
+.negate LDD FAC_M2              ; FAC's mantissa again, then ARG taken
+        ADDD ARG_M2             ; as the base (fewer bytes, more cycles)
+        STD FAC_M2
+        LDD FAC_M0
+        ADCB ARG_M1
+        ADCA ARG_M0
+        STD FAC_M0
+        CLRA                    ; (no places to align)
+        BRA .arg_larger
+        ELSE
 .negate LDD #0                  ; (the rounding byte is 0 here)
         SUBD FAC_M2
         STD FAC_M2
@@ -200,8 +236,9 @@ FP_ADD
         SBCB FAC_M1
         SBCA FAC_M0
         STD FAC_M0
-        JSR FP_NEG
+        COM FAC_SGN             ; FAC = -FAC
         BRA FP_NORMALIZE
+        ENDIF
 .same   LDAA 4,X
         STAA FAC_EXT
         LDD FAC_M2
@@ -225,21 +262,20 @@ FP_ADD
 * ---------------------------------------------------------------------
 * FP_ROUND: rounds FAC's mantissa to 32 bits by its rounding byte, a half
 * away from zero; a carry out of the mantissa raises the exponent
-* (ERR_OVERFLOW past the largest). Changes A, B.
+* (ERR_OVERFLOW past the largest). Changes A, X.
 * FP_OVERFLOW: ERR_OVERFLOW, for the branches of the package.
 * ---------------------------------------------------------------------
 FP_ROUND
         LDAA FAC_EXT
         BPL .done
-        LDD FAC_M2
-        ADDD #1
-        STD FAC_M2
-        LDD FAC_M0              ; the carry taken up
-        ADCB #0
-        ADCA #0
-        STD FAC_M0
-        BCC .done
-        ROR FAC_M0              ; 1.0000 becomes 0.1000 one exponent up
+        LDX #FAC_M3+1
+.up     DEX                     ; one more in the last place, the carry
+        INC 0,X                 ; taken up as far as it goes
+        BNE .done
+        CPX #FAC_M0
+        BNE .up
+        LDAA #$80               ; 1.0000 becomes 0.1000 one exponent up
+        STAA FAC_M0
         INC FAC_EXP
         BEQ FP_OVERFLOW
 .done   RTS
@@ -281,13 +317,14 @@ FP_NORM40
 .first  LDAA FAC_M0
         BEQ .byte
 .bits   BMI .store              ; (the flags of the load of FAC_M0)
+        LDX #FAC_M0
 .bit    DECB
         BEQ FP_ZERO
-        ASL FAC_EXT
-        ROL FAC_M3
-        ROL FAC_M2
-        ROL FAC_M1
-        ROLA
+        ASL 4,X                 ; (FAC_EXT)
+        ROL 3,X
+        ROL 2,X
+        ROL 1,X
+        ROLA                    ; (FAC_M0)
         BPL .bit
         STAA FAC_M0
 .store  STAB FAC_EXP
@@ -781,12 +818,11 @@ DIV_CORE
 FP_CMP
         LDAA ARG_EXP
         BEQ .arg_zero
-        LDAB FAC_EXP
-        BEQ .arg_sign           ; x against 0: the sign of x
         LDAB ARG_SGN
         EORB FAC_SGN
         BMI .arg_sign           ; signs differ: the sign of ARG
-        CMPA FAC_EXP            ; (A = ARG_EXP)
+        CMPA FAC_EXP            ; (A = ARG_EXP; x against 0 is larger
+                                ; in magnitude: the sign of x)
         BNE .magnitude
         LDD ARG_M0
         SUBD FAC_M0
@@ -821,11 +857,9 @@ FP_SIGN
         LDAA FAC_EXP
         BEQ .done
         LDAA FAC_SGN
-        BMI .negative
+        ORAA #$7F               ; $FF when negative
+        BMI .done
         LDAA #1
-        RTS
-.negative
-        LDAA #$FF
 .done   RTS
 
 * ---------------------------------------------------------------------

@@ -69,10 +69,10 @@ FP_TOADDR
         BEQ .done
         TST FAC_SGN
         BPL .done
-        SUBD #1                 ; a negative one: -D, with D 1..32768
-        BMI TO_ILLEGAL
-        COMA
-        COMB
+        NEGA                    ; a negative one: 65536 - D, which must
+        NEGB                    ; be 32768 or more (D 1..32768)
+        SBCA #0
+        BPL TO_ILLEGAL
 .done   RTS
 
 TO_ILLEGAL

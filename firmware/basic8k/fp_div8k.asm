@@ -5,14 +5,13 @@
 * K/K or K/2 do, nothing left of the dividend after a byte) takes its
 * zero bytes at once.
 
-DV_R        EQU ARG_M0          ; remainder, 5 bytes: 32 bits lined up
+DV_R        EQU FP_SCRATCH      ; remainder, 5 bytes: 32 bits lined up
                                 ; with the divisor, then the dividend
-                                ; bits still to come (ARG_EXT): ARG's
-                                ; mantissa is the first one
-DV_D        EQU FP_SCRATCH      ; the divisor, 4 bytes (FAC takes the
+                                ; bits still to come
+DV_D        EQU FP_SCRATCH+5    ; the divisor, 4 bytes (FAC takes the
                                 ; quotient)
-DV_T        EQU FP_SCRATCH+4    ; 2 bytes: the low half of remainder - divisor
-DV_OUT      EQU FP_SCRATCH+6    ; 1 when a bit left the doubled remainder
+DV_T        EQU FP_SCRATCH+9    ; 2 bytes: the low half of remainder - divisor
+DV_OUT      EQU FP_SCRATCH+11   ; 1 when a bit left the doubled remainder
 
 * ---------------------------------------------------------------------
 * FP_DIV: FAC = ARG / FAC, rounded; ERR_DIVZERO when FAC is 0.
@@ -27,9 +26,7 @@ DV_OUT      EQU FP_SCRATCH+6    ; 1 when a bit left the doubled remainder
 * subtraction then takes that bit away too). The bits go into
 * FAC_EXT behind a marker bit; when the marker comes out, the byte is
 * done and FAC_M0..FAC_EXT move up one byte, until the first byte, whose
-* top bit is 1, reaches FAC_M0. ARG's mantissa and ARG_EXT are left with
-* the remainder (its exponent and sign are kept; the callers load ARG
-* again before they use it). Changes A, B, X.
+* top bit is 1, reaches FAC_M0. Keeps ARG. Changes A, B, X.
 * ---------------------------------------------------------------------
 FP_DIV
         CLR ARG_EXT
@@ -48,11 +45,15 @@ FP_DIVX
         STD DV_D+2
         LDD FAC_M0
         STD DV_D
-        LDD DV_R+2              ; the remainder is ARG; the carry tells
-        SUBD DV_D+2             ; whether ARG's mantissa is the smaller
-        LDD DV_R                ; (loads and stores keep it)
+        LDD ARG_M2              ; the remainder is ARG; the carry tells
+        STD DV_R+2              ; whether ARG's mantissa is the smaller
+        SUBD DV_D+2             ; (loads and stores keep it)
+        LDD ARG_M0
+        STD DV_R
         SBCB DV_D+1
         SBCA DV_D
+        LDAA ARG_EXT
+        STAA DV_R+4
         LDD #0                  ; the quotient bytes empty, the marker in
         STD FAC_M0              ; FAC_EXT
         STD FAC_M2
@@ -86,21 +87,21 @@ FP_DIVX
         SEC
 .q      ROL FAC_EXT
         BCC .shift
-.byte   TST FAC_M0              ; a byte done: the last one?
+.byte   LDAA FAC_M0             ; a byte done: the last one?
         BMI .done
         LDD FAC_M1
         STD FAC_M0
         LDD FAC_M3
         STD FAC_M2
-        LDAA #1
-        STAA FAC_EXT
         LDAA DV_R               ; nothing left of the dividend: the
         ORAA DV_R+1             ; quotient's other bits are 0, a byte
         ORAA DV_R+2             ; at a time
         ORAA DV_R+3
         ORAA DV_R+4
+        BEQ .empty
+        LDAA #1                 ; else the marker for the next byte
+.empty  STAA FAC_EXT
         BNE .shift
-        CLR FAC_EXT
         BRA .byte
 .done   PULB                    ; exponent: ARG_EXP - FAC_EXP + bias,
         NEG FAC_EXP             ; as ARG_EXP + (256 - FAC_EXP) less

@@ -1,10 +1,10 @@
 // The 8K BASIC assembles the floating-point package with smaller, slower variants of
 // some routines; every entry point must still leave what the 14K BASIC's leaves, bit for
 // bit: the same outcome, the number in FAC (with its rounding byte where the entry defines
-// it), and the registers it returns a result in. Each entry runs on the same many inputs in both
-// BASICs: exponent differences across the whole alignment window, mantissas of zeros and
-// ones, equal and nearly equal operands, opposite signs, whole numbers, and exponents that
-// overflow and underflow.
+// it), the registers it returns a result in, and ARG, which the binary entries keep. Each entry
+// runs on the same many inputs in both BASICs: exponent differences across the whole alignment
+// window, mantissas of zeros and ones, equal and nearly equal operands, opposite signs, whole
+// numbers, and exponents that overflow and underflow.
 #include <array>
 #include <cstdint>
 #include <random>
@@ -28,6 +28,7 @@ enum class Inputs {
     two_numbers,   // ARG and FAC packed, loaded by FP_LDARG and FP_LDFAC
     two_extended,  // the same, then FAC_EXT and ARG_EXT set (FP_MULX, FP_DIVX)
     one_number,    // FAC packed
+    fac_to_arg,    // FAC packed, ARG part of the result
     unnormalised,  // FAC's 40 bits written directly, the top ones possibly 0
     whole,         // D
 };
@@ -55,6 +56,8 @@ constexpr Entry kEntries[] = {
     {"FP_SIGN", Inputs::one_number, false, true, false},
     {"FP_NEG", Inputs::one_number, false, false, false},
     {"FP_ABS", Inputs::one_number, false, false, false},
+    {"FP_FAC2ARG", Inputs::fac_to_arg, false, false, false},
+    {"FP_ARG2FAC", Inputs::two_numbers, false, false, false},
     {"FP_NORM40", Inputs::unnormalised, true, false, false},
     {"FP_NORMALIZE", Inputs::unnormalised, false, false, false},
     {"FP_ROUND", Inputs::unnormalised, false, false, false},
@@ -74,6 +77,7 @@ struct Case {
 struct Result {
     Outcome outcome = Outcome::timeout;
     std::array<std::uint8_t, 7> fac{};  // exponent, mantissa, rounding byte, sign
+    std::array<std::uint8_t, 6> arg{};  // ARG: kept by a binary entry, set by FP_FAC2ARG
     int a = 0;
     int nzv = 0;
     int d = 0;
@@ -179,7 +183,8 @@ class Fp8kMatchTest : public FpMachine {
                     machine.memory[fac_ext] = c.fac_ext;
                 }
                 break;
-            case Inputs::one_number: load_fac(c.fac); break;
+            case Inputs::one_number:
+            case Inputs::fac_to_arg: load_fac(c.fac); break;
             case Inputs::unnormalised:
                 machine.memory[fac_exp] = c.raw.exp;
                 for (int k = 0; k < 5; ++k) machine.memory[fac_exp + 1 + k] = c.raw.m[k];
@@ -198,6 +203,15 @@ class Fp8kMatchTest : public FpMachine {
             out.fac[6] = machine.memory[fac_sgn] & 0x80;
         }
         if (e.extended_result) out.fac[5] = machine.memory[fac_ext];
+        if (e.inputs != Inputs::one_number && e.inputs != Inputs::unnormalised &&
+            e.inputs != Inputs::whole) {
+            const int arg_exp = symbol("ARG_EXP");  // (as the number it holds, as FAC)
+            out.arg[0] = machine.memory[arg_exp];
+            if (out.arg[0] != 0) {
+                for (int k = 1; k < 5; ++k) out.arg[k] = machine.memory[arg_exp + k];
+                out.arg[5] = machine.memory[symbol("ARG_SGN")] & 0x80;
+            }
+        }
         if (e.result_in_a) {
             out.a = r.a;
             out.nzv = r.cc & 0x0E;
