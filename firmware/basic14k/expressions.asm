@@ -440,8 +440,7 @@ RELATION
 .false
         JMP FP_ZERO
 
-* -1 as it is stored: the result of a relation that holds (and INT of
-* a number between -1 and 0).
+* -1 as it is stored: the result of a relation that holds.
 CONST_TRUE
         FCB $81,$80,$00,$00,$00
 

@@ -648,7 +648,8 @@ POW_EXACT
 * FP_RND: FAC = RND(FAC). FAC > 0: the next number in [0, 1); 0: the last
 * one again; < 0: the generator is seeded from FAC's bytes, then steps.
 * The generator is s = s x 1664525 + 1013904223 (mod 2^32), whose period
-* is 2^32; the number is s / 2^32. Changes A, B, X, FP_SCRATCH.
+* is 2^32; the number is s / 2^32. Changes A, B, X, FP_SCRATCH (the 8K
+* BASIC's multiplication also ARG's mantissa).
 * FP_RNDINIT: the seed of a cold start (the 8K BASIC's cold start sets it
 * itself). Changes A, B, X.
 * ---------------------------------------------------------------------
