@@ -245,32 +245,49 @@ FOUT_SCALE
 
         IF BASIC8K
 * FOUT_DIGITS: FOUT_TENTH, FOUT_DIGS = the 10 decimal digits of
-* CNV_V0..3 (at most 1E9), most significant first, found from the last by
-* dividing by 10, bit by bit: fewer bytes than subtracting powers of ten,
-* and more cycles. FOUT_DPTR = FOUT_DIGS, or FOUT_TENTH with FOUT_K one up
-* when the number is 1E9. CNV_V0..3 become 0. Changes A, B, X.
+* CNV_V0..3 (at most 1E9), most significant first, found two at a time
+* from the last by dividing by 100, a byte at a time: fewer bytes
+* than subtracting powers of ten. FOUT_DPTR = FOUT_DIGS, or FOUT_TENTH
+* with FOUT_K one up when the number is 1E9. CNV_V0..3 become 0.
+* Changes A, B, X.
 FOUT_TENTH  EQU FOUT_DIGS-1     ; (FOUT_POW's second byte, unused here)
         ASSERT FOUT_TENTH == FOUT_POW+1
+FOUT_PAIR   EQU 100             ; the divisor: two digits a division
 FOUT_DIGITS
-        LDX #FOUT_DIGS+9
-.digit  LDAB #32                ; bits of the dividend
-        CLRA                    ; remainder
-.bit    ASL CNV_V2+1            ; the quotient's bits come in from the
-        ROL CNV_V2              ; right as the dividend's leave by the
-        ROL CNV_V0+1            ; left
-        ROL CNV_V0
-        ROLA
-        CMPA #10
-        BLO .next
+        LDX #FOUT_DIGS+9        ; after the last pair
+.pair   PSHX                    ; (the digits' place)
+        LDX #CNV_V0             ; CNV_V0..3 / 100, from the top byte
+        CLRA                    ; the remainder
+.byte   LDAB #1                 ; a marker, out after 8 quotient bits
+        TST 0,X                 ; a leading 0 (no remainder): a quotient
+        BNE .bit                ; byte of 0, with no division
+        TSTA
+        BEQ .next
+.bit    ASL 0,X                 ; the byte's bits leave by the left
+        ROLA                    ; (A stays below 200)
+        SUBA #FOUT_PAIR
+        BCC .one
+        ADDA #FOUT_PAIR         ; (and the carry set again)
+.one    ROLB                    ; the quotient's bit, complemented
+        BCC .bit
+        COMB                    ; the quotient's byte
+        STAB 0,X
+.next   INX
+        CPX #CNV_V0+4
+        BNE .byte
+        PULX
+        LDAB #-1                ; A = tens x 10 + units: B = the tens
+.tens   INCB
         SUBA #10
-        INC CNV_V2+1
-.next   DECB
-        BNE .bit
+        BCC .tens
+        ADDA #10                ; A = the units
         DEX
         STAA 0,X
+        DEX
+        STAB 0,X
         CPX #FOUT_TENTH
-        BNE .digit
-        TSTA
+        BNE .pair
+        TSTB
         BEQ .nine               ; no tenth digit: from FOUT_DIGS
         INC FOUT_K
         DEX

@@ -454,6 +454,17 @@ std::vector<Packed> numbers_to_print() {
                      1.7e38,
                      std::ldexp(1.0, -128)})
         numbers.push_back(P(v));
+    // Around every power of ten the digits are found in pairs with a tenth digit for
+    // 1E9: each side of the powers, and whole numbers whose pairs are 99, 00 and 01.
+    for (int e = -12; e <= 12; ++e) {
+        const double power = std::pow(10.0, e);
+        for (double nudge : {-1e-9, -5e-10, -4e-10, 0.0, 4e-10, 5e-10, 1e-9})
+            numbers.push_back(P(power * (1.0 + nudge)));
+    }
+    for (double v : {99.0, 100.0, 101.0, 9999.0, 10001.0, 999999.0, 1000001.0, 99999999.0,
+                     100000001.0, 990099009.0, 100990099.0, 10101010.0, 99000099.0, 65535.0,
+                     65536.0, 16777215.0, 16777216.0, 999999999.49, 999999998.5})
+        numbers.push_back(P(v));
     std::mt19937 rng(8001);
     for (int i = 0; i < 700; ++i) {
         Packed p = random_number(rng, 1, 255);
