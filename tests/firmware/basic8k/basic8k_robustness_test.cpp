@@ -15,18 +15,19 @@ namespace {
 
 // NEW and POKE may legitimately wipe the program, MON leaves BASIC: left out.
 const std::vector<std::string> kWords = {
-    "PRINT ",      "?",       "IF ",    " THEN ",  " ELSE ", "GOTO ", "GOSUB ", "RETURN", "FOR ",
-    " TO ",        " STEP ",  "NEXT",   "END",     "STOP",   "CONT",  "REM",    "'",      "DATA ",
-    "READ ",       "RESTORE", "DIM ",   "LET ",    "INPUT ", "LIST",  "RUN",    "CLEAR",  "CLS",
-    "CSAVE",       "CLOAD",   "ON ",    "DEF ",    "FN",     "TAB(",  "SPC(",   "NOT ",   " AND ",
-    " OR ",        "TIMER",   "INKEY$", "SGN(",    "INT(",   "ABS(",  "SQR(",   "RND(",   "SIN(",
-    "COS(",        "TAN(",    "ATN(",   "LOG(",    "EXP(",
-    "PEEK(",       "LEN(",    "LEFT$(", "CHR$(",   "A",      "B",     "I",      "X",      "A$",
-    "B$",          "N%",      "AB",     "Q(",      "S$(",    "1",     "2",      "0",      "9",
-    "10",          "255",     "1E9",    ".5",      "1E40",   "-",     "+",      "*",      "/",
-    "^",           "=",       "<",      ">",       "(",      ")",     ",",      ";",      ":",
-    "\"",          "\"T\"",   "$",      "%",       ".",      " ",     "@",      "\\xC1",  "\\x85",
-    "DEF FNA(X)=", "FNA(",    "FNB(X)", "CLEAR 50"};
+    "PRINT ", "?",      "IF ",     " THEN ",  " ELSE ", "GOTO ", "GOSUB ", "RETURN",
+    "FOR ",   " TO ",   " STEP ",  "NEXT",    "END",    "STOP",  "CONT",   "REM",
+    "'",      "DATA ",  "READ ",   "RESTORE", "DIM ",   "LET ",  "INPUT ", "LIST",
+    "RUN",    "CLEAR",  "CLS",     "CSAVE",   "CLOAD",  "ON ",   "DEF ",   "FN",
+    "TAB(",   "SPC(",   "NOT ",    " AND ",   " OR ",   "TIMER", "INKEY$", "SGN(",
+    "INT(",   "ABS(",   "SQR(",    "RND(",    "SIN(",   "COS(",  "TAN(",   "ATN(",
+    "LOG(",   "EXP(",   "PEEK(",   "LEN(",    "LEFT$(", "CHR$(", "A",      "B",
+    "I",      "X",      "A$",      "B$",      "N%",     "AB",    "Q(",     "S$(",
+    "1",      "2",      "0",       "9",       "10",     "255",   "1E9",    ".5",
+    "1E40",   "-",      "+",       "*",       "/",      "^",     "=",      "<",
+    ">",      "(",      ")",       ",",       ";",      ":",     "\"",     "\"T\"",
+    "$",      "%",      ".",       " ",       "@",      "\\xC1", "\\x85",  "DEF FNA(X)=",
+    "FNA(",   "FNB(X)", "CLEAR 50"};
 
 class Basic8kRobustnessTest : public ::testing::TestWithParam<unsigned> {};
 

@@ -74,7 +74,7 @@ TEST_F(FpFunctions8kTest, FunctionsGiveThe14kResults) {
 TEST_F(FpFunctions8kTest, PowerGivesThe14kResults) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<double> base(-20, 20), expo(-8, 8);
-    std::vector<std::pair<double, double>> xy{{0, 0}, {0, 2}, {0, -1}, {2, 10}, {-2, 3},
+    std::vector<std::pair<double, double>> xy{{0, 0},    {0, 2},  {0, -1},   {2, 10},  {-2, 3},
                                               {-2, 0.5}, {10, 3}, {1e30, 2}, {2, -200}};
     for (int i = 0; i < 200; ++i) {
         double y = expo(rng);
