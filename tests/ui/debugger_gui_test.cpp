@@ -367,7 +367,8 @@ class DebuggerWindowTest : public QObject {
         QTRY_VERIFY(!window->running());
         QCOMPARE(int(machine.cpu.pc), pc);
         QString start = QStringLiteral("%1").arg(listed, 4, 16, QLatin1Char('0')).toUpper();
-        QVERIFY(list(window, kIdPcList)->item(0)->text().startsWith(start));
+        // The window shows the stop once the run loop has returned (a queued call).
+        QTRY_VERIFY(list(window, kIdPcList)->item(0)->text().startsWith(start));
         QVERIFY(first_line_selected(list(window, kIdPcList)));
         QCOMPARE(box(window, kIdPc)->text(),
                  QStringLiteral("%1").arg(pc, 4, 16, QLatin1Char('0')).toUpper());
@@ -391,7 +392,7 @@ class DebuggerWindowTest : public QObject {
         QTRY_VERIFY(!window->running());
         QCOMPARE(machine.cpu.pc, kProgram + 3);
         QCOMPARE(machine.cpu.sp, 0x7F00);
-        QVERIFY(list(window, kIdPcList)->item(0)->text().startsWith(QStringLiteral("1003 01")));
+        QTRY_VERIFY(list(window, kIdPcList)->item(0)->text().startsWith(QStringLiteral("1003 01")));
 
         // On an instruction without "SR" a step over is one step.
         button(window, kIdExec)->click();
