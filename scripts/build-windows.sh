@@ -29,9 +29,18 @@ cmake --build "$out" -j "$jobs" --target zelmorand-run asm6803
 
 echo "== zelmorand-run.exe under Wine"
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
 export WINEPREFIX=$prefix WINEDEBUG=-all
+# Wine's server goes on writing into its prefix after the program ends: it is
+# stopped and waited for before the prefix goes, and a prefix it still holds is
+# no reason to fail the build.
+remove_prefix() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  rm -rf "$prefix" 2>/dev/null || true
+}
+trap remove_prefix EXIT
 screen=$("$wine" "$out/tools/runner/zelmorand-run.exe" \
   --type-text 'PRINT "SUM";12+30\n' --screen 2>/dev/null | tr -d '\r')
 echo "$screen"
