@@ -27,7 +27,7 @@ FS_ADD      EQU 8               ; FAC = FAC + [x]
 FS_RSUB     EQU 10              ; FAC = [x] - FAC
 FS_INT      EQU 12              ; FAC = INT(FAC)
 FS_TAKE     EQU 14              ; FAC = FP_T1 = FP_T1 - FP_T2 x [x]
-* (only the 14K BASIC's functions use these)
+* (ATN, LOG, EXP and the power function use these)
 FS_RDIV     EQU 16              ; FAC = [x] / FAC
 FS_POLY     EQU 18              ; FAC = P(FAC), the table [x] (FP_POLY)
 FS_SPLIT    EQU 20              ; FAC = FAC x [x] and a rest (MUL_SPLIT)
