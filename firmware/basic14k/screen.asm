@@ -60,10 +60,12 @@ PUT_CHAR
         DEX
         BRA .store
 
+        ENDIF
+
 * STROBE: sends A to the terminal, the key flag kept. The flag is read
 * at the last instruction before the strobe, so that a key that comes
-* meanwhile has the least time to be lost. Changes B. (The 8K BASIC's
-* PUT_CHAR_BODY strobes the same way itself.)
+* meanwhile has the least time to be lost. Changes B. (Both BASICs'
+* PUT_CHAR strobe through it.)
 STROBE
         STAA TERM_CHAR
         PSHA
@@ -77,6 +79,7 @@ STROBE
 .nokey
         RTS
 
+        IF !BASIC8K
 * ---------------------------------------------------------------------
 * PUT_NEWLINE: carriage return and line feed. Keeps A, B and X.
 * ---------------------------------------------------------------------

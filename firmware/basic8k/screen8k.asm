@@ -16,26 +16,15 @@ RUBOUT_MARK EQU '\'
 * ---------------------------------------------------------------------
 * PUT_CHAR: shows the character in A at the terminal's next cell and
 * counts the column; 13 goes to the start of the next row, 12 clears
-* the screen. A key waiting in the port stays there: the strobe takes
-* the key flag away, and it is put back (as the 14K BASIC's STROBE
-* does, the flag is read at the last instruction before the strobe, so
-* that a key that comes meanwhile has the least time to be lost).
-* Keeps A, B and X. (PUT_CHAR is its jump in the direct page.)
+* the screen. A key waiting in the port stays there (STROBE puts the key
+* flag back). Keeps A, B and X. (PUT_CHAR is its jump in the direct
+* page.)
 * ---------------------------------------------------------------------
 PUT_CHAR_BODY
         CMPA #CH_CR
         BEQ PUT_NEWLINE
         PSHB
-        STAA TERM_CHAR
-        PSHA
-        LDAA #TERM_STROBE_CODE
-        LDAB KBD_FLAG
-        STAA TERM_STROBE
-        PULA
-        TSTB
-        BPL .nokey
-        STAB KBD_FLAG
-.nokey
+        JSR STROBE
         LDAB CUR_COLUMN
         INCB
         CMPA #CH_FF
