@@ -219,21 +219,14 @@ class Fp8kMatchTest : public FpMachine {
         if (e.result_in_d) out.d = r.d();
         return out;
     }
-
-    std::vector<Result> run_all(const Entry& e, const std::vector<Case>& cases) {
-        std::vector<Result> out;
-        for (const Case& c : cases) out.push_back(run(e, c));
-        return out;
-    }
 };
 
 TEST_F(Fp8kMatchTest, EveryEntryLeavesWhatThe14kPackageLeaves) {
     const std::vector<Case> cases = Cases().make(1500);
     for (const Entry& e : kEntries) {
-        start(RomId::basic14k);
-        const std::vector<Result> expected = run_all(e, cases);
-        start(RomId::basic8k);
-        const std::vector<Result> got = run_all(e, cases);
+        const auto both = on_both_basics(cases, [&](const Case& c) { return run(e, c); });
+        const std::vector<Result>& expected = both.basic14k;
+        const std::vector<Result>& got = both.basic8k;
         int returned = 0;
         int mismatches = 0;
         for (std::size_t i = 0; i < cases.size(); ++i) {

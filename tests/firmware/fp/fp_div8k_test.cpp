@@ -77,21 +77,15 @@ class FpDivision8kTest : public FpMachine {
         q.fac[6] = machine.memory[symbol("FAC_SGN")];
         return q;
     }
-
-    std::vector<Quotient> divide_all(const char* entry, const std::vector<Division>& cases) {
-        std::vector<Quotient> out;
-        for (const Division& d : cases) out.push_back(divide(entry, d));
-        return out;
-    }
 };
 
 TEST_F(FpDivision8kTest, GivesTheQuotientsOfThe14kDivision) {
     const std::vector<Division> cases = divisions();
     for (const char* entry : {"FP_DIV", "FP_DIVX"}) {
-        start(RomId::basic14k);
-        const std::vector<Quotient> expected = divide_all(entry, cases);
-        start(RomId::basic8k);
-        const std::vector<Quotient> got = divide_all(entry, cases);
+        const auto both =
+            on_both_basics(cases, [&](const Division& d) { return divide(entry, d); });
+        const std::vector<Quotient>& expected = both.basic14k;
+        const std::vector<Quotient>& got = both.basic8k;
         int returned = 0;
         for (std::size_t i = 0; i < cases.size(); ++i) {
             if (expected[i].outcome == Outcome::returned) ++returned;

@@ -37,22 +37,21 @@ struct Result {
 
 class FpFunctions8kTest : public FpMachine {
   protected:
-    template <typename Call>
-    void expect_same(const char* what, std::size_t count, Call call) {
-        start(RomId::basic14k);
-        std::vector<Result> expected;
-        for (std::size_t i = 0; i < count; ++i) expected.push_back(call(i));
-        start(RomId::basic8k);
+    template <typename Item, typename Call>
+    void expect_same(const char* what, const std::vector<Item>& items, Call call) {
+        const auto both = on_both_basics(items, call);
+        const std::vector<Result>& expected = both.basic14k;
         int returned = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            Result got = call(i);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Result& got = both.basic8k[i];
             if (expected[i].outcome == Outcome::returned) ++returned;
             EXPECT_TRUE(got == expected[i])
                 << what << " case " << i << ": " << outcome_name(got.outcome) << " "
                 << hex(got.value) << ", 14K " << outcome_name(expected[i].outcome) << " "
                 << hex(expected[i].value);
         }
-        EXPECT_GT(returned, static_cast<int>(count) / 2) << what << ": mostly ordinary cases";
+        EXPECT_GT(returned, static_cast<int>(items.size()) / 2)
+            << what << ": mostly ordinary cases";
     }
 };
 
@@ -64,8 +63,8 @@ TEST_F(FpFunctions8kTest, FunctionsGiveThe14kResults) {
         {"FP_EXP", arguments(7, -90, 90)},
     };
     for (const Unary& f : functions) {
-        expect_same(f.entry, f.arguments.size(), [&](std::size_t i) {
-            OpResult r = unary(f.entry, P(f.arguments[i]));
+        expect_same(f.entry, f.arguments, [&](double x) {
+            OpResult r = unary(f.entry, P(x));
             return Result{r.outcome, r.value};
         });
     }
@@ -81,8 +80,8 @@ TEST_F(FpFunctions8kTest, PowerGivesThe14kResults) {
         if (i % 3 == 0) y = std::round(y);  // whole powers take their own path
         xy.emplace_back(base(rng), y);
     }
-    expect_same("FP_POW", xy.size(), [&](std::size_t i) {
-        OpResult r = binary("FP_POW", P(xy[i].first), P(xy[i].second));
+    expect_same("FP_POW", xy, [&](const std::pair<double, double>& p) {
+        OpResult r = binary("FP_POW", P(p.first), P(p.second));
         return Result{r.outcome, r.value};
     });
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/rom_images.h"
 #include "tests/firmware/fp/fp_reference.h"
@@ -66,6 +67,20 @@ class FpMachine : public ::testing::Test {
     std::string get_text(int address) const;
 
     int symbol(std::string_view name);
+
+    // run(item) for every item, with the 14K BASIC and then with the 8K BASIC: what each
+    // gave, in the order of the items, for the tests that hold the two to the same results.
+    template <typename Item, typename Run>
+    auto on_both_basics(const std::vector<Item>& items, Run run) {
+        struct Both {
+            std::vector<decltype(run(items.front()))> basic14k, basic8k;
+        } both;
+        start(RomId::basic14k);
+        for (const Item& item : items) both.basic14k.push_back(run(item));
+        start(RomId::basic8k);
+        for (const Item& item : items) both.basic8k.push_back(run(item));
+        return both;
+    }
 
     RomId rom = RomId::basic14k;
 };

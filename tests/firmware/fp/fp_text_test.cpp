@@ -490,26 +490,16 @@ struct ReadBack {
 
 class FpText8k : public FpText {
   protected:
-    std::vector<ReadBack> read_all(const std::vector<std::string>& texts) {
-        std::vector<ReadBack> out;
-        const int fac_exp = symbol("FAC_EXP");
-        const int fac_sgn = symbol("FAC_SGN");
-        for (const std::string& text : texts) {
-            put_text(kTextSlot, text);
-            CallResult r = call("FP_FIN", 0, 0, kTextSlot);
-            ReadBack b{r.outcome, (r.cc & 1) != 0, r.x - kTextSlot, {}};
-            if (r.outcome == Outcome::returned) {
-                for (int i = 0; i < 5; ++i) b.fac[i] = machine.memory[fac_exp + i];
-                b.fac[5] = machine.memory[fac_sgn];
-            }
-            out.push_back(b);
+    ReadBack read(const std::string& text) {
+        put_text(kTextSlot, text);
+        CallResult r = call("FP_FIN", 0, 0, kTextSlot);
+        ReadBack b{r.outcome, (r.cc & 1) != 0, r.x - kTextSlot, {}};
+        if (r.outcome == Outcome::returned) {
+            const int fac_exp = symbol("FAC_EXP");
+            for (int i = 0; i < 5; ++i) b.fac[i] = machine.memory[fac_exp + i];
+            b.fac[5] = machine.memory[symbol("FAC_SGN")];
         }
-        return out;
-    }
-    std::vector<std::string> print_all(const std::vector<Packed>& numbers) {
-        std::vector<std::string> out;
-        for (const Packed& p : numbers) out.push_back(fout(p));
-        return out;
+        return b;
     }
 };
 
@@ -518,12 +508,12 @@ TEST_F(FpText8k, The8kReadsAndPrintsNumbersAsThe14k) {
     // parts: every text must read to the same FAC, every number print the same text.
     const std::vector<std::string> texts = texts_to_read();
     const std::vector<Packed> numbers = numbers_to_print();
-    start(RomId::basic14k);
-    const std::vector<ReadBack> read14k = read_all(texts);
-    const std::vector<std::string> shown14k = print_all(numbers);
-    start(RomId::basic8k);
-    const std::vector<ReadBack> read8k = read_all(texts);
-    const std::vector<std::string> shown8k = print_all(numbers);
+    const auto reads = on_both_basics(texts, [&](const std::string& t) { return read(t); });
+    const auto shown = on_both_basics(numbers, [&](const Packed& p) { return fout(p); });
+    const std::vector<ReadBack>& read14k = reads.basic14k;
+    const std::vector<ReadBack>& read8k = reads.basic8k;
+    const std::vector<std::string>& shown14k = shown.basic14k;
+    const std::vector<std::string>& shown8k = shown.basic8k;
     int overflows = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (read14k[i].outcome == Outcome::overflow) ++overflows;
